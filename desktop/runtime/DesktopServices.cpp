@@ -1,0 +1,2 @@
+// Placeholder translation unit until the runtime's sources land.
+namespace store::desktop {}

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace store {
+
+// What the frame loop knows about the current frame. Main loop thread only.
+class IFrame {
+public:
+    virtual ~IFrame() = default;
+    // Seconds since the previous frame.
+    virtual float DeltaTime() const = 0;
+    virtual bool BackKeyPressed() const = 0;
+};
+
+}  // namespace store

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <jni.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/java/JObjectRef.h"
+
+namespace store {
+
+// Base of native objects that implement a Java interface named at run time. A subclass binds
+// its methods by Java name in its constructor; each Java call on the interface object runs the
+// bound method of that name and parameter kinds synchronously on the calling Java thread.
+// Parameter kinds: std::int32_t, bool, std::int64_t, float, double, std::optional<std::string>
+// (none for null) and JObjectRef (none for null). equals, hashCode and toString are answered
+// by the bridge; methods not bound answer 0, false or null. A C++ exception thrown by a bound
+// method is rethrown to the Java caller as a Java exception.
+//
+// Always owned by std::shared_ptr. Once passed to Java, the Java object keeps the native one
+// alive until the Java side has collected it.
+class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
+public:
+    explicit JInterfaceProxy(std::string interfaceName);
+    virtual ~JInterfaceProxy();
+    JInterfaceProxy(const JInterfaceProxy&) = delete;
+    JInterfaceProxy& operator=(const JInterfaceProxy&) = delete;
+
+    const std::string& InterfaceName() const noexcept { return interfaceName_; }
+
+    // The Java object implementing the interface, made on first use and the same afterwards
+    // while Java holds it.
+    JObjectRef JavaObject();
+
+    // Native proxies alive in this process; for leak checks.
+    static std::size_t LiveCount();
+
+    // Bridge internals: one bound method, type-erased.
+    enum class Kind { Int, Boolean, Long, Float, Double, Text, Object };
+    struct Binding {
+        std::string name;
+        std::vector<Kind> parameters;
+        std::function<void(JInterfaceProxy&, JNIEnv*, jobjectArray)> invoke;
+    };
+    const std::vector<Binding>& Bindings() const noexcept { return bindings_; }
+
+protected:
+    template <class Self, class... P>
+    void Bind(std::string name, void (Self::*method)(P...));
+
+private:
+    template <class T>
+    static T ArgumentAt(JNIEnv* env, jobjectArray args, jsize index);
+    template <class T>
+    static constexpr Kind KindOf();
+
+    std::string interfaceName_;
+    std::vector<Binding> bindings_;
+    struct JavaSide;
+    std::unique_ptr<JavaSide> javaSide_;
+};
+
+}  // namespace store
+
+#include "platform/java/JInterfaceProxyBind.inl"

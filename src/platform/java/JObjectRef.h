@@ -1,0 +1,63 @@
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+class JArgView;
+
+// An owned handle to a Java object (a global reference), or none. Copying makes a new,
+// independent handle to the same object; releasing works from any thread.
+//
+// Result kinds R of Call: void, std::int32_t, bool, std::int64_t, float, double,
+// std::optional<std::string> (none for a Java null) and JObjectRef (none for a Java null).
+// A method declared to return an object yields the primitive kinds by unboxing.
+class JObjectRef {
+public:
+    JObjectRef() noexcept = default;
+    JObjectRef(const JObjectRef& other);
+    JObjectRef(JObjectRef&& other) noexcept;
+    JObjectRef& operator=(const JObjectRef& other);
+    JObjectRef& operator=(JObjectRef&& other) noexcept;
+    ~JObjectRef();
+
+    // A new Java object of the class (dotted name), by the constructor that fits `args`.
+    static JObjectRef New(std::string_view className);
+    static JObjectRef New(std::string_view className, JArgView args);
+
+    // Takes a local reference: makes the owned global one and deletes the local one. A null
+    // local gives none.
+    static JObjectRef FromLocal(JNIEnv* env, jobject local);
+    // A new owned handle to an object the caller keeps its own reference to.
+    static JObjectRef Share(JNIEnv* env, jobject object);
+
+    bool IsNone() const noexcept { return object_ == nullptr; }
+    explicit operator bool() const noexcept { return object_ != nullptr; }
+
+    template <class R = void>
+    R Call(std::string_view method) const;
+    template <class R = void>
+    R Call(std::string_view method, JArgView args) const;
+
+    // An instance field of type String; none for a Java null.
+    std::optional<std::string> GetTextField(std::string_view field) const;
+
+    bool IsSameObject(const JObjectRef& other) const;
+    // Fully qualified (dotted) name of the object's class.
+    std::string ClassName() const;
+
+    // The global reference; still owned by this handle.
+    jobject Get() const noexcept { return object_; }
+
+    void Reset() noexcept;
+
+private:
+    jobject object_ = nullptr;
+};
+
+}  // namespace store

@@ -1,0 +1,178 @@
+#include "platform/Callback.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace store {
+namespace {
+
+// Records which handler ran, in order.
+struct Trace {
+    std::vector<std::string> calls;
+    Callback<> Handler(std::string name) {
+        return Callback<>([this, name] { calls.push_back(name); });
+    }
+};
+
+TEST(Callback, CombinesInOrderAndEmptyChangesNothing) {
+    Trace t;
+    auto a = t.Handler("a");
+    auto b = t.Handler("b");
+    Callback<> list = a + b + a;
+    EXPECT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list + Callback<>(), list);
+    EXPECT_EQ(Callback<>() + list, list);
+    list();
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"a", "b", "a"}));
+}
+
+TEST(Callback, RemovesTheLastContiguousRun) {
+    Trace t;
+    auto a = t.Handler("a");
+    auto b = t.Handler("b");
+    auto c = t.Handler("c");
+    struct Case {
+        Callback<> list;
+        Callback<> removed;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {a + b + a, a, {"a", "b"}},               // the last occurrence goes
+        {a + b + c + a + b, a + b, {"a", "b", "c"}},  // a run, the last one
+        {a + c + b, a + b, {"a", "c", "b"}},      // not contiguous: unchanged
+        {a + b, c, {"a", "b"}},                   // absent: unchanged
+        {a + b, Callback<>(), {"a", "b"}},        // empty: unchanged
+        {a, a + b, {"a"}},                        // longer than the list: unchanged
+    };
+    for (const auto& c_ : cases) {
+        t.calls.clear();
+        (c_.list - c_.removed)();
+        EXPECT_EQ(t.calls, c_.expected);
+    }
+    EXPECT_TRUE((a - a).IsEmpty());
+    EXPECT_TRUE(((a + b) - (a + b)).IsEmpty());
+}
+
+TEST(Callback, SameCodeTwiceIsTwoHandlers) {
+    int runs = 0;
+    auto make = [&] { return Callback<>([&] { ++runs; }); };
+    auto first = make();
+    auto second = make();
+    ((first + second) - first)();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(first == second);
+}
+
+TEST(Callback, ThrowingHandlerStopsTheRestAndReachesTheInvoker) {
+    std::vector<int> seen;
+    Callback<int> list = Callback<int>([&](int v) { seen.push_back(v); }) +
+                         Callback<int>([](int) { throw std::runtime_error("boom"); }) +
+                         Callback<int>([&](int v) { seen.push_back(-v); });
+    EXPECT_THROW(list(7), std::runtime_error);
+    EXPECT_EQ(seen, std::vector<int>{7});
+}
+
+TEST(Callback, ArgumentsReachEveryHandler) {
+    std::string joined;
+    Callback<std::string, int> h([&](std::string s, int i) { joined += s + std::to_string(i); });
+    (h + h)("x", 1);
+    EXPECT_EQ(joined, "x1x1");
+}
+
+// An owner that dispatches like a proxy does: one read of the field, then invoke.
+struct Source {
+    Event<Source, int> changed;
+    int Fire(int v) {
+        auto snapshot = changed.Snapshot();
+        snapshot(v);
+        return static_cast<int>(snapshot.Size());
+    }
+};
+
+TEST(Event, SubscribeUnsubscribeAndDispatch) {
+    Source s;
+    int sum = 0;
+    Callback<int> add([&](int v) { sum += v; });
+    EXPECT_EQ(s.Fire(1), 0);
+    s.changed += add;
+    s.changed += add;
+    EXPECT_EQ(s.Fire(2), 2);
+    EXPECT_EQ(sum, 4);
+    s.changed -= add;
+    EXPECT_EQ(s.Fire(3), 1);
+    EXPECT_EQ(sum, 7);
+    s.changed -= Callback<int>([](int) {});  // absent
+    EXPECT_EQ(s.Fire(0), 1);
+}
+
+TEST(Event, SnapshotIsUnaffectedByLaterChanges) {
+    Source s;
+    std::vector<int> seen;
+    Callback<int> record([&](int v) { seen.push_back(v); });
+    Callback<int> unsubscriber([&](int) { s.changed -= record; });
+    s.changed += unsubscriber;
+    s.changed += record;
+    s.Fire(5);  // record still runs: the dispatch holds the list it read
+    s.Fire(6);  // now it is gone
+    EXPECT_EQ(seen, std::vector<int>{5});
+}
+
+// Many threads subscribe and unsubscribe while others dispatch. Every subscription is undone,
+// so the field ends empty; every dispatch sees a whole list. Run under ThreadSanitizer too.
+TEST(Event, ConcurrentSubscribersAndDispatchers) {
+    Source s;
+    std::atomic<long> calls{0};
+    std::atomic<bool> stop{false};
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 2000;
+
+    std::vector<std::thread> dispatchers;
+    for (int i = 0; i < 2; ++i) {
+        dispatchers.emplace_back([&] {
+            while (!stop.load()) s.Fire(1);
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&] {
+            Callback<int> mine([&](int v) { calls += v; });
+            for (int r = 0; r < kRounds; ++r) {
+                s.changed += mine;
+                s.changed += mine;
+                s.changed -= mine;
+                s.changed -= mine;
+            }
+        });
+    }
+    for (auto& t : writers) t.join();
+    EXPECT_EQ(s.Fire(1), 0);
+    Callback<int> last([&](int v) { calls += v; });
+    s.changed += last;
+    EXPECT_EQ(s.Fire(1), 1);
+    stop = true;
+    for (auto& t : dispatchers) t.join();
+}
+
+TEST(Event, ConcurrentSubscriptionsAreNeverLost) {
+    Source s;
+    constexpr int kThreads = 8;
+    constexpr int kEach = 500;
+    std::atomic<int> calls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) s.changed += Callback<int>([&](int) { ++calls; });
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(s.Fire(0), kThreads * kEach);
+    EXPECT_EQ(calls.load(), kThreads * kEach);
+}
+
+}  // namespace
+}  // namespace store
