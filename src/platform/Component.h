@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,9 @@ public:
 
 // Base of the screen components. The runtime attaches a component to its node, runs Create
 // once, Start once when it first becomes active, and Frame every frame while active. All of
-// it on the main loop thread.
-class Component {
+// it on the main loop thread. The runtime owns components through std::shared_ptr, so work a
+// component posts to other threads can keep it alive (shared_from_this).
+class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component() = default;
     Component() = default;
