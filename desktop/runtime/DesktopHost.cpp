@@ -1,0 +1,46 @@
+#include "desktop/runtime/DesktopHost.h"
+
+#include "desktop/runtime/FilePreferences.h"
+#include "desktop/runtime/MemoryPreferences.h"
+#include "desktop/runtime/ThreadName.h"
+#include "hostgame/HostGame.h"
+#include "platform/Services.h"
+
+namespace store::desktop {
+namespace {
+
+std::unique_ptr<IPreferences> MakePreferences(const HostOptions& options, ILog& log) {
+    if (options.preferencesFile) {
+        return std::make_unique<FilePreferences>(*options.preferencesFile, log);
+    }
+    return std::make_unique<MemoryPreferences>();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options)
+    : clock_(options.realTimeClock),
+      log_(clock_, options.echoLog),
+      application_(options.mobilePlatform, options.screenWidth, options.screenHeight),
+      preferences_(MakePreferences(options, log_)),
+      permissions_(clock_),
+      runtime_(clock_, frame_, mainThread_, application_, log_) {
+    NameCurrentThread("main");
+    Services services;
+    services.log = &log_;
+    services.clock = &clock_;
+    services.application = &application_;
+    services.preferences = preferences_.get();
+    services.permissions = &permissions_;
+    services.frame = &frame_;
+    services.mainThread = &mainThread_;
+    InstallServices(services);
+    InstallHostGame(&game_);
+}
+
+DesktopHost::~DesktopHost() {
+    InstallHostGame(nullptr);
+    InstallServices(Services{});
+}
+
+}  // namespace store::desktop

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "desktop/runtime/DesktopApplication.h"
+#include "desktop/runtime/FrameInfo.h"
+#include "desktop/runtime/LogSink.h"
+#include "desktop/runtime/RecordingHostGame.h"
+#include "desktop/runtime/Runtime.h"
+#include "desktop/runtime/ScriptedPermissions.h"
+#include "desktop/runtime/VirtualClock.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Preferences.h"
+
+namespace store::desktop {
+
+struct HostOptions {
+    // The embedded JVM plays the phone, so the layer's Java paths run by default.
+    bool mobilePlatform = true;
+    int screenWidth = 1080;
+    int screenHeight = 2340;
+    // Preferences file; none keeps preferences in memory.
+    std::optional<std::filesystem::path> preferencesFile;
+    // The clock reads the system time instead of moving with the frames.
+    bool realTimeClock = false;
+    // Echo log lines to stderr (also switched on by STORE_LOG_ECHO).
+    bool echoLog = false;
+};
+
+// The desktop host: owns one of each platform service and the runtime, and installs them for
+// the layer while it lives. The constructing thread is the main loop thread and is named
+// "main". One host at a time; tests create a fresh one per test.
+class DesktopHost {
+public:
+    explicit DesktopHost(HostOptions options = {});
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    LogSink& Log() { return log_; }
+    VirtualClock& Clock() { return clock_; }
+    DesktopApplication& Application() { return application_; }
+    IPreferences& Preferences() { return *preferences_; }
+    ScriptedPermissions& Permissions() { return permissions_; }
+    FrameInfo& Frame() { return frame_; }
+    MainThreadQueue& MainThread() { return mainThread_; }
+    RecordingHostGame& Game() { return game_; }
+    desktop::Runtime& Runtime() { return runtime_; }
+
+    bool Step(double deltaSeconds) { return runtime_.Step(deltaSeconds); }
+    int RunFor(double seconds, double deltaSeconds) { return runtime_.RunFor(seconds, deltaSeconds); }
+    void PressBackKey() { frame_.PressBackKey(); }
+    bool QuitRequested() const { return application_.QuitRequested(); }
+    bool HasQuit() const { return runtime_.HasQuit(); }
+
+private:
+    VirtualClock clock_;
+    LogSink log_;
+    DesktopApplication application_;
+    std::unique_ptr<IPreferences> preferences_;
+    ScriptedPermissions permissions_;
+    FrameInfo frame_;
+    MainThreadQueue mainThread_;
+    RecordingHostGame game_;
+    desktop::Runtime runtime_;
+};
+
+}  // namespace store::desktop

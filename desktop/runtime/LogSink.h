@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace store::desktop {
+
+struct LogLine {
+    std::int64_t ticks = 0;  // clock time of the write
+    LogLevel level = LogLevel::Info;
+    std::string thread;  // name of the writing thread
+    std::string text;
+};
+
+const char* LevelName(LogLevel level);
+
+// The host's log: keeps every line for tests to read back, and echoes to stderr when asked
+// (constructor flag, or the environment variable STORE_LOG_ECHO set to a non-empty value).
+// Safe from any thread.
+class LogSink final : public ILog {
+public:
+    explicit LogSink(const IClock& clock, bool echo = false);
+
+    void Write(LogLevel level, std::string_view line) override;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts() const;
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    // Number of lines whose text equals `text`.
+    std::size_t Count(std::string_view text) const;
+    std::size_t Count(LogLevel level) const;
+    void Clear();
+
+private:
+    const IClock& clock_;
+    const bool echo_;
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace store::desktop
