@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Callback.h"
+#include "platform/Component.h"
+#include "platform/java/Java.h"
+
+namespace store {
+
+class UINode;
+class UIRect;
+class VivoAdErrorObjectAgent;
+class SplashAD;
+class BannerAD;
+class InterstitialAD;
+class InterstitialVideoAD;
+class RewardVideoAD;
+class NativeTemplateAD;
+
+// The one, run-long object through which the game reaches the store SDKs. It lives on a node of
+// the first screen, survives every screen change and holds the current activity.
+class VivoSDKManager : public Component {
+public:
+    VivoSDKManager();
+    ~VivoSDKManager() override;
+
+    // The registered manager. Throws std::logic_error before one has been created, so that
+    // callers' error guards see a clear error.
+    static VivoSDKManager& Instance();
+    // The registered manager, or null; for hosts and tests.
+    static VivoSDKManager* TryInstance();
+
+    void Create() override;
+    void Frame() override;
+
+    void InitSDK();
+    void ExitGame();
+    void RealNameInfo();
+    void JumpGameCenter();
+
+    // Fields set by the screen data.
+    bool isDebugMode = false;
+    bool loginAndRealName = false;
+    std::int32_t FETCH_TIME_OUT = 3000;
+    std::int32_t bannerClickNum = 0;
+    float intervalTime = 0;
+    UINode* loadingTxt = nullptr;
+    UIRect* trect = nullptr;
+    // Taken once at creation; read by the actions posted to the UI thread.
+    JObjectRef CurrentActivity;
+    std::shared_ptr<SplashAD> AD_SplashAD;
+    std::shared_ptr<BannerAD> AD_BannerAD;
+    std::shared_ptr<InterstitialAD> AD_InterstitialAD;
+    std::shared_ptr<InterstitialVideoAD> AD_InterstitialVideoAD;
+    std::shared_ptr<RewardVideoAD> AD_RewardVideoAD;
+    std::shared_ptr<NativeTemplateAD> AD_NativeTemplateAD;
+    float bannerTime = 0;
+    bool isFirstOpenPrivacy = true;
+
+private:
+    void InitBaseSDK(Callback<int> onVivoAccountLogoutCallback,
+                     Callback<> onVivoAccountLoginCancelCallback,
+                     Callback<std::string, std::string, std::string> onVivoAccountLoginCallback);
+    void InitBaseSDK();
+    void InitADSDK(Callback<> onSuccessCallback,
+                   Callback<VivoAdErrorObjectAgent> onFailedCallback);
+    void CreateADs();
+
+    // Posts `action` to the Android UI thread through CurrentActivity's runOnUiThread. The
+    // action holds this manager; it logs its own failure with `errorPrefix` on the UI thread.
+    void PostToUiThread(std::string_view errorPrefix,
+                        std::function<void(VivoSDKManager&)> action);
+
+    std::shared_ptr<VivoSDKManager> SharedSelf();
+
+    bool duplicate_ = false;
+    static std::atomic<VivoSDKManager*> _instance;
+};
+
+}  // namespace store
