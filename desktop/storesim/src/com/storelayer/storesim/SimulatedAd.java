@@ -1,0 +1,181 @@
+package com.storelayer.storesim;
+
+import android.app.Activity;
+import android.view.View;
+import com.vivo.mobilead.unified.base.VivoAdError;
+import com.vivo.mobilead.unified.nativead.VivoNativeExpressView;
+import java.util.List;
+
+/**
+ * The life of the ads behind one ad bridge object: a load fills or fails after its latency, a
+ * ready ad is shown once, a show with no ready ad fails, and destroying drops the ready ad and
+ * every event still owed.
+ */
+public final class SimulatedAd {
+    private final AdKind kind;
+    private final String bridgeClass;
+    private final String id;
+
+    // Guarded by StoreSimulator.LOCK.
+    private int loadSerial;
+    private AdListenerAdapter lastListener;
+    private boolean ready;
+    private Answer readyAnswer;
+    private AdListenerAdapter readyListener;
+    private Object readyView;
+
+    public SimulatedAd(AdKind kind, Object bridge) {
+        this.kind = kind;
+        this.bridgeClass = bridge.getClass().getName();
+        this.id = StoreSimulator.nextInstanceId(bridge.getClass().getSimpleName());
+    }
+
+    /** Records a call on the bridge object. */
+    public void record(String method, Class<?>[] types, Object... args) {
+        StoreSimulator.record(bridgeClass, id, method, types, args);
+    }
+
+    public void load(Activity activity, AdListenerAdapter listener) {
+        Answer answer = StoreSimulator.nextAdAnswer(kind);
+        synchronized (StoreSimulator.LOCK) {
+            final int serial = ++loadSerial;
+            ready = false;
+            lastListener = listener;
+            if (listener == null) return;
+            switch (answer.what) {
+                case FILL:
+                case SHOW_FAILURE: {
+                    Object view = makeView(activity);
+                    schedule(answer.latencyMillis, listener, "ready", view, null, () -> {
+                        synchronized (StoreSimulator.LOCK) {
+                            if (serial != loadSerial) return;
+                            ready = true;
+                            readyAnswer = answer;
+                            readyListener = listener;
+                            readyView = view;
+                        }
+                    });
+                    break;
+                }
+                case NO_FILL:
+                    schedule(answer.latencyMillis, listener, "failed", null,
+                            new VivoAdError(answer.code, answer.msg), null);
+                    break;
+                case NO_FILL_NULL:
+                    schedule(answer.latencyMillis, listener, "failed", null, null, null);
+                    break;
+                default:
+                    throw new IllegalStateException("not an ad answer: " + answer.what);
+            }
+        }
+    }
+
+    public void show() {
+        synchronized (StoreSimulator.LOCK) {
+            if (!ready) {
+                if (lastListener != null) {
+                    schedule(0, lastListener, "failed", null,
+                            new VivoAdError(StoreSimulator.AD_NOT_READY_CODE,
+                                    StoreSimulator.AD_NOT_READY_MSG),
+                            null);
+                }
+                return;
+            }
+            ready = false;
+            if (readyAnswer.what == Answer.What.SHOW_FAILURE) {
+                schedule(0, readyListener, "failed", null,
+                        new VivoAdError(readyAnswer.code, readyAnswer.msg), null);
+                return;
+            }
+            List<PlayStep> steps = readyAnswer.play;
+            for (PlayStep step : steps) {
+                schedule(step.offsetMillis, readyListener, step.event, readyView, null, null);
+            }
+        }
+    }
+
+    public void destroy() {
+        synchronized (StoreSimulator.LOCK) {
+            ++loadSerial;
+            ready = false;
+            readyAnswer = null;
+            readyListener = null;
+            readyView = null;
+            StoreSimulator.cancelOwnedBy(this);
+        }
+    }
+
+    private Object makeView(Activity activity) {
+        switch (kind) {
+            case SPLASH:
+            case BANNER:
+                return new View(activity);
+            case NATIVE_TEMPLATE:
+                return new VivoNativeExpressView(activity);
+            default:
+                return null;
+        }
+    }
+
+    /** Schedules one listener call; `before` runs on the SDK thread just ahead of it. */
+    private void schedule(long latency, AdListenerAdapter listener, String event, Object view,
+            VivoAdError error, Runnable before) {
+        Object passedView = passesView(event) ? view : null;
+        Class<?>[] types;
+        Object[] args;
+        if (event.equals("failed")) {
+            types = new Class<?>[] {VivoAdError.class};
+            args = new Object[] {error};
+        } else if (passesView(event)) {
+            types = new Class<?>[] {viewType()};
+            args = new Object[] {passedView};
+        } else {
+            types = new Class<?>[0];
+            args = new Object[0];
+        }
+        StoreSimulator.schedule(latency, this, listener.listenerType(), id, methodOf(event), types,
+                args, () -> {
+                    if (before != null) before.run();
+                    listener.deliver(event, passedView, error);
+                });
+    }
+
+    private boolean passesView(String event) {
+        switch (kind) {
+            case SPLASH:
+            case BANNER:
+                return event.equals("ready");
+            case NATIVE_TEMPLATE:
+                return !event.equals("failed");
+            default:
+                return false;
+        }
+    }
+
+    private Class<?> viewType() {
+        return kind == AdKind.NATIVE_TEMPLATE ? VivoNativeExpressView.class : View.class;
+    }
+
+    static String methodOf(String event) {
+        switch (event) {
+            case "ready":
+                return "onAdReady";
+            case "failed":
+                return "onAdFailed";
+            case "show":
+                return "onAdShow";
+            case "click":
+                return "onAdClick";
+            case "close":
+                return "onAdClose";
+            case "skip":
+                return "onAdSkip";
+            case "timeover":
+                return "onAdTimeOver";
+            case "reward":
+                return "onRewardVerify";
+            default:
+                throw new IllegalArgumentException("unknown ad event " + event);
+        }
+    }
+}

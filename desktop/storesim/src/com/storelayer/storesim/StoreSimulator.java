@@ -1,0 +1,418 @@
+package com.storelayer.storesim;
+
+import android.app.Activity;
+import com.unity3d.player.UnityPlayer;
+import java.util.ArrayList;
+import java.util.EnumMap;
+import java.util.HashMap;
+import java.util.IdentityHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.PriorityQueue;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+
+/**
+ * The simulated store: what it answers to each kind of call, every call it received, and the
+ * listener events it owes, each due at a virtual time.
+ *
+ * Nothing is delivered on its own. The host's frame loop calls advanceTo with the new virtual
+ * time; every event due by then is delivered in deadline order (scheduling order on ties) on
+ * the SDK thread "vivo-sdk", and after each delivery advanceTo waits until the UI threads of
+ * the activities it has seen are idle, so that work the listeners posted there has run (and
+ * whatever that work scheduled is delivered too when it is due). The virtual time while an
+ * event is delivered is its deadline.
+ *
+ * Scripted answers: each kind of call takes its scripted answers in order and keeps the last
+ * one for every later call; before anything is scripted a kind has a default (login succeeds,
+ * real name verified at 18, exit confirmed, ad SDK started, every ad fills and plays).
+ */
+public final class StoreSimulator {
+    public static final String SDK_THREAD_NAME = "vivo-sdk";
+    /** The error reported when ShowAD finds no ready ad. */
+    public static final int AD_NOT_READY_CODE = 40210;
+    public static final String AD_NOT_READY_MSG = "no ad is ready to show";
+
+    static final Object LOCK = new Object();
+
+    private static final ExecutorService SDK_THREAD = Executors.newSingleThreadExecutor(task -> {
+        Thread thread = new Thread(task, SDK_THREAD_NAME);
+        thread.setDaemon(true);
+        return thread;
+    });
+
+    private static final AnswerQueue account = new AnswerQueue(
+            new Answer(Answer.What.LOGIN, 300).texts("vivo_player", "10086001", "token-10086001"));
+    private static final AnswerQueue realName =
+            new AnswerQueue(new Answer(Answer.What.REAL_NAME, 200).flag(true).code(18));
+    private static final AnswerQueue exit =
+            new AnswerQueue(new Answer(Answer.What.EXIT_CONFIRM, 1000));
+    private static final AnswerQueue adInit = new AnswerQueue(new Answer(Answer.What.SUCCESS, 100));
+    private static final Map<AdKind, AnswerQueue> ads = new EnumMap<>(AdKind.class);
+
+    static {
+        for (AdKind kind : AdKind.values()) {
+            ads.put(kind, new AnswerQueue(new Answer(Answer.What.FILL, 500)
+                                                  .play(PlayStep.parse(kind, kind.defaultPlay()))));
+        }
+    }
+
+    private static final PriorityQueue<Due> due = new PriorityQueue<>();
+    private static final List<SdkCall> calls = new ArrayList<>();
+    private static final List<SdkCall> deliveries = new ArrayList<>();
+    private static final List<String> failures = new ArrayList<>();
+    private static final Map<Activity, Boolean> activities = new IdentityHashMap<>();
+    private static final Map<String, Integer> instanceCounts = new HashMap<>();
+    private static long now;
+    private static long sequence;
+
+    private StoreSimulator() {}
+
+    // ---- scripting -------------------------------------------------------------------------
+
+    /** Back to the defaults: time 0, nothing due, nothing recorded, default answers. */
+    public static void reset() {
+        synchronized (LOCK) {
+            account.reset();
+            realName.reset();
+            exit.reset();
+            adInit.reset();
+            for (AnswerQueue queue : ads.values()) queue.reset();
+            due.clear();
+            calls.clear();
+            deliveries.clear();
+            failures.clear();
+            activities.clear();
+            instanceCounts.clear();
+            now = 0;
+        }
+    }
+
+    public static void answerLogin(String userName, String uid, String authToken, long latencyMs) {
+        script(account, new Answer(Answer.What.LOGIN, latencyMs).texts(userName, uid, authToken));
+    }
+
+    public static void answerLoginCancel(long latencyMs) {
+        script(account, new Answer(Answer.What.LOGIN_CANCEL, latencyMs));
+    }
+
+    public static void answerLogout(int code, long latencyMs) {
+        script(account, new Answer(Answer.What.LOGOUT, latencyMs).code(code));
+    }
+
+    public static void answerRealName(boolean isRealName, int age, long latencyMs) {
+        script(realName, new Answer(Answer.What.REAL_NAME, latencyMs).flag(isRealName).code(age));
+    }
+
+    public static void answerRealNameFailed(long latencyMs) {
+        script(realName, new Answer(Answer.What.REAL_NAME_FAILED, latencyMs));
+    }
+
+    public static void answerExitConfirm(long latencyMs) {
+        script(exit, new Answer(Answer.What.EXIT_CONFIRM, latencyMs));
+    }
+
+    public static void answerExitCancel(long latencyMs) {
+        script(exit, new Answer(Answer.What.EXIT_CANCEL, latencyMs));
+    }
+
+    /** The exit dialog is left open: neither listener method is called. */
+    public static void answerExitNone() {
+        script(exit, new Answer(Answer.What.NONE, 0));
+    }
+
+    public static void answerAdInitSuccess(long latencyMs) {
+        script(adInit, new Answer(Answer.What.SUCCESS, latencyMs));
+    }
+
+    public static void answerAdInitFailure(int code, String msg, long latencyMs) {
+        script(adInit, new Answer(Answer.What.FAILURE, latencyMs).code(code).msg(msg));
+    }
+
+    /** The start-up fails and the SDK passes a null error object. */
+    public static void answerAdInitNullFailure(long latencyMs) {
+        script(adInit, new Answer(Answer.What.FAILURE_NULL, latencyMs));
+    }
+
+    /**
+     * A load fills after `latencyMs`; after ShowAD the player does what `play` says, as
+     * "event@ms" steps counted from ShowAD: show, click, close, and per kind skip and timeover
+     * (splash) or reward (rewardVideo). "" means the player never sees it.
+     */
+    public static void answerAdFill(String kind, long latencyMs, String play) {
+        AdKind adKind = AdKind.byScriptName(kind);
+        script(ads.get(adKind),
+                new Answer(Answer.What.FILL, latencyMs).play(PlayStep.parse(adKind, play)));
+    }
+
+    /** A load fills, and showing it fails at once with this error. */
+    public static void answerAdShowFailure(String kind, long latencyMs, int code, String msg) {
+        script(ads.get(AdKind.byScriptName(kind)),
+                new Answer(Answer.What.SHOW_FAILURE, latencyMs).code(code).msg(msg));
+    }
+
+    /** A load fails after `latencyMs` with this error. */
+    public static void answerAdNoFill(String kind, int code, String msg, long latencyMs) {
+        script(ads.get(AdKind.byScriptName(kind)),
+                new Answer(Answer.What.NO_FILL, latencyMs).code(code).msg(msg));
+    }
+
+    /** A load fails and the SDK passes a null error object. */
+    public static void answerAdNullError(String kind, long latencyMs) {
+        script(ads.get(AdKind.byScriptName(kind)), new Answer(Answer.What.NO_FILL_NULL, latencyMs));
+    }
+
+    private static void script(AnswerQueue queue, Answer answer) {
+        synchronized (LOCK) {
+            queue.script(answer);
+        }
+    }
+
+    // ---- virtual time ----------------------------------------------------------------------
+
+    /**
+     * Delivers every event due by `virtualMillis`, in deadline order, on the SDK thread, and
+     * returns once they and the UI-thread work they caused are done. Must not be called on the
+     * SDK thread or a UI thread. Time never goes back: an earlier time delivers nothing.
+     */
+    public static void advanceTo(long virtualMillis) {
+        if (SDK_THREAD_NAME.equals(Thread.currentThread().getName())) {
+            throw new IllegalStateException("advanceTo called on the SDK thread");
+        }
+        awaitUiIdle();
+        while (true) {
+            Due next;
+            synchronized (LOCK) {
+                next = due.peek();
+                if (next == null || next.deadline > virtualMillis) {
+                    now = Math.max(now, virtualMillis);
+                    return;
+                }
+                due.poll();
+                now = Math.max(now, next.deadline);
+            }
+            deliver(next);
+            awaitUiIdle();
+        }
+    }
+
+    /** Waits until the UI thread of every activity seen so far has nothing left to run. */
+    public static void awaitIdle() {
+        awaitUiIdle();
+    }
+
+    public static long now() {
+        synchronized (LOCK) {
+            return now;
+        }
+    }
+
+    public static int pendingCount() {
+        synchronized (LOCK) {
+            return due.size();
+        }
+    }
+
+    /** The deadline of the earliest undelivered event, or -1 when nothing is due. */
+    public static long nextDeadline() {
+        synchronized (LOCK) {
+            Due next = due.peek();
+            return next == null ? -1 : next.deadline;
+        }
+    }
+
+    // ---- records ---------------------------------------------------------------------------
+
+    public static int callCount() {
+        synchronized (LOCK) {
+            return calls.size();
+        }
+    }
+
+    public static SdkCall call(int index) {
+        synchronized (LOCK) {
+            return calls.get(index);
+        }
+    }
+
+    /** Listener events delivered so far, in delivery order. */
+    public static int deliveryCount() {
+        synchronized (LOCK) {
+            return deliveries.size();
+        }
+    }
+
+    public static SdkCall delivery(int index) {
+        synchronized (LOCK) {
+            return deliveries.get(index);
+        }
+    }
+
+    /** Exceptions that listener methods threw back at the SDK, as "method: exception". */
+    public static int failureCount() {
+        synchronized (LOCK) {
+            return failures.size();
+        }
+    }
+
+    public static String failure(int index) {
+        synchronized (LOCK) {
+            return failures.get(index);
+        }
+    }
+
+    /** Everything recorded, one line per call or delivery, in the order it happened. */
+    public static String describe() {
+        synchronized (LOCK) {
+            StringBuilder text = new StringBuilder();
+            for (SdkCall call : calls) text.append("call     ").append(call).append('\n');
+            for (SdkCall event : deliveries) text.append("delivery ").append(event).append('\n');
+            return text.toString();
+        }
+    }
+
+    // ---- used by the simulated SDK classes --------------------------------------------------
+
+    /** Records a call with its declared parameter types; remembers activities for idle waits. */
+    static void record(String className, String target, String method, Class<?>[] types,
+            Object... args) {
+        SdkCall call = makeRecord(className, target, method, types, args);
+        synchronized (LOCK) {
+            calls.add(call);
+            for (Object arg : args) {
+                if (arg instanceof Activity) activities.put((Activity) arg, Boolean.TRUE);
+            }
+        }
+    }
+
+    static Answer nextAnswer(String what) {
+        synchronized (LOCK) {
+            switch (what) {
+                case "account":
+                    return account.next();
+                case "realName":
+                    return realName.next();
+                case "exit":
+                    return exit.next();
+                case "adInit":
+                    return adInit.next();
+                default:
+                    throw new IllegalArgumentException(what);
+            }
+        }
+    }
+
+    static Answer nextAdAnswer(AdKind kind) {
+        synchronized (LOCK) {
+            return ads.get(kind).next();
+        }
+    }
+
+    static String nextInstanceId(String simpleName) {
+        synchronized (LOCK) {
+            int count = instanceCounts.getOrDefault(simpleName, 0) + 1;
+            instanceCounts.put(simpleName, count);
+            return simpleName + "#" + count;
+        }
+    }
+
+    /**
+     * Schedules a listener call `latencyMillis` after now. `owner` lets a destroyed ad drop
+     * what it still owes; `listener` and the rest describe the call for the records.
+     */
+    static void schedule(long latencyMillis, Object owner, Class<?> listener, String target,
+            String method, Class<?>[] types, Object[] args, Runnable action) {
+        synchronized (LOCK) {
+            due.add(new Due(now + latencyMillis, sequence++, owner,
+                    makeRecord(listener.getName(), target, method, types, args, "", 0), action));
+        }
+    }
+
+    static void cancelOwnedBy(Object owner) {
+        synchronized (LOCK) {
+            due.removeIf(event -> event.owner == owner);
+        }
+    }
+
+    // ---- internals -------------------------------------------------------------------------
+
+    private static final class Due implements Comparable<Due> {
+        final long deadline;
+        final long order;
+        final Object owner;
+        final SdkCall template;
+        final Runnable action;
+
+        Due(long deadline, long order, Object owner, SdkCall template, Runnable action) {
+            this.deadline = deadline;
+            this.order = order;
+            this.owner = owner;
+            this.template = template;
+            this.action = action;
+        }
+
+        @Override
+        public int compareTo(Due other) {
+            if (deadline != other.deadline) return Long.compare(deadline, other.deadline);
+            return Long.compare(order, other.order);
+        }
+    }
+
+    private static void deliver(Due event) {
+        Future<?> done = SDK_THREAD.submit(() -> {
+            synchronized (LOCK) {
+                deliveries.add(event.template.on(Thread.currentThread().getName(), now));
+            }
+            event.action.run();
+        });
+        try {
+            done.get();
+        } catch (ExecutionException e) {
+            synchronized (LOCK) {
+                failures.add(event.template.getMethod() + ": " + e.getCause());
+            }
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new IllegalStateException("interrupted while delivering " + event.template, e);
+        }
+    }
+
+    private static void awaitUiIdle() {
+        List<Activity> seen;
+        synchronized (LOCK) {
+            seen = new ArrayList<>(activities.keySet());
+        }
+        Activity current = UnityPlayer.currentActivity;
+        if (current != null && !seen.contains(current)) seen.add(current);
+        try {
+            for (Activity activity : seen) activity.waitIdle();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new IllegalStateException("interrupted while waiting for the UI thread", e);
+        }
+    }
+
+    private static SdkCall makeRecord(String className, String target, String method,
+            Class<?>[] types, Object[] args) {
+        String thread = Thread.currentThread().getName();
+        synchronized (LOCK) {
+            return makeRecord(className, target, method, types, args, thread, now);
+        }
+    }
+
+    private static SdkCall makeRecord(String className, String target, String method,
+            Class<?>[] types, Object[] args, String thread, long time) {
+        if (types.length != args.length) {
+            throw new IllegalArgumentException(method + ": types and arguments differ in number");
+        }
+        List<String> values = new ArrayList<>();
+        List<String> typeNames = new ArrayList<>();
+        for (int i = 0; i < args.length; i++) {
+            values.add(Values.render(args[i]));
+            typeNames.add(Values.typeName(types[i]));
+        }
+        return new SdkCall(className, target, method, values, typeNames, thread, time);
+    }
+}

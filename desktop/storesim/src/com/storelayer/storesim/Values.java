@@ -1,0 +1,27 @@
+package com.storelayer.storesim;
+
+import java.lang.reflect.Proxy;
+import java.util.Arrays;
+
+/** How recorded argument values and types are written. */
+final class Values {
+    private Values() {}
+
+    static String typeName(Class<?> type) {
+        return type.isArray() ? type.getComponentType().getName() + "[]" : type.getName();
+    }
+
+    /**
+     * Strings, numbers and booleans as Java writes them, int arrays as "[1, 2]", null as "null",
+     * listener proxies as "proxy" and other objects by their class name.
+     */
+    static String render(Object value) {
+        if (value == null) return "null";
+        if (value instanceof String || value instanceof Number || value instanceof Boolean) {
+            return value.toString();
+        }
+        if (value instanceof int[]) return Arrays.toString((int[]) value);
+        if (Proxy.isProxyClass(value.getClass())) return "proxy";
+        return value.getClass().getName();
+    }
+}
