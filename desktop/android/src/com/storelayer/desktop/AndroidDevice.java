@@ -1,5 +1,6 @@
 package com.storelayer.desktop;
 
+import android.app.Activity;
 import android.os.Build;
 import com.unity3d.player.UnityPlayer;
 
@@ -11,10 +12,28 @@ public final class AndroidDevice {
         Build.VERSION.SDK_INT = sdkInt;
     }
 
-    /** Back to the default device: default SDK level, no current activity, nothing recorded. */
-    public static void reset() {
-        Build.VERSION.SDK_INT = Build.VERSION.DEFAULT_SDK_INT;
+    /** A new activity of the default package, made the player's current activity. */
+    public static Activity startActivity() {
+        Activity activity = new Activity();
+        UnityPlayer.currentActivity = activity;
+        return activity;
+    }
+
+    public static void setCurrentActivity(Activity activity) {
+        UnityPlayer.currentActivity = activity;
+    }
+
+    /**
+     * Back to the default device: the current activity finished and cleared, the default SDK
+     * level, nothing recorded.
+     */
+    public static void reset() throws InterruptedException {
+        Activity current = UnityPlayer.currentActivity;
         UnityPlayer.currentActivity = null;
+        if (current != null) {
+            current.finish();
+        }
+        Build.VERSION.SDK_INT = Build.VERSION.DEFAULT_SDK_INT;
         AndroidRecorder.clear();
     }
 }
