@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AndroidTestFixture.h"
+#include "platform/java/Java.h"
+
+namespace store::testing {
+namespace {
+
+using AndroidStandInsTest = AndroidTest;
+
+// What the posted actions saw, in the order they ran.
+class RunLog {
+public:
+    void Add(std::string entry) {
+        const std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+    std::vector<std::string> Entries() const {
+        const std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
+void Post(const JObjectRef& activity, std::function<void()> action) {
+    activity.Call("runOnUiThread", {JRunnable::Make(std::move(action))});
+}
+
+TEST_F(AndroidStandInsTest, QueuedActionsRunOnTheUiThreadInPostingOrder) {
+    RunLog log;
+    constexpr int kActions = 50;
+    for (int i = 0; i < kActions; ++i) {
+        Post(activity_, [&log, i] { log.Add(std::to_string(i) + "@" + JavaThreadName()); });
+    }
+    activity_.Call("waitIdle");
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kActions; ++i) expected.push_back(std::to_string(i) + "@android-ui");
+    EXPECT_EQ(log.Entries(), expected);
+    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("uiRunCount"), kActions);
+    for (std::int32_t i = 0; i < kActions; ++i) {
+        EXPECT_FALSE(Recorder().CallStatic<bool>("uiRunInline", {i}));
+    }
+}
+
+TEST_F(AndroidStandInsTest, PostingFromTheUiThreadRunsAtOnce) {
+    RunLog log;
+    const JObjectRef activity = activity_;
+    Post(activity_, [&log, activity] {
+        log.Add("outer begins");
+        Post(activity, [&log] { log.Add("inner on " + JavaThreadName()); });
+        log.Add("outer ends");
+    });
+    Post(activity_, [&log] { log.Add("next"); });
+    activity_.Call("waitIdle");
+
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"outer begins", "inner on android-ui",
+                                                       "outer ends", "next"}));
+    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("uiRunCount"), 3);
+    EXPECT_FALSE(Recorder().CallStatic<bool>("uiRunInline", {std::int32_t{0}}));
+    EXPECT_TRUE(Recorder().CallStatic<bool>("uiRunInline", {std::int32_t{1}}));
+    EXPECT_FALSE(Recorder().CallStatic<bool>("uiRunInline", {std::int32_t{2}}));
+}
+
+TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
+    RunLog log;
+    Post(activity_, [] { throw std::runtime_error("action broke"); });
+    Post(activity_, [&log] { log.Add("after"); });
+    activity_.Call("waitIdle");
+
+    EXPECT_EQ(log.Entries(), std::vector<std::string>{"after"});
+    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("uncaughtCount"), 1);
+    const std::string uncaught =
+        Recorder().CallStatic<std::optional<std::string>>("uncaught", {std::int32_t{0}}).value();
+    EXPECT_EQ(uncaught.rfind("android-ui: ", 0), 0u) << uncaught;
+    EXPECT_NE(uncaught.find("action broke"), std::string::npos) << uncaught;
+}
+
+TEST_F(AndroidStandInsTest, WaitIdleOnTheUiThreadIsRefused) {
+    RunLog log;
+    const JObjectRef activity = activity_;
+    Post(activity_, [&log, activity] {
+        try {
+            activity.Call("waitIdle");
+            log.Add("returned");
+        } catch (const JavaException& error) {
+            log.Add(error.JavaClass());
+        }
+    });
+    activity_.Call("waitIdle");
+    EXPECT_EQ(log.Entries(), std::vector<std::string>{"java.lang.IllegalStateException"});
+}
+
+TEST_F(AndroidStandInsTest, AFinishedActivityRunsWhatWasQueuedAndRefusesMore) {
+    RunLog log;
+    for (int i = 0; i < 3; ++i) Post(activity_, [&log, i] { log.Add(std::to_string(i)); });
+    activity_.Call("finish");
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_THROW(Post(activity_, [] {}), JavaException);
+}
+
+TEST_F(AndroidStandInsTest, PackageManagerKnowsOnlyInstalledPackages) {
+    const JObjectRef packageManager = activity_.Call<JObjectRef>("getPackageManager");
+    const std::string packageName =
+        activity_.Call<std::optional<std::string>>("getPackageName").value();
+    const JObjectRef info =
+        packageManager.Call<JObjectRef>("getPackageInfo", {packageName, std::int32_t{0}});
+    EXPECT_EQ(info.GetTextField("packageName"), packageName);
+    EXPECT_EQ(info.GetTextField("versionName"), "1.0.0");
+
+    try {
+        packageManager.Call<JObjectRef>("getPackageInfo", {"com.example.absent", std::int32_t{0}});
+        FAIL() << "an absent package was found";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "android.content.pm.PackageManager$NameNotFoundException");
+        EXPECT_STREQ(error.what(), "com.example.absent");
+    }
+}
+
+TEST_F(AndroidStandInsTest, ApplicationContextSharesTheActivityPackage) {
+    const JObjectRef context = activity_.Call<JObjectRef>("getApplicationContext");
+    EXPECT_EQ(context.ClassName(), "android.app.Application");
+    EXPECT_EQ(context.Call<std::optional<std::string>>("getPackageName"),
+              activity_.Call<std::optional<std::string>>("getPackageName"));
+    EXPECT_TRUE(context.Call<JObjectRef>("getApplicationContext").IsSameObject(context));
+}
+
+TEST_F(AndroidStandInsTest, SdkLevelDefaultsTo33AndTestsCanChangeIt) {
+    const JClassRef version{"android.os.Build$VERSION"};
+    EXPECT_EQ(version.GetStaticInt("SDK_INT"), 33);
+    Device().CallStatic("setSdkInt", {std::int32_t{28}});
+    EXPECT_EQ(version.GetStaticInt("SDK_INT"), 28);
+    Device().CallStatic("reset");
+    EXPECT_EQ(version.GetStaticInt("SDK_INT"), 33);
+}
+
+TEST_F(AndroidStandInsTest, ToastNeedsAContextAndRecordsWhatItShows) {
+    const JClassRef toast{"android.widget.Toast"};
+    EXPECT_EQ(toast.GetStaticInt("LENGTH_SHORT"), 0);
+    EXPECT_EQ(toast.GetStaticInt("LENGTH_LONG"), 1);
+    EXPECT_THROW(toast.CallStatic<JObjectRef>("makeText", {JObjectRef{}, "text", std::int32_t{0}}),
+                 JavaException);
+
+    toast.CallStatic<JObjectRef>("makeText", {activity_, "long one", std::int32_t{1}}).Call("show");
+    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("toastCount"), 1);
+    EXPECT_EQ(Recorder().CallStatic<std::optional<std::string>>("toastText", {std::int32_t{0}}),
+              "long one");
+    EXPECT_EQ(Recorder().CallStatic<std::int32_t>("toastDuration", {std::int32_t{0}}), 1);
+    EXPECT_EQ(Recorder().CallStatic<std::optional<std::string>>("toastThread", {std::int32_t{0}}),
+              JavaThreadName());
+}
+
+}  // namespace
+}  // namespace store::testing

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/runtime/DesktopHost.h"
+#include "javabridge/AndroidNativeTools.h"
+#include "platform/java/Java.h"
+
+namespace store::testing {
+
+// A fresh desktop host and a fresh activity, made the player's current one, per test; the
+// stand-in device is reset around every test.
+class AndroidTest : public ::testing::Test {
+protected:
+    static desktop::HostOptions Options() {
+        desktop::HostOptions options;
+        options.screenHeight = 1920;
+        return options;
+    }
+
+    void SetUp() override {
+        AndroidNativeTools::SetHostPlayerClass({});
+        Device().CallStatic("reset");
+        activity_ = Device().CallStatic<JObjectRef>("startActivity");
+    }
+
+    void TearDown() override {
+        activity_.Reset();
+        Device().CallStatic("reset");
+        AndroidNativeTools::SetHostPlayerClass({});
+    }
+
+    std::vector<std::string> Errors() { return host_.Log().Texts(LogLevel::Error); }
+    std::vector<std::string> AllLines() { return host_.Log().Texts(); }
+
+    // The failure message the bridge gives for opening a class that does not exist.
+    static std::string MissingClassMessage(std::string_view className) {
+        try {
+            JClassRef missing{className};
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        ADD_FAILURE() << className << " was found";
+        return {};
+    }
+
+    // Name of the calling thread as Java sees it.
+    static std::string JavaThreadName() {
+        const JObjectRef thread = JClassRef("java.lang.Thread").CallStatic<JObjectRef>("currentThread");
+        return thread.Call<std::optional<std::string>>("getName").value_or("");
+    }
+
+    static JClassRef Recorder() { return JClassRef("com.storelayer.desktop.AndroidRecorder"); }
+    static JClassRef Device() { return JClassRef("com.storelayer.desktop.AndroidDevice"); }
+
+    desktop::DesktopHost host_{Options()};
+    JObjectRef activity_;
+};
+
+}  // namespace store::testing
