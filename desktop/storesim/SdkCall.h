@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace store::desktop {
+
+// One call the simulated store SDK received, or one listener event it delivered.
+struct SdkCall {
+    std::string className;  // Java class called, or the listener interface told
+    std::string target;     // the bridge object ("BannerADShowBridge#1"), "" for static calls
+    std::string method;
+    std::vector<std::string> args;      // as text: "true", "42", "[1, 2]", "null", "proxy", ...
+    std::vector<std::string> argTypes;  // declared Java types: "int", "java.lang.String", ...
+    std::string thread;                 // name of the Java thread it ran on
+    std::int64_t time = 0;              // simulator virtual time, milliseconds
+};
+
+}  // namespace store::desktop

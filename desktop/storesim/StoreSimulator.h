@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/storesim/SdkCall.h"
+
+namespace store::desktop {
+
+// The ad kinds as the simulator's scripts name them.
+enum class SimAdKind {
+    Splash,
+    Banner,
+    Interstitial,
+    InterstitialVideo,
+    RewardVideo,
+    NativeTemplate
+};
+std::string_view ScriptName(SimAdKind kind);
+
+// Native controls of the simulated store SDK (Java class
+// "com.storelayer.storesim.StoreSimulator"), reached through the Java bridge. Every function
+// needs a running JVM with the simulator's jar on its class path.
+//
+// Each kind of call takes its scripted answers in order and keeps the last for later calls;
+// before anything is scripted it has a default: login "vivo_player"/"10086001"/
+// "token-10086001" after 300 ms, real name verified at 18 after 200 ms, exit confirmed after
+// 1000 ms, ad SDK started after 100 ms, every ad filled after 500 ms and played to the end.
+// Latencies are virtual milliseconds from the call.
+class StoreSimulator {
+  public:
+    static constexpr std::string_view kJavaClass = "com.storelayer.storesim.StoreSimulator";
+    static constexpr std::string_view kSdkThread = "vivo-sdk";
+    // The error code of a ShowAD that finds no ready ad.
+    static constexpr std::int32_t kAdNotReadyCode = 40210;
+
+    // Defaults again; virtual time 0; nothing due or recorded.
+    static void Reset();
+
+    static void AnswerLogin(const std::string& userName, const std::string& uid,
+                            const std::string& authToken, std::int64_t latencyMs);
+    static void AnswerLoginCancel(std::int64_t latencyMs);
+    static void AnswerLogout(std::int32_t code, std::int64_t latencyMs);
+    static void AnswerRealName(bool isRealName, std::int32_t age, std::int64_t latencyMs);
+    static void AnswerRealNameFailed(std::int64_t latencyMs);
+    static void AnswerExitConfirm(std::int64_t latencyMs);
+    static void AnswerExitCancel(std::int64_t latencyMs);
+    static void AnswerExitNone();
+    static void AnswerAdInitSuccess(std::int64_t latencyMs);
+    static void AnswerAdInitFailure(std::int32_t code, const std::string& msg,
+                                    std::int64_t latencyMs);
+    static void AnswerAdInitNullFailure(std::int64_t latencyMs);
+    // `play`: "event@ms ..." counted from ShowAD; events show, click, close, and skip and
+    // timeover (splash) or reward (rewarded video). "" is a player who never sees the ad.
+    static void AnswerAdFill(SimAdKind kind, std::int64_t latencyMs, const std::string& play);
+    static void AnswerAdShowFailure(SimAdKind kind, std::int64_t latencyMs, std::int32_t code,
+                                    const std::string& msg);
+    static void AnswerAdNoFill(SimAdKind kind, std::int32_t code, const std::string& msg,
+                               std::int64_t latencyMs);
+    static void AnswerAdNullError(SimAdKind kind, std::int64_t latencyMs);
+
+    // Delivers every event due by `virtualMillis` on the SDK thread, in deadline order, and
+    // returns when they and the UI-thread work they caused are done.
+    static void AdvanceTo(std::int64_t virtualMillis);
+    // Waits until the UI threads of the activities the SDK has seen are idle.
+    static void AwaitIdle();
+    static std::int64_t Now();
+    static std::int32_t PendingCount();
+    // Deadline of the earliest undelivered event, or -1.
+    static std::int64_t NextDeadline();
+
+    static std::vector<SdkCall> Calls();
+    static std::vector<SdkCall> Deliveries();
+    // Exceptions listener methods threw back at the SDK, as "method: exception".
+    static std::vector<std::string> ListenerFailures();
+    // Every record, one line each.
+    static std::string Describe();
+
+    // The simulator's time for a clock reading: milliseconds since the desktop clock's start.
+    static std::int64_t VirtualMillis(std::int64_t utcTicks);
+    // A frame hook for the desktop runtime: advances the simulator to the frame's new time.
+    static std::function<void(std::int64_t utcTicks)> FrameHook();
+};
+
+}  // namespace store::desktop
