@@ -1,5 +1,7 @@
 #include "desktop/runtime/DesktopHost.h"
 
+#include <thread>
+
 #include "desktop/runtime/FilePreferences.h"
 #include "desktop/runtime/MemoryPreferences.h"
 #include "desktop/runtime/ThreadName.h"
@@ -36,9 +38,18 @@ DesktopHost::DesktopHost(HostOptions options)
     services.mainThread = &mainThread_;
     InstallServices(services);
     InstallHostGame(&game_);
+    game_.SetHandler([this, loop = std::this_thread::get_id()](const OpenScreenCall& call) {
+        int id = call.screenId;
+        if (std::this_thread::get_id() == loop) {
+            runtime_.OpenMappedScreen(id);
+        } else {
+            mainThread_.Post([this, id] { runtime_.OpenMappedScreen(id); });
+        }
+    });
 }
 
 DesktopHost::~DesktopHost() {
+    game_.SetHandler({});
     InstallHostGame(nullptr);
     InstallServices(Services{});
 }

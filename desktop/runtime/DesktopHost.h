@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "desktop/runtime/DesktopApplication.h"
 #include "desktop/runtime/FrameInfo.h"
@@ -32,6 +33,10 @@ struct HostOptions {
 // The desktop host: owns one of each platform service and the runtime, and installs them for
 // the layer while it lives. The constructing thread is the main loop thread and is named
 // "main". One host at a time; tests create a fresh one per test.
+//
+// The host game stand-in records every OpenScreen call; an id mapped with MapScreen also
+// changes the runtime's screen (at the end of the frame when asked during one, and through the
+// main-thread queue when asked from another thread).
 class DesktopHost {
 public:
     explicit DesktopHost(HostOptions options = {});
@@ -49,9 +54,16 @@ public:
     RecordingHostGame& Game() { return game_; }
     desktop::Runtime& Runtime() { return runtime_; }
 
+    ComponentRegistry& Components() { return runtime_.Registry(); }
+
     bool Step(double deltaSeconds) { return runtime_.Step(deltaSeconds); }
     int RunFor(double seconds, double deltaSeconds) { return runtime_.RunFor(seconds, deltaSeconds); }
     void PressBackKey() { frame_.PressBackKey(); }
+    void Tap(std::string_view nodeReference, Vec2 screenPosition) {
+        runtime_.Tap(nodeReference, screenPosition);
+    }
+    // The host game's screen `id` opens this screen file (see ScreenLoader.h for the format).
+    void MapScreen(int id, std::filesystem::path file) { runtime_.MapScreen(id, std::move(file)); }
     bool QuitRequested() const { return application_.QuitRequested(); }
     bool HasQuit() const { return runtime_.HasQuit(); }
 

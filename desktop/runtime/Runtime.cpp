@@ -1,13 +1,19 @@
 #include "desktop/runtime/Runtime.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
-#include <string>
-#include <vector>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "desktop/runtime/ScreenDataError.h"
+#include "desktop/runtime/ScreenLoader.h"
 
 namespace store::desktop {
 namespace {
 
-std::string Describe(std::exception_ptr error) {
+std::string Message(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -17,13 +23,401 @@ std::string Describe(std::exception_ptr error) {
     }
 }
 
+void CollectSurvivors(Node& node, bool keptAbove, std::vector<Node*>& out) {
+    if (!keptAbove && node.Kept()) {
+        out.push_back(&node);
+        return;
+    }
+    for (const auto& child : node.Children()) CollectSurvivors(*child, keptAbove, out);
+}
+
+void CollectTree(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (const auto& child : node.Children()) CollectTree(*child, out);
+}
+
 }  // namespace
 
 Runtime::Runtime(VirtualClock& clock, FrameInfo& frame, MainThreadQueue& queue,
                  DesktopApplication& application, ILog& log)
-    : clock_(clock), frame_(frame), queue_(queue), application_(application), log_(log) {}
+    : clock_(clock),
+      frame_(frame),
+      queue_(queue),
+      application_(application),
+      log_(log),
+      life_(std::make_shared<Life>(Life{this})) {}
+
+Runtime::~Runtime() {
+    life_.reset();
+    // Coroutine frames and pending calls refer to components: drop them first.
+    tasks_.clear();
+    invokes_.clear();
+    components_.clear();
+    nodes_.clear();
+    roots_.clear();
+}
+
+// ---------------------------------------------------------------- screens
+
+void Runtime::ChangeScreen(const nlohmann::json& screen) {
+    if (inFrame_) {
+        pendingScreens_.push_back(screen);
+        return;
+    }
+    ChangeScreenNow(screen);
+}
+
+void Runtime::ChangeScreenText(std::string_view json) {
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::exception& e) {
+        throw ScreenDataError(std::string("screen data is not valid JSON: ") + e.what());
+    }
+    ChangeScreen(parsed);
+}
+
+void Runtime::ChangeScreenFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScreenDataError("cannot open screen file " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        ChangeScreen(nlohmann::json::parse(text.str()));
+    } catch (const nlohmann::json::exception& e) {
+        throw ScreenDataError("screen file " + file.string() + " is not valid JSON: " + e.what());
+    }
+}
+
+void Runtime::MapScreen(int id, std::filesystem::path file) { screenFiles_[id] = std::move(file); }
+
+bool Runtime::OpenMappedScreen(int id) {
+    auto it = screenFiles_.find(id);
+    if (it == screenFiles_.end()) return false;
+    ChangeScreenFile(it->second);
+    return true;
+}
+
+void Runtime::ChangeScreenNow(const nlohmann::json& screen) {
+    std::vector<Node*> survivors;
+    for (const auto& root : roots_) CollectSurvivors(*root, false, survivors);
+
+    ScreenBuildContext context{
+        registry_,
+        *this,
+        [this] { return nextNodeId_++; },
+        survivors,
+        [this](std::weak_ptr<Component> target, std::string type, std::string call,
+               std::optional<std::string> argument) {
+            return MakeEvent(std::move(target), std::move(type), std::move(call),
+                             std::move(argument));
+        },
+    };
+    StagedScreen staged = BuildScreen(screen, context);
+
+    // Kept nodes below a dropped parent move up to the top level, then the rest goes.
+    for (Node* survivor : survivors) {
+        if (Node* parent = survivor->Parent()) roots_.push_back(parent->RemoveChild(*survivor));
+    }
+    std::vector<Node*> dropped;
+    for (const auto& root : roots_) {
+        if (!root->Kept()) dropped.push_back(root.get());
+    }
+    for (Node* node : dropped) DestroyNode(*node);
+
+    screenName_ = staged.name;
+    for (auto& root : staged.roots) {
+        Register(*root);
+        roots_.push_back(std::move(root));
+    }
+    for (const auto& entry : staged.components) {
+        components_[entry.component.get()] = {entry.node,
+                                                          entry.type, false, false};
+    }
+    for (const auto& entry : staged.components) {
+        if (IsLive(*entry.component)) RunCreate(*entry.component);
+    }
+}
+
+ScreenEvent Runtime::MakeEvent(std::weak_ptr<Component> target, std::string type,
+                               std::string call, std::optional<std::string> argument) {
+    std::weak_ptr<Life> life = life_;
+    return [life, target, type, call, argument] {
+        auto alive = life.lock();
+        auto component = target.lock();
+        if (!alive || !component || !alive->runtime->IsLive(*component)) {
+            throw std::runtime_error("screen event " + type + "." + call +
+                                     ": the component is destroyed");
+        }
+        const std::string* arg = argument ? &*argument : nullptr;
+        if (!alive->runtime->registry_.Call(type, *component, call, arg)) {
+            throw std::runtime_error("screen event: " + type + " has no operation " + call +
+                                     (arg ? " taking a text" : ""));
+        }
+    };
+}
+
+// ---------------------------------------------------------------- nodes and components
+
+std::vector<Node*> Runtime::Tops() const {
+    std::vector<Node*> tops;
+    for (const auto& root : roots_) tops.push_back(root.get());
+    return tops;
+}
+
+Node* Runtime::FindNode(std::string_view reference) const {
+    return FindNodeIn(Tops(), std::string(reference));
+}
+
+Node& Runtime::GetNode(std::string_view reference) const {
+    Node* node = FindNode(reference);
+    if (node == nullptr) throw std::out_of_range("no node \"" + std::string(reference) + "\"");
+    return *node;
+}
+
+std::vector<Node*> Runtime::Roots() const { return Tops(); }
+
+Node& Runtime::CreateNode(std::string name, Node* parent) {
+    auto node = std::make_unique<Node>(nextNodeId_++, std::move(name));
+    Node& added = parent ? parent->AddChild(std::move(node)) : *roots_.emplace_back(std::move(node));
+    nodes_[added.Id()] = &added;
+    return added;
+}
+
+void Runtime::Register(Node& node) {
+    nodes_[node.Id()] = &node;
+    for (const auto& child : node.Children()) Register(*child);
+}
+
+void Runtime::AddComponent(Node& node, std::shared_ptr<Component> component, std::string type) {
+    component->Attach(node, *this);
+    AddAttached(node, std::move(component), std::move(type));
+}
+
+void Runtime::AddAttached(Node& node, std::shared_ptr<Component> component, std::string type) {
+    node.AddComponent(component, type);
+    components_[component.get()] = {&node, std::move(type), false, false};
+    RunCreate(*component);
+}
+
+void Runtime::RunCreate(Component& component) {
+    auto& state = components_.at(&component);
+    if (state.created) return;
+    state.created = true;
+    try {
+        component.Create();
+    } catch (...) {
+        Report(Describe(component) + ": Create", std::current_exception());
+    }
+}
+
+bool Runtime::IsLive(const Component& component) const {
+    return components_.count(&component) != 0;
+}
+
+std::string Runtime::Describe(const Component& component) const {
+    auto it = components_.find(&component);
+    if (it == components_.end()) return "component";
+    return it->second.type + " on node \"" + it->second.node->Path() + "\"";
+}
+
+void Runtime::Report(const std::string& what, std::exception_ptr error) {
+    log_.Write(LogLevel::Error, what + " failed: " + Message(error));
+}
+
+void Runtime::DestroyNode(Node& node) {
+    std::vector<Node*> tree;
+    CollectTree(node, tree);
+    for (Node* member : tree) {
+        for (const auto& attached : member->Components()) {
+            const Component* component = attached.component.get();
+            std::erase_if(invokes_, [&](const auto& entry) {
+                return entry.second.component == component;
+            });
+            std::erase_if(tasks_, [&](const auto& entry) {
+                return entry.second.component == component;
+            });
+            components_.erase(component);
+        }
+        nodes_.erase(member->Id());
+    }
+    if (Node* parent = node.Parent()) {
+        parent->RemoveChild(node);
+    } else {
+        std::erase_if(roots_, [&](const std::unique_ptr<Node>& root) { return root.get() == &node; });
+    }
+}
+
+void Runtime::DestroyMarked() {
+    std::vector<Node*> marked;
+    std::function<void(Node&)> visit = [&](Node& node) {
+        if (node.DestroyPending()) {
+            marked.push_back(&node);
+            return;
+        }
+        for (const auto& child : node.Children()) visit(*child);
+    };
+    for (const auto& root : roots_) visit(*root);
+    for (Node* node : marked) DestroyNode(*node);
+}
+
+// ---------------------------------------------------------------- delayed calls and tasks
+
+void Runtime::Invoke(Component& component, std::string_view operation, double seconds) {
+    if (!IsLive(component)) return;
+    std::int64_t due = clock_.UtcNowTicks() + SecondsToTicks(seconds);
+    invokes_.emplace(std::make_pair(due, nextInvokeSeq_++),
+                     PendingInvoke{&component, std::string(operation)});
+}
+
+void Runtime::CancelInvoke(Component& component, std::string_view operation) {
+    std::erase_if(invokes_, [&](const auto& entry) {
+        return entry.second.component == &component && entry.second.operation == operation;
+    });
+}
+
+void Runtime::StartTask(Component& component, StepTask task) {
+    if (!IsLive(component) || !task.Valid()) return;
+    std::uint64_t id = nextTaskId_++;
+    tasks_.emplace(id, RunningTask{&component, std::move(task), 0});
+    ResumeTask(id);
+}
+
+void Runtime::ResumeTask(std::uint64_t id) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    Component* component = it->second.component;
+    try {
+        it->second.task.Resume();
+    } catch (...) {
+        Report(Describe(*component) + ": stepwise task", std::current_exception());
+    }
+    it = tasks_.find(id);  // the task may have started others
+    if (it == tasks_.end()) return;
+    if (it->second.task.Done()) {
+        tasks_.erase(it);
+        return;
+    }
+    it->second.dueTicks = clock_.UtcNowTicks() + SecondsToTicks(it->second.task.PauseSeconds());
+}
+
+void Runtime::RunDueInvokes(std::int64_t now) {
+    const std::uint64_t limit = nextInvokeSeq_;
+    while (!invokes_.empty()) {
+        auto it = invokes_.begin();
+        if (it->first.first > now || it->first.second >= limit) break;
+        PendingInvoke call = std::move(it->second);
+        invokes_.erase(it);
+        if (!IsLive(*call.component)) continue;
+        auto& state = components_.at(call.component);
+        try {
+            if (!registry_.Call(state.type, *call.component, call.operation, nullptr)) {
+                log_.Write(LogLevel::Error, "Delayed call: " + Describe(*call.component) +
+                                                " has no operation " + call.operation);
+            }
+        } catch (...) {
+            Report(Describe(*call.component) + ": delayed call " + call.operation,
+                   std::current_exception());
+        }
+    }
+}
+
+void Runtime::ResumeDueTasks(std::int64_t now) {
+    std::vector<std::uint64_t> due;
+    for (const auto& [id, task] : tasks_) {
+        if (task.dueTicks <= now) due.push_back(id);
+    }
+    for (std::uint64_t id : due) ResumeTask(id);
+}
+
+// ---------------------------------------------------------------- frames
+
+void Runtime::RunHooks(std::int64_t now) {
+    std::vector<int> ids;
+    for (const auto& [id, hook] : hooks_) ids.push_back(id);
+    for (int id : ids) {
+        auto it = hooks_.find(id);
+        if (it == hooks_.end()) continue;
+        FrameHook hook = it->second;  // a hook may remove itself
+        try {
+            hook(now);
+        } catch (...) {
+            Report("Frame hook", std::current_exception());
+        }
+    }
+}
+
+void Runtime::DrainQueue() {
+    try {
+        queue_.Drain();
+    } catch (...) {
+        Report("Main-thread work", std::current_exception());
+    }
+}
+
+void Runtime::StepComponents() {
+    std::vector<std::pair<std::shared_ptr<Component>, Node*>> order;
+    std::function<void(Node&)> visit = [&](Node& node) {
+        for (const auto& attached : node.Components()) order.emplace_back(attached.component, &node);
+        for (const auto& child : node.Children()) visit(*child);
+    };
+    for (const auto& root : roots_) visit(*root);
+
+    for (auto& [component, node] : order) {
+        auto it = components_.find(component.get());
+        if (it == components_.end() || !node->IsActive()) continue;
+        if (!it->second.started) {
+            it->second.started = true;
+            try {
+                component->Start();
+            } catch (...) {
+                Report(Describe(*component) + ": Start", std::current_exception());
+            }
+        }
+        if (!IsLive(*component) || !node->IsActive()) continue;
+        try {
+            component->Frame();
+        } catch (...) {
+            Report(Describe(*component) + ": Frame", std::current_exception());
+        }
+    }
+}
+
+void Runtime::DeliverTaps() {
+    std::vector<QueuedTap> taps;
+    taps.swap(taps_);
+    for (const auto& tap : taps) {
+        auto found = nodes_.find(tap.nodeId);
+        if (found == nodes_.end() || !found->second->IsActive()) continue;
+        std::vector<std::shared_ptr<Component>> targets;
+        for (const auto& attached : found->second->Components()) {
+            targets.push_back(attached.component);
+        }
+        for (auto& component : targets) {
+            if (!IsLive(*component)) continue;
+            try {
+                component->PointerClick(tap.position);
+            } catch (...) {
+                Report(Describe(*component) + ": PointerClick", std::current_exception());
+            }
+        }
+    }
+}
+
+void Runtime::ApplyScreenChanges() {
+    std::vector<nlohmann::json> screens;
+    screens.swap(pendingScreens_);
+    for (const auto& screen : screens) {
+        try {
+            ChangeScreenNow(screen);
+        } catch (...) {
+            Report("Screen change", std::current_exception());
+        }
+    }
+}
 
 bool Runtime::Step(double deltaSeconds) {
+    if (inFrame_) throw std::logic_error("Runtime::Step called from inside a frame");
     if (hasQuit_) return false;
     if (application_.QuitRequested()) {
         hasQuit_ = true;
@@ -31,29 +425,21 @@ bool Runtime::Step(double deltaSeconds) {
     }
     loopThread_ = std::this_thread::get_id();
     ++frameCount_;
+    inFrame_ = true;
 
     clock_.AdvanceSeconds(deltaSeconds);
     frame_.BeginFrame(static_cast<float>(deltaSeconds));
-
     std::int64_t now = clock_.UtcNowTicks();
-    std::vector<int> hookIds;
-    for (const auto& [id, hook] : hooks_) hookIds.push_back(id);
-    for (int id : hookIds) {
-        auto it = hooks_.find(id);
-        if (it == hooks_.end()) continue;
-        try {
-            it->second(now);
-        } catch (...) {
-            log_.Write(LogLevel::Error, "Frame hook failed: " + Describe(std::current_exception()));
-        }
-    }
 
-    try {
-        queue_.Drain();
-    } catch (...) {
-        log_.Write(LogLevel::Error,
-                   "Main-thread work failed: " + Describe(std::current_exception()));
-    }
+    RunHooks(now);
+    DrainQueue();
+    RunDueInvokes(now);
+    ResumeDueTasks(now);
+    StepComponents();
+    DeliverTaps();
+    DestroyMarked();
+    inFrame_ = false;
+    ApplyScreenChanges();
 
     if (application_.QuitRequested()) hasQuit_ = true;
     return !hasQuit_;
@@ -67,6 +453,29 @@ int Runtime::RunFor(double seconds, double deltaSeconds) {
     return frames;
 }
 
+int Runtime::RunRealTime(double maxSeconds, double frameSeconds) {
+    using Steady = std::chrono::steady_clock;
+    auto frame = std::chrono::duration_cast<Steady::duration>(
+        std::chrono::duration<double>(frameSeconds > 0 ? frameSeconds : 1.0 / 60.0));
+    auto start = Steady::now();
+    auto last = start;
+    auto next = start;
+    int frames = 0;
+    while (true) {
+        next += frame;
+        std::this_thread::sleep_until(next);
+        auto now = Steady::now();
+        double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!Step(delta)) break;
+        ++frames;
+        if (maxSeconds > 0 && std::chrono::duration<double>(now - start).count() >= maxSeconds) {
+            break;
+        }
+    }
+    return frames;
+}
+
 int Runtime::AddFrameHook(FrameHook hook) {
     int id = nextHookId_++;
     hooks_.emplace(id, std::move(hook));
@@ -74,5 +483,23 @@ int Runtime::AddFrameHook(FrameHook hook) {
 }
 
 void Runtime::RemoveFrameHook(int id) { hooks_.erase(id); }
+
+void Runtime::Tap(UINode& node, Vec2 screenPosition) {
+    auto* ours = dynamic_cast<Node*>(&node);
+    if (ours == nullptr || nodes_.count(ours->Id()) == 0) {
+        throw std::invalid_argument("Tap: node \"" + node.Name() + "\" is not in this runtime");
+    }
+    taps_.push_back({ours->Id(), screenPosition});
+}
+
+void Runtime::Tap(std::string_view nodeReference, Vec2 screenPosition) {
+    Tap(GetNode(nodeReference), screenPosition);
+}
+
+void Runtime::Tap(std::string_view nodeReference) {
+    Node& node = GetNode(nodeReference);
+    Vec2 at = node.Rect() ? node.Rect()->PivotScreenPosition() : Vec2{};
+    Tap(node, at);
+}
 
 }  // namespace store::desktop

@@ -3,7 +3,9 @@
 #include <pthread.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "desktop/runtime/DesktopHost.h"
 #include "hostgame/HostGame.h"
@@ -63,6 +65,106 @@ TEST(DesktopHost, BackKeyCountsForExactlyTheNextFrame) {
     EXPECT_TRUE(store::Frame().BackKeyPressed());
     host.Step(0.1);
     EXPECT_FALSE(store::Frame().BackKeyPressed());
+}
+
+TEST(DesktopHost, QuitFromAnotherThreadStopsTheLoopOnTheMainThread) {
+    DesktopHost host;
+    EXPECT_TRUE(host.Step(0.1));
+    std::thread([] { store::Application().Quit(); }).join();
+    EXPECT_TRUE(host.QuitRequested());
+    EXPECT_FALSE(host.HasQuit());  // nothing stops until the loop sees it
+    auto frames = host.Runtime().FrameCount();
+    EXPECT_FALSE(host.Step(0.1));
+    EXPECT_TRUE(host.HasQuit());
+    EXPECT_EQ(host.Runtime().FrameCount(), frames);
+    EXPECT_EQ(host.RunFor(1.0, 0.1), 0);
+}
+
+TEST(DesktopHost, QuitDuringAFrameMakesItTheLast) {
+    DesktopHost host;
+    int ran = 0;
+    host.Runtime().AddFrameHook([&](std::int64_t) { ++ran; });
+    host.MainThread().Post([] { store::Application().Quit(); });
+    EXPECT_FALSE(host.Step(0.1));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(host.RunFor(1.0, 0.1), 0);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(DesktopHost, MainThreadWorkRunsInsideStepOnTheSteppingThread) {
+    DesktopHost host;
+    std::thread::id ranOn;
+    std::int64_t ranAt = 0;
+    std::thread([&] {
+        store::MainThread().Post([&] {
+            ranOn = std::this_thread::get_id();
+            ranAt = store::Clock().UtcNowTicks();
+        });
+    }).join();
+    EXPECT_EQ(ranAt, 0);  // nothing runs outside a frame
+    std::thread stepper([&] { host.Step(0.5); });
+    auto stepperId = stepper.get_id();
+    stepper.join();
+    EXPECT_EQ(ranOn, stepperId);
+    EXPECT_EQ(ranAt, VirtualClock::kStartTicks + kTicksPerSecond / 2);
+}
+
+TEST(DesktopHost, FrameHooksSeeTheNewTimeBeforeQueuedWork) {
+    DesktopHost host;
+    std::vector<std::string> order;
+    int id = host.Runtime().AddFrameHook([&](std::int64_t now) {
+        order.push_back("hook " + std::to_string((now - VirtualClock::kStartTicks) / 1000));
+        store::MainThread().Post([&] { order.push_back("posted"); });
+    });
+    host.Runtime().AddFrameHook([](std::int64_t) { throw std::runtime_error("hook broke"); });
+    host.Step(0.25);
+    host.Runtime().RemoveFrameHook(id);
+    host.Step(0.25);
+    EXPECT_EQ(order, (std::vector<std::string>{"hook 2500", "posted"}));
+    EXPECT_EQ(host.Log().Count("Frame hook failed: hook broke"), 2u);
+}
+
+TEST(DesktopHost, ApplicationServicesRecordWhatTheLayerAsked) {
+    HostOptions options;
+    options.mobilePlatform = false;
+    options.screenWidth = 720;
+    options.screenHeight = 1280;
+    DesktopHost host(options);
+    EXPECT_FALSE(store::Application().IsMobilePlatform());
+    EXPECT_EQ(store::Application().ScreenWidth(), 720);
+    EXPECT_EQ(store::Application().ScreenHeight(), 1280);
+    store::Application().OpenUrl("https://example.com/privacy");
+    EXPECT_EQ(host.Application().OpenedUrls(),
+              std::vector<std::string>{"https://example.com/privacy"});
+    host.Application().SetMobilePlatform(true);
+    EXPECT_TRUE(store::Application().IsMobilePlatform());
+}
+
+TEST(DesktopHost, PermissionDialogsAreAnsweredByScript) {
+    DesktopHost host;
+    auto& permissions = host.Permissions();
+    const std::string phone = "android.permission.READ_PHONE_STATE";
+    const std::string storage = "android.permission.WRITE_EXTERNAL_STORAGE";
+    const std::string location = "android.permission.ACCESS_FINE_LOCATION";
+    permissions.Grant(storage);
+    permissions.Script(phone, ScriptedPermissions::Answer::Grant);
+    permissions.Script(location, ScriptedPermissions::Answer::Grant, 1.0);
+
+    EXPECT_TRUE(store::Permissions().IsGranted(storage));
+    EXPECT_FALSE(store::Permissions().IsGranted(phone));
+    store::Permissions().Request(phone);
+    EXPECT_TRUE(store::Permissions().IsGranted(phone));
+
+    store::Permissions().Request(location);  // the player answers a second later
+    host.RunFor(0.9, 0.1);
+    EXPECT_FALSE(store::Permissions().IsGranted(location));
+    host.Step(0.1);
+    EXPECT_TRUE(store::Permissions().IsGranted(location));
+
+    const std::string tasks = "android.permission.GET_TASKS";
+    store::Permissions().Request(tasks);  // no script: refused
+    EXPECT_FALSE(store::Permissions().IsGranted(tasks));
+    EXPECT_EQ(permissions.RequestedPermissions(), (std::vector<std::string>{phone, location, tasks}));
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "desktop/runtime/FilePreferences.h"
+#include "desktop/runtime/LogSink.h"
+#include "desktop/runtime/VirtualClock.h"
+
+namespace store::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FilePreferencesTest : public ::testing::Test {
+protected:
+    FilePreferencesTest()
+        : folder(fs::path(::testing::TempDir()) /
+                 ("prefs_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~FilePreferencesTest() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    fs::path file = folder / "prefs.json";
+    VirtualClock clock;
+    LogSink log{clock};
+};
+
+TEST_F(FilePreferencesTest, ValuesSurviveANewInstance) {
+    {
+        FilePreferences prefs(file, log);
+        EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 0);
+        prefs.SetInt("IsAgreePrivacy", 1);
+        prefs.SetInt("Other", -5);
+    }
+    FilePreferences again(file, log);
+    EXPECT_EQ(again.GetInt("IsAgreePrivacy", 0), 1);
+    EXPECT_EQ(again.GetInt("Other", 0), -5);
+    EXPECT_EQ(again.GetInt("Absent", 3), 3);
+    EXPECT_FALSE(fs::exists(again.TempFile()));
+    EXPECT_EQ(log.Lines().size(), 0u);  // a missing file is a first run, not damage
+}
+
+TEST_F(FilePreferencesTest, AWriterKilledBeforeTheRenameLeavesTheOldValueIntact) {
+    {
+        FilePreferences prefs(file, log);
+        prefs.SetInt("IsAgreePrivacy", 1);
+    }
+    std::string before = Read(file);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FilePreferences prefs(file, log);
+        prefs.SetBeforeRenameHook([] { ::raise(SIGKILL); });
+        prefs.SetInt("IsAgreePrivacy", 7);
+        ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    FilePreferences prefs(file, log);
+    EXPECT_TRUE(fs::exists(prefs.TempFile()));  // the crash came after the temp write
+    EXPECT_NE(Read(prefs.TempFile()).find('7'), std::string::npos);
+    EXPECT_EQ(Read(file), before);
+    EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+
+    prefs.SetInt("IsAgreePrivacy", 2);  // the stale temp file does not get in the way
+    EXPECT_EQ(FilePreferences(file, log).GetInt("IsAgreePrivacy", 0), 2);
+}
+
+TEST_F(FilePreferencesTest, ADamagedFileReadsAsAbsentWarnsOnceAndIsReplaced) {
+    for (const char* damage : {"{\"IsAgreePrivacy\": 1", "[1, 2]", "{\"IsAgreePrivacy\": \"1\"}",
+                               "{\"IsAgreePrivacy\": 1.5}", "{\"IsAgreePrivacy\": 4294967296}",
+                               "\x01\x02garbage"}) {
+        SCOPED_TRACE(damage);
+        log.Clear();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
+        FilePreferences prefs(file, log);
+        EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 0);
+        EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", -1), -1);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+
+        prefs.SetInt("IsAgreePrivacy", 1);
+        FilePreferences again(file, log);
+        EXPECT_EQ(again.GetInt("IsAgreePrivacy", 0), 1);
+        EXPECT_EQ(log.Lines().size(), 1u);  // the replaced file is sound
+    }
+}
+
+TEST_F(FilePreferencesTest, AnUnwritableFolderFailsTheWriteLoudly) {
+    FilePreferences prefs(folder / "missing" / "prefs.json", log);
+    EXPECT_THROW(prefs.SetInt("IsAgreePrivacy", 1), std::system_error);
+    EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 1);  // the run goes on with the value
+}
+
+}  // namespace
+}  // namespace store::desktop
