@@ -25,7 +25,7 @@ namespace store::desktop {
 // Field kinds: bool, int32, float, std::string, UINode*, UIRect*, TextDisplay*, TextInput*,
 // RichText*, ScreenEvent and std::vector<ScreenEvent>.
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Component>()>;
     using Binder = std::function<void(Component&, const nlohmann::json&, BindContext&)>;
     using Operation = std::function<void(Component&)>;
@@ -41,18 +41,16 @@ public:
 
     template <class T>
     class TypeBuilder {
-    public:
+      public:
         explicit TypeBuilder(Type& type) : type_(type) {}
 
         // A public field; `member` may belong to a base class of T.
         template <class M, class B>
-            requires std::is_base_of_v<B, T>
-        TypeBuilder& Field(std::string name, M B::*member) {
-            type_.fields[std::move(name)] = [member](Component& component,
-                                                     const nlohmann::json& value,
-                                                     BindContext& context) {
-                ReadField(value, context, static_cast<T&>(component).*member);
-            };
+        requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member) {
+            type_.fields[std::move(name)] =
+                [member](Component& component, const nlohmann::json& value, BindContext& context) {
+                    ReadField(value, context, static_cast<T&>(component).*member);
+                };
             return *this;
         }
         // A field read by custom code.
@@ -61,16 +59,16 @@ public:
             return *this;
         }
         template <class B>
-            requires std::is_base_of_v<B, T>
-        TypeBuilder& Operation(std::string name, void (B::*method)()) {
+        requires std::is_base_of_v<B, T> TypeBuilder& Operation(std::string name,
+                                                                void (B::*method)()) {
             type_.operations[std::move(name)] = [method](Component& component) {
                 (static_cast<T&>(component).*method)();
             };
             return *this;
         }
         template <class B>
-            requires std::is_base_of_v<B, T>
-        TypeBuilder& Operation(std::string name, void (B::*method)(const std::string&)) {
+        requires std::is_base_of_v<B, T> TypeBuilder& Operation(
+            std::string name, void (B::*method)(const std::string&)) {
             type_.textOperations[std::move(name)] = [method](Component& component,
                                                              const std::string& arg) {
                 (static_cast<T&>(component).*method)(arg);
@@ -78,8 +76,8 @@ public:
             return *this;
         }
         template <class B>
-            requires std::is_base_of_v<B, T>
-        TypeBuilder& Operation(std::string name, void (B::*method)(std::string)) {
+        requires std::is_base_of_v<B, T> TypeBuilder& Operation(std::string name,
+                                                                void (B::*method)(std::string)) {
             type_.textOperations[std::move(name)] = [method](Component& component,
                                                              const std::string& arg) {
                 (static_cast<T&>(component).*method)(arg);
@@ -88,22 +86,20 @@ public:
         }
         TypeBuilder& TextOperation(std::string name,
                                    std::function<void(T&, const std::string&)> operation) {
-            type_.textOperations[std::move(name)] = [operation = std::move(operation)](
-                                                        Component& component,
-                                                        const std::string& arg) {
-                operation(static_cast<T&>(component), arg);
-            };
+            type_.textOperations[std::move(name)] =
+                [operation = std::move(operation)](Component& component, const std::string& arg) {
+                    operation(static_cast<T&>(component), arg);
+                };
             return *this;
         }
 
-    private:
+      private:
         Type& type_;
     };
 
     // Registers (or replaces) a type; T must be default-constructible.
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    TypeBuilder<T> Register(std::string typeName) {
+    requires std::is_base_of_v<Component, T> TypeBuilder<T> Register(std::string typeName) {
         Type& type = types_[typeName];
         type = Type{};
         type.name = std::move(typeName);
@@ -123,7 +119,7 @@ public:
     bool Call(std::string_view typeName, Component& component, std::string_view operation,
               const std::string* argument) const;
 
-private:
+  private:
     std::map<std::string, Type, std::less<>> types_;
 };
 

@@ -12,7 +12,7 @@ namespace store::desktop {
 // Application services of the desktop host. The desktop host plays the phone by default
 // (the embedded JVM stands in for Android), so IsMobilePlatform starts true.
 class DesktopApplication final : public IApplication {
-public:
+  public:
     explicit DesktopApplication(bool mobilePlatform = true, int screenWidth = 1080,
                                 int screenHeight = 2340)
         : mobile_(mobilePlatform), width_(screenWidth), height_(screenHeight) {}
@@ -30,7 +30,7 @@ public:
     std::vector<std::string> OpenedUrls() const;
     bool QuitRequested() const { return quitRequested_.load(); }
 
-private:
+  private:
     std::atomic<bool> mobile_;
     std::atomic<int> width_;
     std::atomic<int> height_;

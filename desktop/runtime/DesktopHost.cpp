@@ -1,5 +1,7 @@
 #include "desktop/runtime/DesktopHost.h"
 
+#include <exception>
+#include <string>
 #include <thread>
 
 #include "desktop/runtime/FilePreferences.h"
@@ -40,10 +42,17 @@ DesktopHost::DesktopHost(HostOptions options)
     InstallHostGame(&game_);
     game_.SetHandler([this, loop = std::this_thread::get_id()](const OpenScreenCall& call) {
         int id = call.screenId;
+        auto open = [this, id] {
+            try {
+                runtime_.OpenMappedScreen(id);
+            } catch (const std::exception& e) {
+                log_.Write(LogLevel::Error, std::string("Screen change failed: ") + e.what());
+            }
+        };
         if (std::this_thread::get_id() == loop) {
-            runtime_.OpenMappedScreen(id);
+            open();
         } else {
-            mainThread_.Post([this, id] { runtime_.OpenMappedScreen(id); });
+            mainThread_.Post(open);
         }
     });
 }

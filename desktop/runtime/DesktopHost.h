@@ -38,7 +38,7 @@ struct HostOptions {
 // changes the runtime's screen (at the end of the frame when asked during one, and through the
 // main-thread queue when asked from another thread).
 class DesktopHost {
-public:
+  public:
     explicit DesktopHost(HostOptions options = {});
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -57,7 +57,9 @@ public:
     ComponentRegistry& Components() { return runtime_.Registry(); }
 
     bool Step(double deltaSeconds) { return runtime_.Step(deltaSeconds); }
-    int RunFor(double seconds, double deltaSeconds) { return runtime_.RunFor(seconds, deltaSeconds); }
+    int RunFor(double seconds, double deltaSeconds) {
+        return runtime_.RunFor(seconds, deltaSeconds);
+    }
     void PressBackKey() { frame_.PressBackKey(); }
     void Tap(std::string_view nodeReference, Vec2 screenPosition) {
         runtime_.Tap(nodeReference, screenPosition);
@@ -67,7 +69,7 @@ public:
     bool QuitRequested() const { return application_.QuitRequested(); }
     bool HasQuit() const { return runtime_.HasQuit(); }
 
-private:
+  private:
     VirtualClock clock_;
     LogSink log_;
     DesktopApplication application_;

@@ -14,7 +14,7 @@ namespace store::desktop {
 
 // What field readers need from the screen being loaded.
 class BindContext {
-public:
+  public:
     virtual ~BindContext() = default;
     // A node by path ("Canvas/Gate") or by a name unique among the live nodes; throws
     // ScreenDataError when there is none, or when a plain name is not unique.

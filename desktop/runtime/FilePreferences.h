@@ -17,7 +17,7 @@ namespace store::desktop {
 // new file whole. A missing file is an empty store; an unreadable or damaged one reads as
 // empty too, is reported by one warning, and is replaced by the next write.
 class FilePreferences final : public IPreferences {
-public:
+  public:
     FilePreferences(std::filesystem::path file, ILog& log);
 
     int GetInt(const std::string& key, int fallback) const override;
@@ -30,7 +30,7 @@ public:
     // Test hook, run after the temporary file is complete and flushed and before the rename.
     void SetBeforeRenameHook(std::function<void()> hook) { beforeRename_ = std::move(hook); }
 
-private:
+  private:
     void Load();
     void WriteFile() const;
 

@@ -8,7 +8,7 @@ namespace store::desktop {
 
 // The current frame's time step and back key, set by the frame loop at each frame start.
 class FrameInfo final : public IFrame {
-public:
+  public:
     float DeltaTime() const override { return deltaTime_; }
     bool BackKeyPressed() const override { return backKey_; }
 
@@ -20,7 +20,7 @@ public:
         backKey_ = backKeyNext_.exchange(false);
     }
 
-private:
+  private:
     float deltaTime_ = 0;
     bool backKey_ = false;
     std::atomic<bool> backKeyNext_{false};

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "desktop/runtime/ThreadName.h"
-#include "desktop/runtime/VirtualClock.h"
 
 namespace store::desktop {
 namespace {
@@ -19,22 +18,24 @@ bool EchoFromEnvironment() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 LogSink::LogSink(const IClock& clock, bool echo)
-    : clock_(clock), echo_(echo || EchoFromEnvironment()) {}
+    : clock_(clock), echo_(echo || EchoFromEnvironment()), startTicks_(clock.UtcNowTicks()) {}
 
 void LogSink::Write(LogLevel level, std::string_view line) {
     LogLine record{clock_.UtcNowTicks(), level, CurrentThreadName(), std::string(line)};
     std::lock_guard lock(mutex_);
     if (echo_) {
-        double seconds = static_cast<double>(record.ticks - VirtualClock::kStartTicks) /
-                         static_cast<double>(kTicksPerSecond);
+        double seconds = static_cast<double>(record.ticks - startTicks_) / 1e7;
         std::fprintf(stderr, "[%10.3f] %-7s %-15s %s\n", seconds, LevelName(level),
                      record.thread.c_str(), record.text.c_str());
     }
@@ -63,7 +64,9 @@ std::vector<std::string> LogSink::Texts(LogLevel level) const {
     return texts;
 }
 
-bool LogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 std::size_t LogSink::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -24,7 +24,7 @@ const char* LevelName(LogLevel level);
 // (constructor flag, or the environment variable STORE_LOG_ECHO set to a non-empty value).
 // Safe from any thread.
 class LogSink final : public ILog {
-public:
+  public:
     explicit LogSink(const IClock& clock, bool echo = false);
 
     void Write(LogLevel level, std::string_view line) override;
@@ -38,9 +38,10 @@ public:
     std::size_t Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     const IClock& clock_;
     const bool echo_;
+    const std::int64_t startTicks_;
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };

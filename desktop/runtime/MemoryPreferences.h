@@ -10,12 +10,12 @@ namespace store::desktop {
 
 // Preferences that live only as long as the object; for tests that do not care about files.
 class MemoryPreferences final : public IPreferences {
-public:
+  public:
     int GetInt(const std::string& key, int fallback) const override;
     void SetInt(const std::string& key, int value) override;
     bool Has(const std::string& key) const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::string, int> values_;
 };

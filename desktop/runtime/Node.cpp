@@ -1,10 +1,12 @@
 #include "desktop/runtime/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace store::desktop {
 
 bool Node::IsActive() const {
+    if (destroyed_) return false;
     for (const Node* node = this; node != nullptr; node = node->parent_) {
         if (!node->shown_) return false;
     }
@@ -60,6 +62,11 @@ InputBox& Node::AddInput() {
 RichTextBox& Node::AddRich() {
     if (!rich_) rich_ = std::make_unique<RichTextBox>();
     return *rich_;
+}
+
+std::vector<AttachedComponent> Node::MarkDestroyed() {
+    destroyed_ = true;
+    return std::exchange(components_, {});
 }
 
 void Node::AddComponent(std::shared_ptr<Component> component, std::string type) {

@@ -22,7 +22,7 @@ struct AttachedComponent {
 // A node of the runtime's tree. It owns its children, its components and the parts it
 // carries. Main loop thread only.
 class Node final : public UINode {
-public:
+  public:
     Node(std::uint64_t id, std::string name) : id_(id), name_(std::move(name)) {}
 
     const std::string& Name() const override { return name_; }
@@ -41,6 +41,9 @@ public:
     bool Shown() const { return shown_; }
     bool Kept() const { return keep_; }
     bool DestroyPending() const { return destroyPending_; }
+    // Taken out of the tree: never active again. Its components are handed to the caller.
+    std::vector<AttachedComponent> MarkDestroyed();
+    bool Destroyed() const { return destroyed_; }
     // Names from the root down, joined by '/'.
     std::string Path() const;
 
@@ -68,12 +71,13 @@ public:
     // The first component registered under `type`, or null.
     Component* FindComponent(const std::string& type) const;
 
-private:
+  private:
     const std::uint64_t id_;
     const std::string name_;
     bool shown_ = true;
     bool keep_ = false;
     bool destroyPending_ = false;
+    bool destroyed_ = false;
     std::optional<float> rootScale_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

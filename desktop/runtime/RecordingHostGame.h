@@ -20,7 +20,7 @@ struct OpenScreenCall {
 // Stand-in for the host game: records what the layer asks of it and, when a handler is set,
 // passes each call on (the desktop host uses that to change screens).
 class RecordingHostGame final : public IHostGame {
-public:
+  public:
     using Handler = std::function<void(const OpenScreenCall&)>;
 
     void OpenScreen(int screenId, const std::optional<std::string>& data, bool animate) override;
@@ -28,7 +28,7 @@ public:
     std::vector<OpenScreenCall> Calls() const;
     void SetHandler(Handler handler);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<OpenScreenCall> calls_;
     Handler handler_;

@@ -11,7 +11,7 @@ class Node;
 // A node's layout rectangle: a size in its own UI units and the pivot's screen position in
 // pixels (origin bottom-left), both set directly by screen data or tests.
 class RectPart final : public UIRect {
-public:
+  public:
     explicit RectPart(const Node& node) : node_(node) {}
 
     Vec2 Size() const override { return size_; }
@@ -22,7 +22,7 @@ public:
     void SetSize(Vec2 size) { size_ = size; }
     void SetPivotScreenPosition(Vec2 pivot) { pivot_ = pivot; }
 
-private:
+  private:
     const Node& node_;
     Vec2 size_;
     Vec2 pivot_;

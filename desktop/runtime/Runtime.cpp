@@ -55,6 +55,7 @@ Runtime::~Runtime() {
     components_.clear();
     nodes_.clear();
     roots_.clear();
+    buried_.clear();
 }
 
 // ---------------------------------------------------------------- screens
@@ -89,7 +90,9 @@ void Runtime::ChangeScreenFile(const std::filesystem::path& file) {
     }
 }
 
-void Runtime::MapScreen(int id, std::filesystem::path file) { screenFiles_[id] = std::move(file); }
+void Runtime::MapScreen(int id, std::filesystem::path file) {
+    screenFiles_[id] = std::move(file);
+}
 
 bool Runtime::OpenMappedScreen(int id) {
     auto it = screenFiles_.find(id);
@@ -131,16 +134,15 @@ void Runtime::ChangeScreenNow(const nlohmann::json& screen) {
         roots_.push_back(std::move(root));
     }
     for (const auto& entry : staged.components) {
-        components_[entry.component.get()] = {entry.node,
-                                                          entry.type, false, false};
+        components_[entry.component.get()] = {entry.node, entry.type, false, false};
     }
     for (const auto& entry : staged.components) {
         if (IsLive(*entry.component)) RunCreate(*entry.component);
     }
 }
 
-ScreenEvent Runtime::MakeEvent(std::weak_ptr<Component> target, std::string type,
-                               std::string call, std::optional<std::string> argument) {
+ScreenEvent Runtime::MakeEvent(std::weak_ptr<Component> target, std::string type, std::string call,
+                               std::optional<std::string> argument) {
     std::weak_ptr<Life> life = life_;
     return [life, target, type, call, argument] {
         auto alive = life.lock();
@@ -175,11 +177,14 @@ Node& Runtime::GetNode(std::string_view reference) const {
     return *node;
 }
 
-std::vector<Node*> Runtime::Roots() const { return Tops(); }
+std::vector<Node*> Runtime::Roots() const {
+    return Tops();
+}
 
 Node& Runtime::CreateNode(std::string name, Node* parent) {
     auto node = std::make_unique<Node>(nextNodeId_++, std::move(name));
-    Node& added = parent ? parent->AddChild(std::move(node)) : *roots_.emplace_back(std::move(node));
+    Node& added =
+        parent ? parent->AddChild(std::move(node)) : *roots_.emplace_back(std::move(node));
     nodes_[added.Id()] = &added;
     return added;
 }
@@ -228,24 +233,44 @@ void Runtime::Report(const std::string& what, std::exception_ptr error) {
 void Runtime::DestroyNode(Node& node) {
     std::vector<Node*> tree;
     CollectTree(node, tree);
+    Buried buried;
     for (Node* member : tree) {
         for (const auto& attached : member->Components()) {
             const Component* component = attached.component.get();
-            std::erase_if(invokes_, [&](const auto& entry) {
-                return entry.second.component == component;
-            });
-            std::erase_if(tasks_, [&](const auto& entry) {
-                return entry.second.component == component;
-            });
+            std::erase_if(invokes_,
+                          [&](const auto& entry) { return entry.second.component == component; });
+            std::erase_if(tasks_,
+                          [&](const auto& entry) { return entry.second.component == component; });
             components_.erase(component);
         }
         nodes_.erase(member->Id());
     }
-    if (Node* parent = node.Parent()) {
-        parent->RemoveChild(node);
-    } else {
-        std::erase_if(roots_, [&](const std::unique_ptr<Node>& root) { return root.get() == &node; });
+    for (Node* member : tree) {
+        for (auto& attached : member->MarkDestroyed()) {
+            buried.components.push_back(attached.component);
+        }
     }
+    if (Node* parent = node.Parent()) {
+        buried.node = parent->RemoveChild(node);
+    } else {
+        auto it =
+            std::find_if(roots_.begin(), roots_.end(),
+                         [&](const std::unique_ptr<Node>& root) { return root.get() == &node; });
+        if (it != roots_.end()) {
+            buried.node = std::move(*it);
+            roots_.erase(it);
+        }
+    }
+    // The components' last owners here were the node's list; a node nobody reaches goes now.
+    buried_.push_back(std::move(buried));
+    FreeBuried();
+}
+
+void Runtime::FreeBuried() {
+    std::erase_if(buried_, [](const Buried& entry) {
+        return std::all_of(entry.components.begin(), entry.components.end(),
+                           [](const std::weak_ptr<Component>& c) { return c.expired(); });
+    });
 }
 
 void Runtime::DestroyMarked() {
@@ -358,7 +383,8 @@ void Runtime::DrainQueue() {
 void Runtime::StepComponents() {
     std::vector<std::pair<std::shared_ptr<Component>, Node*>> order;
     std::function<void(Node&)> visit = [&](Node& node) {
-        for (const auto& attached : node.Components()) order.emplace_back(attached.component, &node);
+        for (const auto& attached : node.Components())
+            order.emplace_back(attached.component, &node);
         for (const auto& child : node.Children()) visit(*child);
     };
     for (const auto& root : roots_) visit(*root);
@@ -438,6 +464,7 @@ bool Runtime::Step(double deltaSeconds) {
     StepComponents();
     DeliverTaps();
     DestroyMarked();
+    FreeBuried();
     inFrame_ = false;
     ApplyScreenChanges();
 
@@ -482,7 +509,9 @@ int Runtime::AddFrameHook(FrameHook hook) {
     return id;
 }
 
-void Runtime::RemoveFrameHook(int id) { hooks_.erase(id); }
+void Runtime::RemoveFrameHook(int id) {
+    hooks_.erase(id);
+}
 
 void Runtime::Tap(UINode& node, Vec2 screenPosition) {
     auto* ours = dynamic_cast<Node*>(&node);

@@ -44,9 +44,11 @@ namespace store::desktop {
 //
 // Delayed calls and tasks belong to their component and run whether or not its node is
 // active; destroying the component drops them. StartTask runs the task at once up to its
-// first pause. Main loop thread only, except where a member says otherwise.
+// first pause. A destroyed node is never active again and stays in memory while any of its
+// components is still held elsewhere, so a late Node() call is safe; the runtime itself must
+// outlive every component. Main loop thread only, except where a member says otherwise.
 class Runtime final : public ComponentRuntime {
-public:
+  public:
     using FrameHook = std::function<void(std::int64_t nowTicks)>;
 
     Runtime(VirtualClock& clock, FrameInfo& frame, MainThreadQueue& queue,
@@ -58,7 +60,8 @@ public:
     ComponentRegistry& Registry() { return registry_; }
 
     // --- screens ---
-    // Destroys every node not kept across screens and loads the new screen. Outside a frame
+    // Destroys every node not kept across screens and loads the new screen. A kept node under
+    // a node that goes moves to the top level. Outside a frame
     // it happens at once and bad data throws ScreenDataError (the old screen then stays);
     // during a frame it happens at the frame's end and a failure is logged.
     void ChangeScreen(const nlohmann::json& screen);
@@ -129,7 +132,7 @@ public:
     void CancelInvoke(Component& component, std::string_view operation) override;
     void StartTask(Component& component, StepTask task) override;
 
-private:
+  private:
     struct ComponentState {
         Node* node = nullptr;
         std::string type;
@@ -144,6 +147,12 @@ private:
         Component* component = nullptr;
         StepTask task;
         std::int64_t dueTicks = 0;
+    };
+    // A destroyed subtree, kept in memory while a component of it is still held elsewhere
+    // (components are shared-owned and may reach their node later).
+    struct Buried {
+        std::unique_ptr<Node> node;
+        std::vector<std::weak_ptr<Component>> components;
     };
     struct QueuedTap {
         std::uint64_t nodeId = 0;
@@ -164,6 +173,7 @@ private:
     // Removes a node and its subtree: their calls and tasks first, then the components.
     void DestroyNode(Node& node);
     void DestroyMarked();
+    void FreeBuried();
     void ResumeTask(std::uint64_t id);
     std::string Describe(const Component& component) const;
     void Report(const std::string& what, std::exception_ptr error);
@@ -186,6 +196,7 @@ private:
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::unordered_map<std::uint64_t, Node*> nodes_;
+    std::vector<Buried> buried_;
     std::unordered_map<const Component*, ComponentState> components_;
     std::uint64_t nextNodeId_ = 1;
     std::string screenName_;

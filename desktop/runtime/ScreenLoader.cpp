@@ -55,7 +55,7 @@ struct PendingFields {
 };
 
 class Builder final : public BindContext {
-public:
+  public:
     Builder(ScreenBuildContext& context, std::string screenName)
         : context_(context), screen_(std::move(screenName)) {}
 
@@ -123,7 +123,7 @@ public:
                                   std::move(argument));
     }
 
-private:
+  private:
     std::string Where() const { return "screen \"" + screen_ + "\": "; }
     std::string Where(const Node* node) const {
         return Where() + "node \"" + node->Path() + "\": ";
@@ -140,15 +140,17 @@ private:
         std::string here = (parent ? parent->Path() + "/" : std::string()) + node->Name();
         std::string what = Where() + "node \"" + here + "\"";
         CheckKeys(data,
-                  {"name", "shown", "keep", "uiRoot", "rect", "text", "input", "rich",
-                   "components", "children"},
+                  {"name", "shown", "keep", "uiRoot", "rect", "text", "input", "rich", "components",
+                   "children"},
                   what);
         if (data.contains("shown")) {
-            if (!data["shown"].is_boolean()) throw ScreenDataError(what + ": \"shown\" is not a bool");
+            if (!data["shown"].is_boolean())
+                throw ScreenDataError(what + ": \"shown\" is not a bool");
             if (!data["shown"].get<bool>()) node->Hide();
         }
         if (data.contains("keep")) {
-            if (!data["keep"].is_boolean()) throw ScreenDataError(what + ": \"keep\" is not a bool");
+            if (!data["keep"].is_boolean())
+                throw ScreenDataError(what + ": \"keep\" is not a bool");
             if (data["keep"].get<bool>()) node->KeepAcrossScreens();
         }
         if (data.contains("uiRoot")) {

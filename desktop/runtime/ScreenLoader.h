@@ -33,8 +33,9 @@ namespace store::desktop {
 // Unknown keys are errors, so that a misspelt key does not go unnoticed.
 
 // Makes the event that calls `call` (with `argument` when given) on a component.
-using EventMaker = std::function<ScreenEvent(std::weak_ptr<Component> target, std::string type,
-                                             std::string call, std::optional<std::string> argument)>;
+using EventMaker =
+    std::function<ScreenEvent(std::weak_ptr<Component> target, std::string type, std::string call,
+                              std::optional<std::string> argument)>;
 
 struct StagedComponent {
     Node* node = nullptr;

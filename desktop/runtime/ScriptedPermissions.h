@@ -16,7 +16,7 @@ namespace store::desktop {
 // with grant or refuse, optionally some virtual seconds after the request. A permission
 // without a script is refused. Every Request is recorded.
 class ScriptedPermissions final : public IPermissions {
-public:
+  public:
     enum class Answer { Grant, Refuse };
     struct RequestRecord {
         std::string permission;
@@ -36,7 +36,7 @@ public:
     std::vector<RequestRecord> Requests() const;
     std::vector<std::string> RequestedPermissions() const;
 
-private:
+  private:
     struct Scripted {
         Answer answer = Answer::Refuse;
         std::int64_t delayTicks = 0;

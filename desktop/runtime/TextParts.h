@@ -8,20 +8,20 @@
 namespace store::desktop {
 
 class TextBox final : public TextDisplay {
-public:
+  public:
     void SetText(const std::string& text) override { text_ = text; }
     std::string Text() const override { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 class InputBox final : public TextInput {
-public:
+  public:
     void SetText(const std::string& text) override { text_ = text; }
     std::string Text() const override { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
@@ -43,7 +43,7 @@ struct TextLink {
 
 // A rich text whose links have been laid out: each link has its text and its screen area.
 class RichTextBox final : public RichText {
-public:
+  public:
     // The first link whose area holds the position, or -1.
     int FindLinkAt(Vec2 screenPosition) const override;
     std::string LinkText(int index) const override;
@@ -53,7 +53,7 @@ public:
     void SetLinks(std::vector<TextLink> links) { links_ = std::move(links); }
     const std::vector<TextLink>& Links() const { return links_; }
 
-private:
+  private:
     std::string text_;
     std::vector<TextLink> links_;
 };

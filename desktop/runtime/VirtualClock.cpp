@@ -13,8 +13,8 @@ std::int64_t SecondsToTicks(double seconds) {
 std::int64_t VirtualClock::SystemTicks() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
     return kUnixEpochTicks +
-           std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-               since)
+           std::chrono::duration_cast<
+               std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since)
                .count();
 }
 

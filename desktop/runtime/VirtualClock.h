@@ -16,7 +16,7 @@ std::int64_t SecondsToTicks(double seconds);
 // frame loop advances it, so runs repeat exactly; in real-time mode it reads the system clock.
 // Readable from any thread.
 class VirtualClock final : public IClock {
-public:
+  public:
     // 2026-03-02 08:00:00 UTC.
     static constexpr std::int64_t kStartTicks = kUnixEpochTicks + 1'772'438'400LL * kTicksPerSecond;
 
@@ -31,7 +31,7 @@ public:
     // Virtual seconds since the start date (real seconds since construction in real-time mode).
     double ElapsedSeconds() const;
 
-private:
+  private:
     const bool realTime_;
     const std::int64_t createdTicks_ = SystemTicks();
     std::atomic<std::int64_t> now_{kStartTicks};

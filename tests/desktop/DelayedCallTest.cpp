@@ -12,7 +12,7 @@ namespace {
 
 // Records when its named operations run, on the virtual clock.
 class Timer : public Component {
-public:
+  public:
     Timer() {
         DefineOperation("Ring", [this] { rings.push_back(Now()); });
         DefineOperation("Other", [this] { others.push_back(Now()); });
@@ -21,15 +21,16 @@ public:
     void Schedule(const std::string& name, double seconds) { Invoke(name, seconds); }
     void Cancel(const std::string& name) { CancelInvoke(name); }
 
-    static double Now() { return static_cast<double>(store::Clock().UtcNowTicks() -
-                                                     VirtualClock::kStartTicks) /
-                                 static_cast<double>(kTicksPerSecond); }
+    static double Now() {
+        return static_cast<double>(store::Clock().UtcNowTicks() - VirtualClock::kStartTicks) /
+               static_cast<double>(kTicksPerSecond);
+    }
     std::vector<double> rings;
     std::vector<double> others;
 };
 
 class DelayedCalls : public ::testing::Test {
-protected:
+  protected:
     DesktopHost host;
     Node& node = host.Runtime().CreateNode("Clock");
     std::shared_ptr<Timer> timer = host.Runtime().AddComponent<Timer>(node, "Timer");

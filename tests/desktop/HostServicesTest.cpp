@@ -124,6 +124,17 @@ TEST(DesktopHost, FrameHooksSeeTheNewTimeBeforeQueuedWork) {
     EXPECT_EQ(host.Log().Count("Frame hook failed: hook broke"), 2u);
 }
 
+TEST(DesktopHost, RealTimeLoopStopsOnQuit) {
+    DesktopHost host;
+    int frames = 0;
+    host.Runtime().AddFrameHook([&](std::int64_t) {
+        if (++frames == 3) store::Application().Quit();
+    });
+    EXPECT_EQ(host.Runtime().RunRealTime(0, 0.001), 2);  // the third frame is the last
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(host.HasQuit());
+}
+
 TEST(DesktopHost, ApplicationServicesRecordWhatTheLayerAsked) {
     HostOptions options;
     options.mobilePlatform = false;
@@ -164,7 +175,8 @@ TEST(DesktopHost, PermissionDialogsAreAnsweredByScript) {
     const std::string tasks = "android.permission.GET_TASKS";
     store::Permissions().Request(tasks);  // no script: refused
     EXPECT_FALSE(store::Permissions().IsGranted(tasks));
-    EXPECT_EQ(permissions.RequestedPermissions(), (std::vector<std::string>{phone, location, tasks}));
+    EXPECT_EQ(permissions.RequestedPermissions(),
+              (std::vector<std::string>{phone, location, tasks}));
 }
 
 }  // namespace

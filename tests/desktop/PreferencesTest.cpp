@@ -25,7 +25,7 @@ std::string Read(const fs::path& file) {
 }
 
 class FilePreferencesTest : public ::testing::Test {
-protected:
+  protected:
     FilePreferencesTest()
         : folder(fs::path(::testing::TempDir()) /
                  ("prefs_" + std::to_string(::getpid()) + "_" +
@@ -88,9 +88,9 @@ TEST_F(FilePreferencesTest, AWriterKilledBeforeTheRenameLeavesTheOldValueIntact)
 }
 
 TEST_F(FilePreferencesTest, ADamagedFileReadsAsAbsentWarnsOnceAndIsReplaced) {
-    for (const char* damage : {"{\"IsAgreePrivacy\": 1", "[1, 2]", "{\"IsAgreePrivacy\": \"1\"}",
-                               "{\"IsAgreePrivacy\": 1.5}", "{\"IsAgreePrivacy\": 4294967296}",
-                               "\x01\x02garbage"}) {
+    for (const char* damage :
+         {"{\"IsAgreePrivacy\": 1", "[1, 2]", "{\"IsAgreePrivacy\": \"1\"}",
+          "{\"IsAgreePrivacy\": 1.5}", "{\"IsAgreePrivacy\": 4294967296}", "\x01\x02garbage"}) {
         SCOPED_TRACE(damage);
         log.Clear();
         std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/runtime/DesktopHost.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A component with a field of every kind screen data can set.
 class Everything : public Component {
-public:
+  public:
     bool flag = false;
     std::int32_t count = 7;
     float ratio = 0.5f;
@@ -34,7 +35,7 @@ public:
 
 // Counts its steps and answers screen events.
 class Probe : public Component {
-public:
+  public:
     Probe() {
         DefineOperation("Poke", [this] { calls.push_back("Poke"); });
     }
@@ -54,7 +55,7 @@ public:
 };
 
 class Screens : public ::testing::Test {
-protected:
+  protected:
     Screens() {
         host.Components()
             .Register<Everything>("Everything")
@@ -215,28 +216,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadScreen{"UnknownField",
                   R"({"name": "A", "components": [{"type": "Probe", "fields": {"valeu": 1}}]})",
                   "screen \"Bad\": node \"A\": component type \"Probe\" has no field \"valeu\""},
-        BadScreen{"IntFromText",
-                  R"({"name": "A", "components": [{"type": "Probe", "fields": {"value": "1"}}]})",
-                  "screen \"Bad\": node \"A\": field \"value\" of Probe expects an int32, got \"1\""},
-        BadScreen{"IntTooBig",
-                  R"({"name": "A", "components": [{"type": "Probe", "fields": {"value": 2147483648}}]})",
-                  "screen \"Bad\": node \"A\": field \"value\" of Probe expects an int32, got 2147483648"},
-        BadScreen{"MissingNode",
-                  R"({"name": "A", "components": [{"type": "Everything", "fields": {"target": "Nowhere"}}]})",
-                  "screen \"Bad\": node \"A\": field \"target\" of Everything no node \"Nowhere\""},
-        BadScreen{"NodeOfTheOldScreen",
-                  R"({"name": "A", "components": [{"type": "Everything", "fields": {"target": "Menu"}}]})",
-                  "screen \"Bad\": node \"A\": field \"target\" of Everything no node \"Menu\""},
-        BadScreen{"PartNotCarried",
-                  R"({"name": "A", "components": [{"type": "Everything", "fields": {"caption": "A"}}]})",
-                  "screen \"Bad\": node \"A\": field \"caption\" of Everything node \"A\" carries no text"},
-        BadScreen{"AmbiguousName",
-                  R"({"name": "A", "children": [{"name": "X"}]}, {"name": "B", "children": [{"name": "X"}]},
+        BadScreen{
+            "IntFromText",
+            R"({"name": "A", "components": [{"type": "Probe", "fields": {"value": "1"}}]})",
+            "screen \"Bad\": node \"A\": field \"value\" of Probe expects an int32, got \"1\""},
+        BadScreen{
+            "IntTooBig",
+            R"({"name": "A", "components": [{"type": "Probe", "fields": {"value": 2147483648}}]})",
+            "screen \"Bad\": node \"A\": field \"value\" of Probe expects an int32, got "
+            "2147483648"},
+        BadScreen{
+            "MissingNode",
+            R"({"name": "A", "components": [{"type": "Everything", "fields": {"target": "Nowhere"}}]})",
+            "screen \"Bad\": node \"A\": field \"target\" of Everything no node \"Nowhere\""},
+        BadScreen{
+            "NodeOfTheOldScreen",
+            R"({"name": "A", "components": [{"type": "Everything", "fields": {"target": "Menu"}}]})",
+            "screen \"Bad\": node \"A\": field \"target\" of Everything no node \"Menu\""},
+        BadScreen{
+            "PartNotCarried",
+            R"({"name": "A", "components": [{"type": "Everything", "fields": {"caption": "A"}}]})",
+            "screen \"Bad\": node \"A\": field \"caption\" of Everything node \"A\" carries no "
+            "text"},
+        BadScreen{
+            "AmbiguousName",
+            R"({"name": "A", "children": [{"name": "X"}]}, {"name": "B", "children": [{"name": "X"}]},
                      {"name": "C", "components": [{"type": "Everything", "fields": {"target": "X"}}]})",
-                  "screen \"Bad\": node \"C\": field \"target\" of Everything node name \"X\" is not unique; use its path"},
-        BadScreen{"EventWithoutComponent",
-                  R"({"name": "A", "components": [{"type": "Everything", "fields": {"events": [{"node": "A", "component": "Probe", "call": "Poke"}]}}]})",
-                  "screen \"Bad\": node \"A\": field \"events\" of Everything element 0: screen event: node \"A\" has no component Probe"},
+            "screen \"Bad\": node \"C\": field \"target\" of Everything node name \"X\" is not "
+            "unique; use its path"},
+        BadScreen{
+            "EventWithoutComponent",
+            R"({"name": "A", "components": [{"type": "Everything", "fields": {"events": [{"node": "A", "component": "Probe", "call": "Poke"}]}}]})",
+            "screen \"Bad\": node \"A\": field \"events\" of Everything element 0: screen event: "
+            "node \"A\" has no component Probe"},
         BadScreen{"MisspeltNodeKey", R"({"name": "A", "chilren": []})",
                   "screen \"Bad\": node \"A\": unknown key \"chilren\""}),
     [](const ::testing::TestParamInfo<BadScreen>& p) { return std::string(p.param.name); });
@@ -255,10 +267,9 @@ TEST_F(Screens, RectReportsSizePivotAndTheNearestRootScale) {
         Vec2 pivot;
         std::optional<float> scale;
     };
-    for (const Case& c : {Case{"Free", {5, 6}, {1, 2}, std::nullopt},
-                          Case{"Outer", {360, 780}, {540, 1170}, 3.0f},
-                          Case{"Leaf", {100, 40}, {540, 200}, 3.0f},
-                          Case{"Deep", {8, 9}, {10, 20}, 1.5f}}) {
+    for (const Case& c :
+         {Case{"Free", {5, 6}, {1, 2}, std::nullopt}, Case{"Outer", {360, 780}, {540, 1170}, 3.0f},
+          Case{"Leaf", {100, 40}, {540, 200}, 3.0f}, Case{"Deep", {8, 9}, {10, 20}, 1.5f}}) {
         SCOPED_TRACE(c.node);
         UIRect* rect = runtime().GetNode(c.node).Rect();
         ASSERT_NE(rect, nullptr);
@@ -280,9 +291,9 @@ TEST_F(Screens, RichTextHitTestFindsTheLinkUnderAPosition) {
         Vec2 at;
         int link;
     };
-    for (const Case& c : {Case{{100, 500}, 0}, Case{{299.9f, 539.9f}, 0}, Case{{300, 520}, -1},
-                          Case{{320, 520}, 1}, Case{{519, 501}, 1}, Case{{400, 540}, -1},
-                          Case{{400, 499}, -1}, Case{{0, 0}, -1}}) {
+    for (const Case& c :
+         {Case{{100, 500}, 0}, Case{{299.9f, 539.9f}, 0}, Case{{300, 520}, -1}, Case{{320, 520}, 1},
+          Case{{519, 501}, 1}, Case{{400, 540}, -1}, Case{{400, 499}, -1}, Case{{0, 0}, -1}}) {
         EXPECT_EQ(rich->FindLinkAt(c.at), c.link) << c.at.x << "," << c.at.y;
     }
     EXPECT_EQ(rich->LinkText(1), "隐私政策");
@@ -306,15 +317,46 @@ TEST_F(Screens, TapsReachTheActiveNodesComponentsInTheNextFrame) {
 
 TEST_F(Screens, MappedHostGameScreensOpenThroughTheGame) {
     auto file = std::filesystem::path(::testing::TempDir()) / "screen_second.json";
-    {
-        std::ofstream(file) << kSecond;
-    }
+    { std::ofstream(file) << kSecond; }
     host.MapScreen(9, file);
     runtime().ChangeScreenText(kFirst);
     store::HostGame().OpenScreen(9, std::nullopt, false);
     EXPECT_EQ(runtime().ScreenName(), "Second");
     EXPECT_EQ(host.Game().Calls(), (std::vector<OpenScreenCall>{{9, std::nullopt, false}}));
     std::filesystem::remove(file);
+}
+
+TEST_F(Screens, HostGameCallsFromOtherThreadsChangeTheScreenOnTheLoop) {
+    auto file = std::filesystem::path(::testing::TempDir()) / "screen_second_async.json";
+    { std::ofstream(file) << kSecond; }
+    host.MapScreen(9, file);
+    host.MapScreen(4, "no/such/screen.json");
+    runtime().ChangeScreenText(kFirst);
+    std::thread([] {
+        store::HostGame().OpenScreen(9, std::string("data"), true);
+        store::HostGame().OpenScreen(4, std::nullopt, false);
+    }).join();
+    EXPECT_EQ(runtime().ScreenName(), "First");
+    host.Step(0.1);
+    EXPECT_EQ(runtime().ScreenName(), "Second");
+    EXPECT_EQ(host.Log().Texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "Screen change failed: cannot open screen file no/such/screen.json"});
+    std::filesystem::remove(file);
+}
+
+TEST_F(Screens, AComponentHeldElsewhereKeepsItsDestroyedNodeReadable) {
+    runtime().ChangeScreenText(kSecond);
+    std::shared_ptr<Component> held =
+        runtime().FindComponent<Probe>("Menu", "Probe")->shared_from_this();
+    std::weak_ptr<Component> watch = held;
+    runtime().ChangeScreenText(kFirst);
+    EXPECT_FALSE(runtime().IsLive(*held));
+    EXPECT_EQ(held->Node().Name(), "Menu");
+    EXPECT_FALSE(held->Node().IsActive());
+    held.reset();
+    host.Step(0.1);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(Screens, AScreenEventOfADestroyedComponentFailsLoudly) {

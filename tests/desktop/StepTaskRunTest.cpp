@@ -15,13 +15,13 @@ double Seconds() {
 }
 
 class Stepper : public Component {
-public:
+  public:
     void Begin() { StartTask(Steps()); }
     void BeginFailing() { StartTask(Failing()); }
     std::vector<double> marks;
     bool finished = false;
 
-private:
+  private:
     StepTask Steps() {
         marks.push_back(Seconds());
         co_await Pause{0.5};
@@ -39,7 +39,7 @@ private:
 };
 
 class StepTasks : public ::testing::Test {
-protected:
+  protected:
     DesktopHost host;
     Node& node = host.Runtime().CreateNode("Worker");
     std::shared_ptr<Stepper> stepper = host.Runtime().AddComponent<Stepper>(node, "Stepper");
@@ -83,9 +83,9 @@ TEST_F(StepTasks, AThrowingTaskIsLoggedAndEnds) {
     stepper->BeginFailing();
     stepper->Begin();
     host.RunFor(2.0, 0.25);
-    EXPECT_EQ(host.Log().Texts(LogLevel::Error),
-              std::vector<std::string>{
-                  "Stepper on node \"Worker\": stepwise task failed: step failed"});
+    EXPECT_EQ(
+        host.Log().Texts(LogLevel::Error),
+        std::vector<std::string>{"Stepper on node \"Worker\": stepwise task failed: step failed"});
     EXPECT_TRUE(stepper->finished);
 }
 
