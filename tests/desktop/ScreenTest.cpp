@@ -126,9 +126,9 @@ TEST_F(Screens, ChangeKeepsMarkedNodesWithTheirChildrenComponentsAndFields) {
 }
 
 TEST_F(Screens, AScreenAskedForDuringAFrameLoadsAtItsEndAndKeepsRunning) {
-    host.MapScreen(2, "unused");  // ids without files change nothing
     runtime().ChangeScreenText(kSecond);
-    auto* menu = runtime().FindComponent<Probe>("Menu", "Probe");
+    auto menu = std::static_pointer_cast<Probe>(
+        runtime().FindComponent<Probe>("Menu", "Probe")->shared_from_this());
     host.MainThread().Post([&] { runtime().ChangeScreenText(kFirst); });
     host.Step(0.1);
     EXPECT_EQ(runtime().ScreenName(), "First");
