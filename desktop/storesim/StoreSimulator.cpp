@@ -1,0 +1,197 @@
+#include "desktop/storesim/StoreSimulator.h"
+
+#include <optional>
+
+#include "desktop/runtime/VirtualClock.h"
+#include "platform/java/JArg.h"
+#include "platform/java/JClassRef.h"
+#include "platform/java/JObjectRef.h"
+
+namespace store::desktop {
+namespace {
+
+JClassRef Simulator() {
+    return JClassRef(StoreSimulator::kJavaClass);
+}
+
+void Call(std::string_view method, JArgView args) {
+    Simulator().CallStatic<void>(method, args);
+}
+
+std::string Text(const JObjectRef& object, std::string_view method) {
+    return object.Call<std::optional<std::string>>(method).value_or("null");
+}
+
+std::string TextAt(const JObjectRef& object, std::string_view method, std::int32_t index) {
+    return object.Call<std::optional<std::string>>(method, {index}).value_or("null");
+}
+
+SdkCall ReadRecord(const JObjectRef& record) {
+    SdkCall call;
+    call.className = Text(record, "getClassName");
+    call.target = Text(record, "getTarget");
+    call.method = Text(record, "getMethod");
+    const auto count = record.Call<std::int32_t>("argCount");
+    for (std::int32_t i = 0; i < count; ++i) {
+        call.args.push_back(TextAt(record, "arg", i));
+        call.argTypes.push_back(TextAt(record, "argType", i));
+    }
+    call.thread = Text(record, "getThread");
+    call.time = record.Call<std::int64_t>("getTime");
+    return call;
+}
+
+std::vector<SdkCall> ReadRecords(std::string_view countMethod, std::string_view itemMethod) {
+    const JClassRef simulator = Simulator();
+    const auto count = simulator.CallStatic<std::int32_t>(countMethod);
+    std::vector<SdkCall> records;
+    records.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        records.push_back(ReadRecord(simulator.CallStatic<JObjectRef>(itemMethod, {i})));
+    return records;
+}
+
+std::string Kind(SimAdKind kind) {
+    return std::string(ScriptName(kind));
+}
+
+}  // namespace
+
+std::string_view ScriptName(SimAdKind kind) {
+    switch (kind) {
+        case SimAdKind::Splash:
+            return "splash";
+        case SimAdKind::Banner:
+            return "banner";
+        case SimAdKind::Interstitial:
+            return "interstitial";
+        case SimAdKind::InterstitialVideo:
+            return "interstitialVideo";
+        case SimAdKind::RewardVideo:
+            return "rewardVideo";
+        case SimAdKind::NativeTemplate:
+            return "nativeTemplate";
+    }
+    return "";
+}
+
+void StoreSimulator::Reset() {
+    Call("reset", {});
+}
+
+void StoreSimulator::AnswerLogin(const std::string& userName, const std::string& uid,
+                                 const std::string& authToken, std::int64_t latencyMs) {
+    Call("answerLogin", {userName, uid, authToken, latencyMs});
+}
+
+void StoreSimulator::AnswerLoginCancel(std::int64_t latencyMs) {
+    Call("answerLoginCancel", {latencyMs});
+}
+
+void StoreSimulator::AnswerLogout(std::int32_t code, std::int64_t latencyMs) {
+    Call("answerLogout", {code, latencyMs});
+}
+
+void StoreSimulator::AnswerRealName(bool isRealName, std::int32_t age, std::int64_t latencyMs) {
+    Call("answerRealName", {isRealName, age, latencyMs});
+}
+
+void StoreSimulator::AnswerRealNameFailed(std::int64_t latencyMs) {
+    Call("answerRealNameFailed", {latencyMs});
+}
+
+void StoreSimulator::AnswerExitConfirm(std::int64_t latencyMs) {
+    Call("answerExitConfirm", {latencyMs});
+}
+
+void StoreSimulator::AnswerExitCancel(std::int64_t latencyMs) {
+    Call("answerExitCancel", {latencyMs});
+}
+
+void StoreSimulator::AnswerExitNone() {
+    Call("answerExitNone", {});
+}
+
+void StoreSimulator::AnswerAdInitSuccess(std::int64_t latencyMs) {
+    Call("answerAdInitSuccess", {latencyMs});
+}
+
+void StoreSimulator::AnswerAdInitFailure(std::int32_t code, const std::string& msg,
+                                         std::int64_t latencyMs) {
+    Call("answerAdInitFailure", {code, msg, latencyMs});
+}
+
+void StoreSimulator::AnswerAdInitNullFailure(std::int64_t latencyMs) {
+    Call("answerAdInitNullFailure", {latencyMs});
+}
+
+void StoreSimulator::AnswerAdFill(SimAdKind kind, std::int64_t latencyMs, const std::string& play) {
+    Call("answerAdFill", {Kind(kind), latencyMs, play});
+}
+
+void StoreSimulator::AnswerAdShowFailure(SimAdKind kind, std::int64_t latencyMs, std::int32_t code,
+                                         const std::string& msg) {
+    Call("answerAdShowFailure", {Kind(kind), latencyMs, code, msg});
+}
+
+void StoreSimulator::AnswerAdNoFill(SimAdKind kind, std::int32_t code, const std::string& msg,
+                                    std::int64_t latencyMs) {
+    Call("answerAdNoFill", {Kind(kind), code, msg, latencyMs});
+}
+
+void StoreSimulator::AnswerAdNullError(SimAdKind kind, std::int64_t latencyMs) {
+    Call("answerAdNullError", {Kind(kind), latencyMs});
+}
+
+void StoreSimulator::AdvanceTo(std::int64_t virtualMillis) {
+    Call("advanceTo", {virtualMillis});
+}
+
+void StoreSimulator::AwaitIdle() {
+    Call("awaitIdle", {});
+}
+
+std::int64_t StoreSimulator::Now() {
+    return Simulator().CallStatic<std::int64_t>("now");
+}
+
+std::int32_t StoreSimulator::PendingCount() {
+    return Simulator().CallStatic<std::int32_t>("pendingCount");
+}
+
+std::int64_t StoreSimulator::NextDeadline() {
+    return Simulator().CallStatic<std::int64_t>("nextDeadline");
+}
+
+std::vector<SdkCall> StoreSimulator::Calls() {
+    return ReadRecords("callCount", "call");
+}
+
+std::vector<SdkCall> StoreSimulator::Deliveries() {
+    return ReadRecords("deliveryCount", "delivery");
+}
+
+std::vector<std::string> StoreSimulator::ListenerFailures() {
+    const JClassRef simulator = Simulator();
+    const auto count = simulator.CallStatic<std::int32_t>("failureCount");
+    std::vector<std::string> failures;
+    for (std::int32_t i = 0; i < count; ++i) {
+        failures.push_back(
+            simulator.CallStatic<std::optional<std::string>>("failure", {i}).value_or("null"));
+    }
+    return failures;
+}
+
+std::string StoreSimulator::Describe() {
+    return Simulator().CallStatic<std::optional<std::string>>("describe").value_or("");
+}
+
+std::int64_t StoreSimulator::VirtualMillis(std::int64_t utcTicks) {
+    return (utcTicks - VirtualClock::kStartTicks) / 10'000;
+}
+
+std::function<void(std::int64_t)> StoreSimulator::FrameHook() {
+    return [](std::int64_t utcTicks) { AdvanceTo(VirtualMillis(utcTicks)); };
+}
+
+}  // namespace store::desktop
