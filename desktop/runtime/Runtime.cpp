@@ -23,12 +23,13 @@ std::string Message(std::exception_ptr error) {
     }
 }
 
-void CollectSurvivors(Node& node, bool keptAbove, std::vector<Node*>& out) {
-    if (!keptAbove && node.Kept()) {
+// The top-most kept nodes: each survives a screen change with everything under it.
+void CollectSurvivors(Node& node, std::vector<Node*>& out) {
+    if (node.Kept()) {
         out.push_back(&node);
         return;
     }
-    for (const auto& child : node.Children()) CollectSurvivors(*child, keptAbove, out);
+    for (const auto& child : node.Children()) CollectSurvivors(*child, out);
 }
 
 void CollectTree(Node& node, std::vector<Node*>& out) {
@@ -103,7 +104,7 @@ bool Runtime::OpenMappedScreen(int id) {
 
 void Runtime::ChangeScreenNow(const nlohmann::json& screen) {
     std::vector<Node*> survivors;
-    for (const auto& root : roots_) CollectSurvivors(*root, false, survivors);
+    for (const auto& root : roots_) CollectSurvivors(*root, survivors);
 
     ScreenBuildContext context{
         registry_,

@@ -27,6 +27,8 @@ namespace store::desktop {
 //       "components": [{"type": "UIPrivacy", "fields": {"UI_MainPanel": "Canvas/Main"}}],
 //       "children": [ ...nodes... ]}]}
 //
+// Screen positions are pixels with the origin at the bottom-left; a link rect gives its
+// bottom-left corner, then width and height.
 // A node reference is a path from a root ("Canvas/Gate/Main") or a name that is unique among
 // the nodes of the new screen and the nodes kept from earlier screens. A screen event is null
 // (empty) or {"node": ref, "component": type, "call": operation, "arg": "optional text"}.
