@@ -57,8 +57,17 @@ class JArgView {
 public:
     JArgView() = default;
     JArgView(const JArgs& args) : data_(args.data()), size_(args.size()) {}  // NOLINT
-    JArgView(std::initializer_list<JArg> args)                             // NOLINT
+// A braced list lives until the end of the call it is written in, which is as long as a view
+// taken at a call site is used.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"
+#endif
+    JArgView(std::initializer_list<JArg> args)  // NOLINT
         : data_(args.begin()), size_(args.size()) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     const JArg* begin() const { return data_; }
     const JArg* end() const { return data_ + size_; }

@@ -53,6 +53,8 @@ public:
 protected:
     template <class Self, class... P>
     void Bind(std::string name, void (Self::*method)(P...));
+    template <class Self, class... P>
+    void Bind(std::string name, void (Self::*method)(P...) const);
 
 private:
     template <class T>

@@ -1,0 +1,131 @@
+#include "desktop/jvm/EmbeddedJvm.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include "JavaClassPath.h"  // generated: STORE_JAVA_CLASSPATH
+#include "platform/java/JavaVM.h"
+
+namespace store::desktop {
+namespace {
+
+std::mutex startMutex;
+JavaVM* vm = nullptr;
+
+std::mutex outputMutex;
+std::string& Output() {
+    static auto* text = new std::string();  // never destroyed: the JVM may print at exit
+    return *text;
+}
+
+jint JNICALL CaptureOutput(FILE* stream, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    char buffer[1024];
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    if (length < 0) return length;
+    std::string text;
+    if (static_cast<std::size_t>(length) < sizeof buffer) {
+        text.assign(buffer, static_cast<std::size_t>(length));
+    } else {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
+    {
+        std::lock_guard lock(outputMutex);
+        Output() += text;
+    }
+    std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
+    return length;
+}
+
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = list.find(':', start);
+        const std::string part =
+            list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty()) parts.push_back(part);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+jobject SystemClassLoader(JNIEnv* env) {
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    jmethodID get = loaderClass == nullptr ? nullptr
+                                           : env->GetStaticMethodID(loaderClass,
+                                                                    "getSystemClassLoader",
+                                                                    "()Ljava/lang/ClassLoader;");
+    jobject loader = get == nullptr ? nullptr : env->CallStaticObjectMethod(loaderClass, get);
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    if (loaderClass != nullptr) env->DeleteLocalRef(loaderClass);
+    if (loader == nullptr) throw std::runtime_error("the JVM has no system class loader");
+    return loader;
+}
+
+}  // namespace
+
+std::vector<std::string> EmbeddedJvm::ProjectClassPath() { return Split(STORE_JAVA_CLASSPATH); }
+
+JavaVM* EmbeddedJvm::Start(const JvmOptions& options) {
+    std::lock_guard lock(startMutex);
+    if (vm != nullptr) return vm;
+
+    std::string classPath = "-Djava.class.path=";
+    bool first = true;
+    for (const auto& list : {ProjectClassPath(), options.classPath}) {
+        for (const auto& entry : list) {
+            if (!first) classPath += ':';
+            classPath += entry;
+            first = false;
+        }
+    }
+    std::vector<std::string> texts{classPath};
+    if (options.checkJni) texts.emplace_back("-Xcheck:jni");
+    for (const auto& option : options.options) texts.push_back(option);
+
+    std::vector<JavaVMOption> jvmOptions;
+    for (auto& text : texts) jvmOptions.push_back({text.data(), nullptr});
+    jvmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&CaptureOutput)});
+
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(jvmOptions.size());
+    args.options = jvmOptions.data();
+    args.ignoreUnrecognized = JNI_FALSE;
+
+    JavaVM* created = nullptr;
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        throw std::runtime_error("cannot create the JVM");
+    }
+    jobject loader = SystemClassLoader(env);
+    store::java::Initialize(created, loader);
+    env->DeleteLocalRef(loader);
+    vm = created;
+    return vm;
+}
+
+bool EmbeddedJvm::Started() {
+    std::lock_guard lock(startMutex);
+    return vm != nullptr;
+}
+
+std::string EmbeddedJvm::TakeOutput() {
+    std::lock_guard lock(outputMutex);
+    std::string text;
+    text.swap(Output());
+    return text;
+}
+
+}  // namespace store::desktop

@@ -1,0 +1,45 @@
+#include <jni.h>
+
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaExceptions.h"
+#include "platform/java/JniRuntime.h"
+#include "platform/java/NativeBox.h"
+
+namespace store::java::detail {
+
+jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject self, jlong handle, jobject method,
+                                  jobjectArray args);
+void JNICALL RunRunnableNative(JNIEnv* env, jobject self, jlong handle);
+
+namespace {
+
+void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
+    delete reinterpret_cast<NativeBox*>(handle);
+}
+
+void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint count) {
+    if (env->RegisterNatives(cls, methods, count) != JNI_OK) {
+        ThrowIfPending(env);
+        throw JavaError("cannot register the bridge's native methods");
+    }
+}
+
+}  // namespace
+
+void RegisterBridgeNatives(JNIEnv* env, const JniCache& cache) {
+    static const JNINativeMethod handler[] = {
+        {const_cast<char*>("invokeNative"),
+         const_cast<char*>("(JLjava/lang/reflect/Method;[Ljava/lang/Object;)Ljava/lang/Object;"),
+         reinterpret_cast<void*>(&InvokeProxyNative)}};
+    static const JNINativeMethod runnable[] = {{const_cast<char*>("runNative"),
+                                                const_cast<char*>("(J)V"),
+                                                reinterpret_cast<void*>(&RunRunnableNative)}};
+    static const JNINativeMethod cleaner[] = {{const_cast<char*>("release"),
+                                               const_cast<char*>("(J)V"),
+                                               reinterpret_cast<void*>(&ReleaseNative)}};
+    Register(env, cache.handlerClass, handler, 1);
+    Register(env, cache.nativeRunnableClass, runnable, 1);
+    Register(env, cache.cleanerClass, cleaner, 1);
+}
+
+}  // namespace store::java::detail

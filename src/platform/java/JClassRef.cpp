@@ -1,0 +1,148 @@
+#include "platform/java/JClassRef.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/java/JArg.h"
+#include "platform/java/JObjectRef.h"
+#include "platform/java/JavaCall.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaExceptions.h"
+#include "platform/java/JavaVM.h"
+#include "platform/java/JniRuntime.h"
+#include "platform/java/LocalRef.h"
+
+namespace store {
+
+using java::detail::LocalRef;
+
+namespace {
+
+constexpr jint kStaticModifier = 0x0008;
+
+jclass NewGlobal(jclass cls) {
+    if (cls == nullptr) return nullptr;
+    return static_cast<jclass>(java::Env()->NewGlobalRef(cls));
+}
+
+[[noreturn]] void NoClass(std::string_view what) {
+    throw JavaError("no Java class: cannot use " + std::string(what));
+}
+
+}  // namespace
+
+JClassRef::JClassRef(std::string_view dottedName) : name_(dottedName) {
+    JNIEnv* env = java::Env();
+    class_ = static_cast<jclass>(env->NewGlobalRef(java::detail::LoadClass(env, dottedName)));
+}
+
+JClassRef::JClassRef(const JClassRef& other) : class_(NewGlobal(other.class_)), name_(other.name_) {}
+
+JClassRef::JClassRef(JClassRef&& other) noexcept
+    : class_(std::exchange(other.class_, nullptr)), name_(std::move(other.name_)) {}
+
+JClassRef& JClassRef::operator=(const JClassRef& other) {
+    if (this != &other) {
+        jclass copy = NewGlobal(other.class_);
+        Reset();
+        class_ = copy;
+        name_ = other.name_;
+    }
+    return *this;
+}
+
+JClassRef& JClassRef::operator=(JClassRef&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        class_ = std::exchange(other.class_, nullptr);
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+JClassRef::~JClassRef() { Reset(); }
+
+void JClassRef::Reset() noexcept {
+    java::detail::ReleaseGlobal(std::exchange(class_, nullptr));
+    name_.clear();
+}
+
+template <class R>
+R JClassRef::CallStatic(std::string_view method) const {
+    return CallStatic<R>(method, JArgView{});
+}
+
+template <class R>
+R JClassRef::CallStatic(std::string_view method, JArgView args) const {
+    if (class_ == nullptr) NoClass(method);
+    JNIEnv* env = java::Env();
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Static, class_, nullptr,
+                                          method, args, java::detail::ResultKindOf<R>());
+    return java::detail::TakeResult<R>(env, raw, method);
+}
+
+#define STORE_INSTANTIATE_CALL(R)                                              \
+    template R JClassRef::CallStatic<R>(std::string_view) const;               \
+    template R JClassRef::CallStatic<R>(std::string_view, JArgView) const;
+
+STORE_INSTANTIATE_CALL(void)
+STORE_INSTANTIATE_CALL(std::int32_t)
+STORE_INSTANTIATE_CALL(bool)
+STORE_INSTANTIATE_CALL(std::int64_t)
+STORE_INSTANTIATE_CALL(float)
+STORE_INSTANTIATE_CALL(double)
+STORE_INSTANTIATE_CALL(std::optional<std::string>)
+STORE_INSTANTIATE_CALL(JObjectRef)
+#undef STORE_INSTANTIATE_CALL
+
+std::int32_t JClassRef::GetStaticInt(std::string_view field) const {
+    if (class_ == nullptr) NoClass(field);
+    JNIEnv* env = java::Env();
+    const std::string name(field);
+    jfieldID id = env->GetStaticFieldID(class_, name.c_str(), "I");
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        throw JavaError("no static int field " + name + " in " + name_);
+    }
+    return env->GetStaticIntField(class_, id);
+}
+
+JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
+    if (class_ == nullptr) NoClass(field);
+    JNIEnv* env = java::Env();
+    const auto& c = java::detail::Cache();
+    const std::string name(field);
+    // The field's type is not known here: find it through reflection.
+    LocalRef<jstring> jname(env, env->NewStringUTF(name.c_str()));
+    java::detail::ThrowIfPending(env);
+    LocalRef<jobject> reflected(env, env->CallObjectMethod(class_, c.classGetField, jname.get()));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        throw JavaError("no public field " + name + " in " + name_);
+    }
+    const jint modifiers = env->CallIntMethod(reflected.get(), c.fieldGetModifiers);
+    java::detail::ThrowIfPending(env);
+    LocalRef<jclass> type(env,
+                          static_cast<jclass>(env->CallObjectMethod(reflected.get(), c.fieldGetType)));
+    java::detail::ThrowIfPending(env);
+    const bool primitive = env->CallBooleanMethod(type.get(), c.classIsPrimitive) == JNI_TRUE;
+    java::detail::ThrowIfPending(env);
+    if ((modifiers & kStaticModifier) == 0 || primitive) {
+        throw JavaError("no static object field " + name + " in " + name_);
+    }
+    jfieldID id = env->FromReflectedField(reflected.get());
+    return JObjectRef::FromLocal(env, env->GetStaticObjectField(class_, id));
+}
+
+JObjectRef JClassRef::New() const { return New(JArgView{}); }
+
+JObjectRef JClassRef::New(JArgView args) const {
+    if (class_ == nullptr) NoClass("<init>");
+    JNIEnv* env = java::Env();
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, class_,
+                                          nullptr, "<init>", args,
+                                          java::detail::ResultKind::Object);
+    return java::detail::TakeResult<JObjectRef>(env, raw, "<init>");
+}
+
+}  // namespace store

@@ -1,0 +1,266 @@
+#include "platform/java/JInterfaceProxy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaExceptions.h"
+#include "platform/java/JavaVM.h"
+#include "platform/java/JniRuntime.h"
+#include "platform/java/JniStrings.h"
+#include "platform/java/LocalRef.h"
+#include "platform/java/NativeBox.h"
+
+namespace store {
+
+using java::detail::LocalFrame;
+using java::detail::LocalRef;
+using java::detail::ThrowIfPending;
+
+namespace {
+
+std::atomic<std::size_t> liveProxies{0};
+
+// Maps the interface's methods, by jmethodID, to the bindings that serve them.
+struct DispatchTable {
+    jclass iface = nullptr;  // global reference
+    std::vector<std::pair<jmethodID, std::size_t>> methods;  // sorted by id
+
+    ~DispatchTable() { java::detail::ReleaseGlobal(iface); }
+
+    const std::size_t* Find(jmethodID id) const {
+        auto it = std::lower_bound(methods.begin(), methods.end(), id,
+                                   [](const auto& entry, jmethodID key) {
+                                       return std::less<>{}(entry.first, key);
+                                   });
+        return it != methods.end() && it->first == id ? &it->second : nullptr;
+    }
+};
+
+struct ProxyBox : java::detail::NativeBox {
+    ProxyBox(std::shared_ptr<JInterfaceProxy> p, std::shared_ptr<const DispatchTable> t)
+        : proxy(std::move(p)), table(std::move(t)) {}
+    std::shared_ptr<JInterfaceProxy> proxy;
+    std::shared_ptr<const DispatchTable> table;
+};
+
+using Kind = JInterfaceProxy::Kind;
+
+// The kind a Java parameter type arrives as; false for types no binding can take.
+bool JavaKind(JNIEnv* env, jclass type, Kind& kind) {
+    const auto& c = java::detail::Cache();
+    const std::string name = java::detail::ClassNameOf(env, type);
+    const bool primitive = env->CallBooleanMethod(type, c.classIsPrimitive) == JNI_TRUE;
+    ThrowIfPending(env);
+    if (!primitive) {
+        kind = name == "java.lang.String" ? Kind::Text : Kind::Object;
+        return true;
+    }
+    if (name == "int") kind = Kind::Int;
+    else if (name == "boolean") kind = Kind::Boolean;
+    else if (name == "long") kind = Kind::Long;
+    else if (name == "float") kind = Kind::Float;
+    else if (name == "double") kind = Kind::Double;
+    else return false;
+    return true;
+}
+
+std::string KindsText(const std::vector<Kind>& kinds) {
+    static constexpr const char* kNames[] = {"int",    "boolean", "long",  "float",
+                                             "double", "text",    "object"};
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        text += (i > 0 ? ", " : "");
+        text += kNames[static_cast<int>(kinds[i])];
+    }
+    return text;
+}
+
+std::shared_ptr<const DispatchTable> BuildTable(JNIEnv* env, const std::string& interfaceName,
+                                                const std::vector<JInterfaceProxy::Binding>& bindings) {
+    const auto& c = java::detail::Cache();
+    auto table = std::make_shared<DispatchTable>();
+    table->iface = static_cast<jclass>(
+        env->NewGlobalRef(java::detail::LoadClass(env, interfaceName)));
+    std::vector<bool> used(bindings.size(), false);
+
+    LocalFrame frame(env, 4);
+    auto methods = static_cast<jobjectArray>(env->CallObjectMethod(table->iface, c.classGetMethods));
+    ThrowIfPending(env);
+    const jsize count = env->GetArrayLength(methods);
+    for (jsize m = 0; m < count; ++m) {
+        LocalFrame inner(env, 16);
+        jobject method = env->GetObjectArrayElement(methods, m);
+        auto jname = static_cast<jstring>(env->CallObjectMethod(method, c.methodGetName));
+        ThrowIfPending(env);
+        const std::string name = java::detail::FromJavaString(env, jname);
+        auto params =
+            static_cast<jobjectArray>(env->CallObjectMethod(method, c.methodGetParameterTypes));
+        ThrowIfPending(env);
+        const jsize arity = env->GetArrayLength(params);
+        std::vector<Kind> kinds;
+        bool mappable = true;
+        for (jsize p = 0; p < arity && mappable; ++p) {
+            LocalRef<jclass> type(env,
+                                  static_cast<jclass>(env->GetObjectArrayElement(params, p)));
+            Kind kind{};
+            mappable = JavaKind(env, type.get(), kind);
+            kinds.push_back(kind);
+        }
+        if (!mappable) continue;
+        // An exact match first; a JObjectRef parameter also takes a String.
+        std::size_t chosen = bindings.size();
+        for (int pass = 0; pass < 2 && chosen == bindings.size(); ++pass) {
+            for (std::size_t b = 0; b < bindings.size(); ++b) {
+                const auto& binding = bindings[b];
+                if (binding.name != name || binding.parameters.size() != kinds.size()) continue;
+                bool fits = true;
+                for (std::size_t k = 0; k < kinds.size() && fits; ++k) {
+                    fits = binding.parameters[k] == kinds[k] ||
+                           (pass == 1 && binding.parameters[k] == Kind::Object &&
+                            kinds[k] == Kind::Text);
+                }
+                if (fits) {
+                    chosen = b;
+                    break;
+                }
+            }
+        }
+        if (chosen == bindings.size()) continue;
+        used[chosen] = true;
+        table->methods.emplace_back(env->FromReflectedMethod(method), chosen);
+    }
+    for (std::size_t b = 0; b < bindings.size(); ++b) {
+        if (!used[b]) {
+            throw JavaError("no method " + bindings[b].name + "(" +
+                            KindsText(bindings[b].parameters) + ") in " + interfaceName);
+        }
+    }
+    std::sort(table->methods.begin(), table->methods.end(), [](const auto& a, const auto& b) {
+        return std::less<>{}(a.first, b.first);
+    });
+    return table;
+}
+
+}  // namespace
+
+struct JInterfaceProxy::JavaSide {
+    std::mutex mutex;
+    jweak weak = nullptr;
+    std::shared_ptr<const DispatchTable> table;
+};
+
+JInterfaceProxy::JInterfaceProxy(std::string interfaceName)
+    : interfaceName_(std::move(interfaceName)), javaSide_(std::make_unique<JavaSide>()) {
+    ++liveProxies;
+}
+
+JInterfaceProxy::~JInterfaceProxy() {
+    java::detail::ReleaseWeak(javaSide_->weak);
+    --liveProxies;
+}
+
+std::size_t JInterfaceProxy::LiveCount() { return liveProxies.load(); }
+
+JObjectRef JInterfaceProxy::JavaObject() {
+    JNIEnv* env = java::Env();
+    const auto& c = java::detail::Cache();
+    std::lock_guard lock(javaSide_->mutex);
+    if (javaSide_->weak != nullptr) {
+        jobject alive = env->NewLocalRef(javaSide_->weak);
+        if (alive != nullptr) return JObjectRef::FromLocal(env, alive);
+        env->DeleteWeakGlobalRef(javaSide_->weak);
+        javaSide_->weak = nullptr;
+    }
+    if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+    auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
+    jobject object = env->CallStaticObjectMethod(c.handlerClass, c.createProxy,
+                                                 javaSide_->table->iface,
+                                                 reinterpret_cast<jlong>(box.get()));
+    ThrowIfPending(env);
+    box.release();  // owned by the Java object now; its cleaner deletes it
+    javaSide_->weak = env->NewWeakGlobalRef(object);
+    return JObjectRef::FromLocal(env, object);
+}
+
+namespace java::detail {
+
+jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
+                                  jobjectArray args) {
+    auto* box = reinterpret_cast<ProxyBox*>(handle);
+    const std::size_t* binding = box->table->Find(env->FromReflectedMethod(method));
+    if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
+    try {
+        JInterfaceProxy& proxy = *box->proxy;
+        proxy.Bindings()[*binding].invoke(proxy, env, args);
+    } catch (const std::exception& error) {
+        ThrowToJava(env, error);
+    } catch (...) {
+        ThrowToJava(env, "unknown C++ exception");
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Element `index` as a local reference; a missing array or element is null.
+LocalRef<jobject> Element(JNIEnv* env, jobjectArray args, jsize index) {
+    return LocalRef<jobject>(env, args == nullptr ? nullptr
+                                                  : env->GetObjectArrayElement(args, index));
+}
+
+template <class T, class Call>
+T Unboxed(JNIEnv* env, jobjectArray args, jsize index, Call call) {
+    auto element = Element(env, args, index);
+    if (!element) return T{};
+    T value = call(element.get());
+    ThrowIfPending(env);
+    return value;
+}
+
+}  // namespace
+
+std::int32_t ProxyIntArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    return Unboxed<std::int32_t>(env, args, index, [&](jobject o) {
+        return env->CallIntMethod(o, Cache().numberIntValue);
+    });
+}
+
+bool ProxyBooleanArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    return Unboxed<bool>(env, args, index, [&](jobject o) {
+        return env->CallBooleanMethod(o, Cache().booleanBooleanValue) == JNI_TRUE;
+    });
+}
+
+std::int64_t ProxyLongArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    return Unboxed<std::int64_t>(env, args, index, [&](jobject o) {
+        return static_cast<std::int64_t>(env->CallLongMethod(o, Cache().numberLongValue));
+    });
+}
+
+float ProxyFloatArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    return Unboxed<float>(env, args, index, [&](jobject o) {
+        return env->CallFloatMethod(o, Cache().numberFloatValue);
+    });
+}
+
+double ProxyDoubleArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    return Unboxed<double>(env, args, index, [&](jobject o) {
+        return env->CallDoubleMethod(o, Cache().numberDoubleValue);
+    });
+}
+
+std::optional<std::string> ProxyTextArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    auto element = Element(env, args, index);
+    if (!element) return std::nullopt;
+    return FromJavaString(env, static_cast<jstring>(element.get()));
+}
+
+JObjectRef ProxyObjectArgument(JNIEnv* env, jobjectArray args, jsize index) {
+    return JObjectRef::FromLocal(env, Element(env, args, index).release());
+}
+
+}  // namespace java::detail
+}  // namespace store

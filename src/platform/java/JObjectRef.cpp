@@ -1,0 +1,138 @@
+#include "platform/java/JObjectRef.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/java/JArg.h"
+#include "platform/java/JavaCall.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaExceptions.h"
+#include "platform/java/JavaVM.h"
+#include "platform/java/JniRuntime.h"
+#include "platform/java/JniStrings.h"
+#include "platform/java/LocalRef.h"
+
+namespace store {
+
+using java::detail::LocalRef;
+
+namespace {
+
+jobject NewGlobal(jobject object) {
+    if (object == nullptr) return nullptr;
+    return java::Env()->NewGlobalRef(object);
+}
+
+[[noreturn]] void NullHandle(std::string_view what) {
+    throw JavaError("null Java object: cannot use " + std::string(what));
+}
+
+}  // namespace
+
+JObjectRef::JObjectRef(const JObjectRef& other) : object_(NewGlobal(other.object_)) {}
+
+JObjectRef::JObjectRef(JObjectRef&& other) noexcept
+    : object_(std::exchange(other.object_, nullptr)) {}
+
+JObjectRef& JObjectRef::operator=(const JObjectRef& other) {
+    if (this != &other) {
+        jobject copy = NewGlobal(other.object_);
+        Reset();
+        object_ = copy;
+    }
+    return *this;
+}
+
+JObjectRef& JObjectRef::operator=(JObjectRef&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        object_ = std::exchange(other.object_, nullptr);
+    }
+    return *this;
+}
+
+JObjectRef::~JObjectRef() { Reset(); }
+
+void JObjectRef::Reset() noexcept {
+    java::detail::ReleaseGlobal(std::exchange(object_, nullptr));
+}
+
+JObjectRef JObjectRef::New(std::string_view className) { return New(className, JArgView{}); }
+
+JObjectRef JObjectRef::New(std::string_view className, JArgView args) {
+    return JClassRef(className).New(args);
+}
+
+JObjectRef JObjectRef::FromLocal(JNIEnv* env, jobject local) {
+    JObjectRef ref;
+    if (local != nullptr) {
+        ref.object_ = env->NewGlobalRef(local);
+        env->DeleteLocalRef(local);
+    }
+    return ref;
+}
+
+JObjectRef JObjectRef::Share(JNIEnv* env, jobject object) {
+    JObjectRef ref;
+    if (object != nullptr) ref.object_ = env->NewGlobalRef(object);
+    return ref;
+}
+
+template <class R>
+R JObjectRef::Call(std::string_view method) const {
+    return Call<R>(method, JArgView{});
+}
+
+template <class R>
+R JObjectRef::Call(std::string_view method, JArgView args) const {
+    if (object_ == nullptr) NullHandle(method);
+    JNIEnv* env = java::Env();
+    LocalRef<jclass> cls(env, env->GetObjectClass(object_));
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Instance, cls.get(), object_,
+                                          method, args, java::detail::ResultKindOf<R>());
+    return java::detail::TakeResult<R>(env, raw, method);
+}
+
+#define STORE_INSTANTIATE_CALL(R)                                        \
+    template R JObjectRef::Call<R>(std::string_view) const;              \
+    template R JObjectRef::Call<R>(std::string_view, JArgView) const;
+
+STORE_INSTANTIATE_CALL(void)
+STORE_INSTANTIATE_CALL(std::int32_t)
+STORE_INSTANTIATE_CALL(bool)
+STORE_INSTANTIATE_CALL(std::int64_t)
+STORE_INSTANTIATE_CALL(float)
+STORE_INSTANTIATE_CALL(double)
+STORE_INSTANTIATE_CALL(std::optional<std::string>)
+STORE_INSTANTIATE_CALL(JObjectRef)
+#undef STORE_INSTANTIATE_CALL
+
+std::optional<std::string> JObjectRef::GetTextField(std::string_view field) const {
+    if (object_ == nullptr) NullHandle(field);
+    JNIEnv* env = java::Env();
+    LocalRef<jclass> cls(env, env->GetObjectClass(object_));
+    const std::string name(field);
+    jfieldID id = env->GetFieldID(cls.get(), name.c_str(), "Ljava/lang/String;");
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        throw JavaError("no text field " + name + " in " +
+                        java::detail::ClassNameOf(env, cls.get()));
+    }
+    LocalRef<jstring> text(env, static_cast<jstring>(env->GetObjectField(object_, id)));
+    if (!text) return std::nullopt;
+    return java::detail::FromJavaString(env, text.get());
+}
+
+bool JObjectRef::IsSameObject(const JObjectRef& other) const {
+    if (object_ == nullptr || other.object_ == nullptr) return object_ == other.object_;
+    return java::Env()->IsSameObject(object_, other.object_) == JNI_TRUE;
+}
+
+std::string JObjectRef::ClassName() const {
+    if (object_ == nullptr) NullHandle("its class");
+    JNIEnv* env = java::Env();
+    LocalRef<jclass> cls(env, env->GetObjectClass(object_));
+    return java::detail::ClassNameOf(env, cls.get());
+}
+
+}  // namespace store

@@ -1,0 +1,385 @@
+#include "platform/java/JavaCall.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/java/JInterfaceProxy.h"
+#include "platform/java/JObjectRef.h"
+#include "platform/java/JRunnable.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaExceptions.h"
+#include "platform/java/JniRuntime.h"
+#include "platform/java/JniStrings.h"
+#include "platform/java/LocalRef.h"
+#include "platform/java/MethodCache.h"
+#include "platform/java/OverloadResolver.h"
+
+namespace store::java::detail {
+namespace {
+
+constexpr std::size_t kInline = 8;
+
+// Storage for a call's arguments without touching the heap for short lists.
+template <class T>
+class SmallBuffer {
+public:
+    explicit SmallBuffer(std::size_t n) : size_(n) {
+        if (n > kInline) heap_.resize(n);
+    }
+    T* data() { return size_ > kInline ? heap_.data() : inline_.data(); }
+    T& operator[](std::size_t i) { return data()[i]; }
+
+private:
+    std::size_t size_;
+    std::array<T, kInline> inline_{};
+    std::vector<T> heap_;
+};
+
+// The Java objects that reference-kind arguments pass, and the locals made for them; all
+// locals are deleted when the call ends.
+class ArgumentRefs {
+public:
+    ArgumentRefs(JNIEnv* env, JArgView args) : env_(env), refs_(args.size()) {
+        for (std::size_t i = 0; i < args.size(); ++i) refs_[i] = Make(args[i]);
+    }
+    ArgumentRefs(const ArgumentRefs&) = delete;
+    ArgumentRefs& operator=(const ArgumentRefs&) = delete;
+    ~ArgumentRefs() {
+        for (jobject local : owned_) env_->DeleteLocalRef(local);
+    }
+
+    const jobject* data() { return refs_.data(); }
+    jobject operator[](std::size_t i) { return refs_[i]; }
+    // Boxes a primitive argument for a reference parameter.
+    jobject Box(const JArg& arg);
+
+private:
+    jobject Own(jobject local) {
+        owned_.push_back(local);
+        return local;
+    }
+    jobject Make(const JArg& arg);
+
+    JNIEnv* env_;
+    SmallBuffer<jobject> refs_;
+    std::vector<jobject> owned_;    // only text, int[] and boxed arguments make locals
+    std::vector<JObjectRef> keep_;  // Java objects of proxies and runnables, held for the call
+};
+
+jobject ArgumentRefs::Make(const JArg& arg) {
+    const auto& v = arg.Get();
+    switch (KindOf(arg)) {
+        case ArgKind::Text: return Own(ToJavaString(env_, std::get<std::string>(v)));
+        case ArgKind::Object: return std::get<JObjectRef>(v).Get();
+        case ArgKind::Class: return std::get<JClassRef>(v).Get();
+        case ArgKind::Proxy: {
+            const auto& proxy = std::get<std::shared_ptr<JInterfaceProxy>>(v);
+            if (!proxy) return nullptr;
+            keep_.push_back(proxy->JavaObject());
+            return keep_.back().Get();
+        }
+        case ArgKind::Runnable: {
+            const auto& runnable = std::get<std::shared_ptr<JRunnable>>(v);
+            if (!runnable) return nullptr;
+            keep_.push_back(runnable->JavaObject());
+            return keep_.back().Get();
+        }
+        case ArgKind::IntArray: {
+            const auto& ints = std::get<std::vector<std::int32_t>>(v);
+            jintArray array = env_->NewIntArray(static_cast<jsize>(ints.size()));
+            ThrowIfPending(env_);
+            Own(array);
+            env_->SetIntArrayRegion(array, 0, static_cast<jsize>(ints.size()), ints.data());
+            return array;
+        }
+        default: return nullptr;
+    }
+}
+
+jobject ArgumentRefs::Box(const JArg& arg) {
+    const JniCache& c = Cache();
+    const auto& v = arg.Get();
+    jobject box = nullptr;
+    switch (KindOf(arg)) {
+        case ArgKind::Int:
+            box = env_->CallStaticObjectMethod(c.integerClass, c.integerValueOf,
+                                               std::get<std::int32_t>(v));
+            break;
+        case ArgKind::Boolean:
+            box = env_->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf,
+                                               static_cast<jboolean>(std::get<bool>(v)));
+            break;
+        case ArgKind::Long:
+            box = env_->CallStaticObjectMethod(c.longClass, c.longValueOf,
+                                               static_cast<jlong>(std::get<std::int64_t>(v)));
+            break;
+        case ArgKind::Float:
+            box = env_->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
+                                               static_cast<jdouble>(std::get<float>(v)));
+            break;
+        case ArgKind::Double:
+            box = env_->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf,
+                                               std::get<double>(v));
+            break;
+        default: break;
+    }
+    ThrowIfPending(env_);
+    return Own(box);
+}
+
+template <class T>
+jvalue Widened(T v, JType type) {
+    jvalue out{};
+    switch (type) {
+        case JType::Int: out.i = static_cast<jint>(v); break;
+        case JType::Long: out.j = static_cast<jlong>(v); break;
+        case JType::Float: out.f = static_cast<jfloat>(v); break;
+        case JType::Double: out.d = static_cast<jdouble>(v); break;
+        default: break;
+    }
+    return out;
+}
+
+jvalue PrimitiveValue(const JArg& arg, JType type) {
+    const auto& v = arg.Get();
+    switch (KindOf(arg)) {
+        case ArgKind::Int: return Widened(std::get<std::int32_t>(v), type);
+        case ArgKind::Long: return Widened(std::get<std::int64_t>(v), type);
+        case ArgKind::Float: return Widened(std::get<float>(v), type);
+        case ArgKind::Double: return Widened(std::get<double>(v), type);
+        case ArgKind::Boolean: {
+            jvalue out{};
+            out.z = std::get<bool>(v) ? JNI_TRUE : JNI_FALSE;
+            return out;
+        }
+        default: return jvalue{};
+    }
+}
+
+bool StillFits(JNIEnv* env, const Resolution& r, ArgumentRefs& refs) {
+    for (std::size_t i = 0; i < r.params.size(); ++i) {
+        const jclass cls = r.params[i].recheck;
+        if (cls != nullptr && refs[i] != nullptr && !env->IsInstanceOf(refs[i], cls)) return false;
+    }
+    return true;
+}
+
+// Builds the kinds key; short lists stay in the string's inline buffer.
+std::string KindsKey(JArgView args) {
+    std::string kinds(args.size(), '\0');
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        kinds[i] = static_cast<char>('a' + static_cast<int>(KindOf(args[i])));
+    }
+    return kinds;
+}
+
+bool Cacheable(JArgView args) {
+    for (const JArg& arg : args) {
+        if (DependsOnRuntimeClass(KindOf(arg))) return false;
+    }
+    return true;
+}
+
+RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target,
+                     const Resolution& r, const jvalue* values) {
+    RawResult raw;
+    raw.type = r.returnType;
+    jvalue& v = raw.value;
+    if (type == CallType::Constructor) {
+        v.l = env->NewObjectA(cls, r.id, values);
+        raw.type = JType::Ref;
+        return raw;
+    }
+    const bool s = type == CallType::Static;
+    switch (r.returnType) {
+        case JType::Void:
+            s ? env->CallStaticVoidMethodA(cls, r.id, values)
+              : env->CallVoidMethodA(target, r.id, values);
+            break;
+        case JType::Boolean:
+            v.z = s ? env->CallStaticBooleanMethodA(cls, r.id, values)
+                    : env->CallBooleanMethodA(target, r.id, values);
+            break;
+        case JType::Byte:
+            v.b = s ? env->CallStaticByteMethodA(cls, r.id, values)
+                    : env->CallByteMethodA(target, r.id, values);
+            break;
+        case JType::Char:
+            v.c = s ? env->CallStaticCharMethodA(cls, r.id, values)
+                    : env->CallCharMethodA(target, r.id, values);
+            break;
+        case JType::Short:
+            v.s = s ? env->CallStaticShortMethodA(cls, r.id, values)
+                    : env->CallShortMethodA(target, r.id, values);
+            break;
+        case JType::Int:
+            v.i = s ? env->CallStaticIntMethodA(cls, r.id, values)
+                    : env->CallIntMethodA(target, r.id, values);
+            break;
+        case JType::Long:
+            v.j = s ? env->CallStaticLongMethodA(cls, r.id, values)
+                    : env->CallLongMethodA(target, r.id, values);
+            break;
+        case JType::Float:
+            v.f = s ? env->CallStaticFloatMethodA(cls, r.id, values)
+                    : env->CallFloatMethodA(target, r.id, values);
+            break;
+        case JType::Double:
+            v.d = s ? env->CallStaticDoubleMethodA(cls, r.id, values)
+                    : env->CallDoubleMethodA(target, r.id, values);
+            break;
+        case JType::Ref:
+            v.l = s ? env->CallStaticObjectMethodA(cls, r.id, values)
+                    : env->CallObjectMethodA(target, r.id, values);
+            break;
+    }
+    return raw;
+}
+
+}  // namespace
+
+RawResult Invoke(JNIEnv* env, CallType type, jclass cls, jobject target, std::string_view name,
+                 JArgView args, ResultKind result) {
+    ArgumentRefs refs(env, args);
+    const std::string kinds = KindsKey(args);
+    const Resolution* r = FindResolution(env, type, cls, name, kinds, result);
+    std::unique_ptr<Resolution> fresh;
+    if (r != nullptr && r->recheck && !StillFits(env, *r, refs)) r = nullptr;
+    if (r == nullptr) {
+        fresh = Resolve(env, type, cls, name, args, refs.data(), result);
+        // A miss with object arguments depends on their classes: not remembered.
+        if (fresh->id != nullptr || Cacheable(args)) {
+            r = StoreResolution(env, type, cls, name, kinds, result, std::move(fresh));
+            if (r->recheck && !StillFits(env, *r, refs)) {
+                fresh = Resolve(env, type, cls, name, args, refs.data(), result);
+                r = fresh.get();
+            }
+        } else {
+            r = fresh.get();
+        }
+    }
+    if (r->id == nullptr) throw JavaError(r->error);
+
+    SmallBuffer<jvalue> values(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Param& p = r->params[i];
+        if (p.type != JType::Ref) {
+            values[i] = PrimitiveValue(args[i], p.type);
+        } else if (p.box) {
+            values[i].l = refs.Box(args[i]);
+        } else {
+            values[i].l = refs[i];
+        }
+    }
+    RawResult raw = CallMethod(env, type, cls, target, *r, values.data());
+    ThrowIfPending(env);
+    return raw;
+}
+
+namespace {
+
+[[noreturn]] void NullResult(std::string_view what, const char* kind) {
+    throw JavaError(std::string(what) + " gave null where " + kind + " was expected");
+}
+
+// Unboxes an object result for a primitive kind; `unbox` is the Number/Boolean method.
+template <class T, class Call>
+T Unbox(JNIEnv* env, jobject object, jclass boxClass, std::string_view what, const char* kind,
+        Call call) {
+    LocalRef<jobject> held(env, object);
+    if (object == nullptr) NullResult(what, kind);
+    if (!env->IsInstanceOf(object, boxClass)) {
+        LocalRef<jclass> cls(env, env->GetObjectClass(object));
+        throw JavaError(std::string(what) + " gave a " + ClassNameOf(env, cls.get()) + " where " +
+                        kind + " was expected");
+    }
+    T value = call(object);
+    ThrowIfPending(env);
+    return value;
+}
+
+template <class T>
+T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* kind) {
+    const jvalue& v = raw.value;
+    const JniCache& c = Cache();
+    switch (raw.type) {
+        case JType::Byte: return static_cast<T>(v.b);
+        case JType::Char: return static_cast<T>(v.c);
+        case JType::Short: return static_cast<T>(v.s);
+        case JType::Int: return static_cast<T>(v.i);
+        case JType::Long: return static_cast<T>(v.j);
+        case JType::Float: return static_cast<T>(v.f);
+        case JType::Double: return static_cast<T>(v.d);
+        case JType::Ref:
+            return Unbox<T>(env, v.l, c.numberClass, what, kind, [&](jobject o) -> T {
+                if constexpr (std::is_same_v<T, std::int32_t>) {
+                    return env->CallIntMethod(o, c.numberIntValue);
+                } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                    return static_cast<T>(env->CallLongMethod(o, c.numberLongValue));
+                } else if constexpr (std::is_same_v<T, float>) {
+                    return env->CallFloatMethod(o, c.numberFloatValue);
+                } else {
+                    return env->CallDoubleMethod(o, c.numberDoubleValue);
+                }
+            });
+        default: throw JavaError(std::string(what) + " gave no " + kind);
+    }
+}
+
+}  // namespace
+
+template <>
+void TakeResult<void>(JNIEnv* env, RawResult raw, std::string_view) {
+    if (raw.type == JType::Ref && raw.value.l != nullptr) env->DeleteLocalRef(raw.value.l);
+}
+
+template <>
+std::int32_t TakeResult<std::int32_t>(JNIEnv* env, RawResult raw, std::string_view what) {
+    return Numeric<std::int32_t>(env, raw, what, "int");
+}
+
+template <>
+std::int64_t TakeResult<std::int64_t>(JNIEnv* env, RawResult raw, std::string_view what) {
+    return Numeric<std::int64_t>(env, raw, what, "long");
+}
+
+template <>
+float TakeResult<float>(JNIEnv* env, RawResult raw, std::string_view what) {
+    return Numeric<float>(env, raw, what, "float");
+}
+
+template <>
+double TakeResult<double>(JNIEnv* env, RawResult raw, std::string_view what) {
+    return Numeric<double>(env, raw, what, "double");
+}
+
+template <>
+bool TakeResult<bool>(JNIEnv* env, RawResult raw, std::string_view what) {
+    if (raw.type == JType::Boolean) return raw.value.z == JNI_TRUE;
+    const JniCache& c = Cache();
+    return Unbox<bool>(env, raw.value.l, c.booleanClass, what, "boolean", [&](jobject o) {
+        return env->CallBooleanMethod(o, c.booleanBooleanValue) == JNI_TRUE;
+    });
+}
+
+template <>
+std::optional<std::string> TakeResult<std::optional<std::string>>(JNIEnv* env, RawResult raw,
+                                                                  std::string_view what) {
+    LocalRef<jobject> held(env, raw.value.l);
+    if (raw.value.l == nullptr) return std::nullopt;
+    if (!env->IsInstanceOf(raw.value.l, Cache().stringClass)) {
+        LocalRef<jclass> cls(env, env->GetObjectClass(raw.value.l));
+        throw JavaError(std::string(what) + " gave a " + ClassNameOf(env, cls.get()) +
+                        " where text was expected");
+    }
+    return FromJavaString(env, static_cast<jstring>(raw.value.l));
+}
+
+template <>
+JObjectRef TakeResult<JObjectRef>(JNIEnv* env, RawResult raw, std::string_view) {
+    return JObjectRef::FromLocal(env, raw.value.l);
+}
+
+}  // namespace store::java::detail

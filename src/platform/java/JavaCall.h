@@ -1,0 +1,55 @@
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/java/CallTypes.h"
+#include "platform/java/JObjectRef.h"
+
+namespace store::java::detail {
+
+// The raw result of a call: a primitive value or a local reference owned by the caller.
+struct RawResult {
+    JType type = JType::Void;
+    jvalue value{};
+};
+
+// Calls the method `name` chosen for the arguments: on `target` (an instance call; `cls` is
+// its class), or a static method or constructor of `cls`. Every local reference made for the
+// arguments is freed before it returns; a Java exception is rethrown as JavaException.
+RawResult Invoke(JNIEnv* env, CallType type, jclass cls, jobject target, std::string_view name,
+                 JArgView args, ResultKind result);
+
+// Converts a raw result into the native kind R, freeing its local reference. `what` names
+// the call in error messages.
+template <class R>
+R TakeResult(JNIEnv* env, RawResult raw, std::string_view what);
+
+template <class R>
+constexpr ResultKind ResultKindOf() {
+    if constexpr (std::is_void_v<R>) {
+        return ResultKind::Void;
+    } else if constexpr (std::is_same_v<R, std::int32_t>) {
+        return ResultKind::Int;
+    } else if constexpr (std::is_same_v<R, bool>) {
+        return ResultKind::Boolean;
+    } else if constexpr (std::is_same_v<R, std::int64_t>) {
+        return ResultKind::Long;
+    } else if constexpr (std::is_same_v<R, float>) {
+        return ResultKind::Float;
+    } else if constexpr (std::is_same_v<R, double>) {
+        return ResultKind::Double;
+    } else if constexpr (std::is_same_v<R, std::optional<std::string>>) {
+        return ResultKind::Text;
+    } else {
+        static_assert(std::is_same_v<R, JObjectRef>, "unsupported result kind");
+        return ResultKind::Object;
+    }
+}
+
+}  // namespace store::java::detail

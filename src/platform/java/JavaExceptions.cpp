@@ -1,0 +1,66 @@
+#include "platform/java/JavaExceptions.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/java/JavaError.h"
+#include "platform/java/JniRuntime.h"
+#include "platform/java/JniStrings.h"
+#include "platform/java/LocalRef.h"
+
+namespace store::java::detail {
+namespace {
+
+std::optional<std::string> ElementText(JNIEnv* env, jobjectArray parts, jsize index) {
+    LocalRef<jstring> text(env, static_cast<jstring>(env->GetObjectArrayElement(parts, index)));
+    if (!text) return std::nullopt;
+    return FromJavaString(env, text.get());
+}
+
+}  // namespace
+
+void ThrowIfPending(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return;
+    LocalRef<jthrowable> error(env, env->ExceptionOccurred());
+    env->ExceptionClear();
+    const JniCache* cache = nullptr;
+    try {
+        cache = &Cache();
+    } catch (const JavaError&) {
+    }
+    if (cache == nullptr || cache->describeThrowable == nullptr) {
+        throw JavaException("java.lang.Throwable", std::nullopt, "");
+    }
+    LocalRef<jobjectArray> parts(
+        env, static_cast<jobjectArray>(env->CallStaticObjectMethod(
+                 cache->throwablesClass, cache->describeThrowable, error.get())));
+    if (env->ExceptionCheck() || !parts) {
+        // Describing failed (out of memory, most likely): report what is certain.
+        env->ExceptionClear();
+        throw JavaException("java.lang.Throwable", std::nullopt, "");
+    }
+    std::string javaClass = ElementText(env, parts.get(), 0).value_or("java.lang.Throwable");
+    std::optional<std::string> message = ElementText(env, parts.get(), 1);
+    std::string trace = ElementText(env, parts.get(), 2).value_or("");
+    throw JavaException(std::move(javaClass), std::move(message), std::move(trace));
+}
+
+void ThrowToJava(JNIEnv* env, const std::exception& error) noexcept {
+    if (const auto* java = dynamic_cast<const JavaException*>(&error)) {
+        const std::string text = java->JavaClass() + ": " + java->what();
+        ThrowToJava(env, text.c_str());
+    } else {
+        ThrowToJava(env, error.what());
+    }
+}
+
+void ThrowToJava(JNIEnv* env, const char* message) noexcept {
+    if (env->ExceptionCheck()) return;
+    try {
+        env->ThrowNew(Cache().nativeExceptionClass, message);
+    } catch (...) {
+        // No bridge bound: nothing can be thrown into Java.
+    }
+}
+
+}  // namespace store::java::detail

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <jni.h>
+
+#include <exception>
+
+namespace store::java::detail {
+
+// Turns a pending Java exception into a JavaException (clearing it); returns when none.
+void ThrowIfPending(JNIEnv* env);
+
+// Throws the Java caller of a native method an exception describing a C++ one. Keeps an
+// exception that is already pending.
+void ThrowToJava(JNIEnv* env, const std::exception& error) noexcept;
+void ThrowToJava(JNIEnv* env, const char* message) noexcept;
+
+}  // namespace store::java::detail

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "desktop/jvm/JvmTestEnvironment.h"
+#include "platform/java/Java.h"
+
+namespace store {
+namespace {
+
+using desktop::JvmTest;
+using Text = std::optional<std::string>;
+
+class JavaCallTest : public JvmTest {
+protected:
+    JObjectRef overloads_ = JObjectRef::New("com.storelayer.test.Overloads");
+};
+
+struct OverloadCase {
+    const char* method;
+    JArgs args;
+    const char* chosen;
+};
+
+TEST_F(JavaCallTest, ChoosesTheMostSpecificOverloadByArgumentKinds) {
+    const JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    const JObjectRef plain = JObjectRef::New("java.lang.Object");
+    const OverloadCase cases[] = {
+        {"pick", {JArg(std::int32_t{1})}, "int"},
+        {"pick", {JArg(std::int64_t{1})}, "long"},
+        {"pick", {JArg(1.5f)}, "double"},  // float widens to double
+        {"pick", {JArg(2.5)}, "double"},
+        {"pick", {JArg("x")}, "String"},
+        {"pick", {JArg(list)}, "List"},
+        {"pick", {JArg(plain)}, "Object"},
+        {"pick", {JArg(true)}, "Object"},  // boxed: no primitive overload takes a boolean
+        {"widen", {JArg(std::int32_t{1})}, "long"},
+        {"widen", {JArg(1.0f)}, "double"},
+        {"boxed", {JArg(std::int32_t{3})}, "Integer"},
+        {"boxed", {JArg("s"), JArg(std::int32_t{3})}, "Object,int"},
+        {"number", {JArg(std::int64_t{5})}, "Number:5"},
+        {"nullable", {JArg("given")}, "given"},
+        {"text", {JArg("chars")}, "CharSequence:chars"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(overloads_.Call<Text>(c.method, c.args), c.chosen) << c.method << " / " << c.chosen;
+    }
+}
+
+TEST_F(JavaCallTest, ObjectArgumentsAreChosenAgainByTheirClass) {
+    // The same kinds with a List and then a plain object: the cached choice must not stick.
+    const JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    const JObjectRef plain = JObjectRef::New("java.lang.Object");
+    EXPECT_EQ(overloads_.Call<Text>("pick", {list}), "List");
+    EXPECT_EQ(overloads_.Call<Text>("pick", {plain}), "Object");
+    EXPECT_EQ(overloads_.Call<Text>("pick", {list}), "List");
+}
+
+struct FailureCase {
+    const char* method;
+    JArgs args;
+    const char* message;
+};
+
+TEST_F(JavaCallTest, NamesClassMethodAndKindsWhenNothingFitsOrTheChoiceIsAmbiguous) {
+    const FailureCase cases[] = {
+        {"pick", {JArg(std::int32_t{1}), JArg(std::int32_t{2})},
+         "no method com.storelayer.test.Overloads.pick(int, int) fits"},
+        {"nosuch", {}, "no method com.storelayer.test.Overloads.nosuch() fits"},
+        {"widen", {JArg("x")}, "no method com.storelayer.test.Overloads.widen(text) fits"},
+        {"ambiguous", {JArg(std::int32_t{1}), JArg(std::int32_t{2})},
+         "ambiguous call com.storelayer.test.Overloads.ambiguous(int, int)"},
+        {"nullable", {JArg(JObjectRef())},
+         "ambiguous call com.storelayer.test.Overloads.nullable(null)"},
+    };
+    for (int round = 0; round < 2; ++round) {  // the second round answers from the cache
+        for (const auto& c : cases) {
+            try {
+                overloads_.Call<Text>(c.method, c.args);
+                ADD_FAILURE() << c.method << " should not resolve";
+            } catch (const JavaError& error) {
+                EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                    << error.what();
+            }
+        }
+    }
+}
+
+TEST_F(JavaCallTest, ConvertsArgumentsAndResultsOfEveryKind) {
+    const JClassRef cls("com.storelayer.test.Overloads");
+    EXPECT_EQ(cls.CallStatic<std::int32_t>("twice", {std::int32_t{21}}), 42);
+    EXPECT_EQ(cls.CallStatic<std::int64_t>("sum", {std::int64_t{1} << 40, std::int64_t{2}}),
+              (std::int64_t{1} << 40) + 2);
+    EXPECT_FLOAT_EQ(cls.CallStatic<float>("half", {3.0f}), 1.5f);
+    EXPECT_DOUBLE_EQ(cls.CallStatic<double>("third", {9.0}), 3.0);
+    EXPECT_FALSE(cls.CallStatic<bool>("not", {true}));
+    EXPECT_EQ(cls.CallStatic<std::int32_t>("small"), 7);
+    EXPECT_EQ(cls.CallStatic<std::int32_t>("boxedInt"), 41);     // unboxed from Object
+    EXPECT_EQ(cls.CallStatic<std::int64_t>("boxedInt"), 41);
+    EXPECT_TRUE(cls.CallStatic<bool>("boxedTrue"));
+    EXPECT_EQ(cls.CallStatic<Text>("echo", {"Grüße 你好 🎵"}), "Grüße 你好 🎵");
+    EXPECT_EQ(cls.CallStatic<std::int32_t>("sumArray", {std::vector<std::int32_t>{1, 2, 3, 4}}),
+              10);
+    EXPECT_EQ(cls.CallStatic<Text>("className", {JClassRef("java.util.ArrayList")}),
+              "java.util.ArrayList");
+    EXPECT_EQ(cls.GetStaticInt("LIMIT"), 512);
+    EXPECT_EQ(cls.GetStaticObject("GREETING").Call<Text>("toString"), "hello");
+    EXPECT_EQ(overloads_.GetTextField("label"), "label");
+    EXPECT_EQ(cls.New({std::int32_t{10}}).Call<std::int32_t>("add", {std::int32_t{1}, std::int32_t{2}}),
+              13);
+    EXPECT_EQ(cls.New({"four"}).Call<std::int32_t>("add", {std::int32_t{0}, std::int32_t{0}}), 4);
+}
+
+TEST_F(JavaCallTest, NullsCrossBothWays) {
+    const JClassRef cls("com.storelayer.test.Overloads");
+    EXPECT_TRUE(cls.CallStatic<JObjectRef>("nothing").IsNone());
+    EXPECT_EQ(cls.CallStatic<Text>("nothing"), std::nullopt);
+    EXPECT_EQ(cls.CallStatic<Text>("echo", {JObjectRef()}), std::nullopt);
+    EXPECT_TRUE(cls.GetStaticObject("missing").IsNone());
+    EXPECT_EQ(overloads_.GetTextField("empty"), std::nullopt);
+    EXPECT_THROW(cls.CallStatic<std::int32_t>("nothing"), JavaError);  // null for an int
+    EXPECT_THROW(JObjectRef().Call("toString"), JavaError);
+}
+
+TEST_F(JavaCallTest, ReportsMissingFieldsAndResultKindMismatches) {
+    const JClassRef cls("com.storelayer.test.Overloads");
+    EXPECT_THROW(cls.GetStaticInt("NOPE"), JavaError);
+    EXPECT_THROW(cls.GetStaticObject("LIMIT"), JavaError);  // an int field
+    EXPECT_THROW(overloads_.GetTextField("base"), JavaError);
+    EXPECT_THROW(cls.CallStatic<Text>("twice", {std::int32_t{1}}), JavaError);
+    EXPECT_FALSE(java::Env()->ExceptionCheck());
+}
+
+TEST_F(JavaCallTest, HandlesAreIndependentCopies) {
+    JObjectRef copy = overloads_;
+    EXPECT_TRUE(copy.IsSameObject(overloads_));
+    EXPECT_NE(copy.Get(), overloads_.Get());
+    overloads_.Reset();
+    EXPECT_EQ(copy.ClassName(), "com.storelayer.test.Overloads");
+    EXPECT_FALSE(copy.IsSameObject(overloads_));
+}
+
+TEST_F(JavaCallTest, FindsClassesThroughTheApplicationLoaderOnNativeThreads) {
+    // FindClass on a native thread would see only the system loader on Android; the bridge
+    // goes through the application loader, which here is the system loader with the jars.
+    const JObjectRef appLoader =
+        JClassRef("java.lang.ClassLoader").CallStatic<JObjectRef>("getSystemClassLoader");
+    Text name;
+    JObjectRef loader;
+    std::thread([&] {
+        const JClassRef cls("com.storelayer.test.Overloads");
+        name = cls.Name();
+        loader = cls.CallStatic<JObjectRef>("loader");
+    }).join();
+    EXPECT_EQ(name, "com.storelayer.test.Overloads");
+    EXPECT_TRUE(loader.IsSameObject(appLoader));
+    EXPECT_EQ(JClassRef("com.storelayer.test.Overloads")
+                  .CallStatic<Text>("className", {JClassRef("[I")}),
+              "[I");
+    try {
+        JClassRef missing("com.storelayer.test.NoSuchClass");
+        ADD_FAILURE() << "a missing class was found";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "java.lang.ClassNotFoundException");
+        EXPECT_NE(std::string(error.what()).find("NoSuchClass"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,87 @@
+package com.storelayer.test;
+
+import java.util.ArrayList;
+import java.util.List;
+
+/** Java callers of listener proxies. */
+public final class Events {
+    private Events() {}
+
+    public static void fire(Listener listener, int code, String text) {
+        listener.onEvent(code, text);
+    }
+
+    public static String describe(Listener listener) {
+        return listener.count() + "," + listener.ready() + "," + listener.name() + ","
+                + listener.equals(listener) + "," + listener.equals(new Object()) + ","
+                + (listener.hashCode() == System.identityHashCode(listener)) + ","
+                + listener.toString().startsWith("com.storelayer.test.Listener@");
+    }
+
+    /** Fires `perThread` events from each of `threads` Java threads at once. */
+    public static int fireFromThreads(final Listener listener, int threads, final int perThread)
+            throws InterruptedException {
+        final List<Thread> started = new ArrayList<Thread>();
+        final int[] failures = {0};
+        for (int t = 0; t < threads; t++) {
+            final int id = t;
+            Thread thread = new Thread(new Runnable() {
+                @Override
+                public void run() {
+                    for (int i = 0; i < perThread; i++) {
+                        try {
+                            listener.onEvent(id, "t" + id);
+                        } catch (RuntimeException e) {
+                            synchronized (failures) {
+                                failures[0]++;
+                            }
+                        }
+                    }
+                }
+            }, "events-" + t);
+            thread.start();
+            started.add(thread);
+        }
+        for (Thread thread : started) thread.join();
+        return failures[0];
+    }
+
+    /** Calls onEvent and returns the exception it threw, or null. */
+    public static Throwable fireCatching(Listener listener, int code) {
+        try {
+            listener.onEvent(code, null);
+            return null;
+        } catch (Throwable t) {
+            return t;
+        }
+    }
+
+    public static void sendObject(Listener listener, Object value) {
+        listener.onObject(value);
+    }
+
+    public static void sendFlagAndLong(Listener listener, boolean flag, long value) {
+        listener.onFlag(flag);
+        listener.onLong(value);
+    }
+
+    /** Runs the runnable the given number of times. */
+    public static void runTimes(Runnable action, int times) {
+        for (int i = 0; i < times; i++) action.run();
+    }
+
+    /** Collects garbage a few times so that the cleaner sees unreachable objects. */
+    public static void collect() throws InterruptedException {
+        for (int i = 0; i < 3; i++) {
+            System.gc();
+            Thread.sleep(20);
+        }
+    }
+
+    public static boolean threadAlive(String name) {
+        for (Thread thread : Thread.getAllStackTraces().keySet()) {
+            if (thread.getName().equals(name)) return true;
+        }
+        return false;
+    }
+}

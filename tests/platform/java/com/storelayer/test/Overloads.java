@@ -1,0 +1,61 @@
+package com.storelayer.test;
+
+import java.util.List;
+
+/** Overloads whose choice the bridge tests check; each method names the one that ran. */
+public class Overloads {
+    public String pick(int a) { return "int"; }
+    public String pick(long a) { return "long"; }
+    public String pick(double a) { return "double"; }
+    public String pick(String a) { return "String"; }
+    public String pick(Object a) { return "Object"; }
+    public String pick(List<?> a) { return "List"; }
+
+    public String widen(long a) { return "long"; }
+    public String widen(double a) { return "double"; }
+
+    public String boxed(Integer a) { return "Integer"; }
+    public String boxed(Object a, int b) { return "Object,int"; }
+
+    public String number(Number a) { return "Number:" + a; }
+
+    public String ambiguous(int a, long b) { return "int,long"; }
+    public String ambiguous(long a, int b) { return "long,int"; }
+
+    public String nullable(String a) { return a == null ? "null String" : a; }
+    public String nullable(List<?> a) { return "List"; }
+
+    public String text(CharSequence a) { return "CharSequence:" + a; }
+
+    public static int twice(int a) { return 2 * a; }
+    public static long sum(long a, long b) { return a + b; }
+    public static float half(float a) { return a / 2; }
+    public static double third(double a) { return a / 3; }
+    public static boolean not(boolean a) { return !a; }
+    public static short small() { return 7; }
+    public static Object boxedInt() { return 41; }
+    public static Object boxedTrue() { return Boolean.TRUE; }
+    public static Object nothing() { return null; }
+    public static String echo(String s) { return s; }
+    public static int sumArray(int[] values) {
+        int sum = 0;
+        for (int v : values) sum += v;
+        return sum;
+    }
+    public static String className(Class<?> c) { return c.getName(); }
+    public static ClassLoader loader() { return Overloads.class.getClassLoader(); }
+
+    public static final int LIMIT = 512;
+    public static final String GREETING = "hello";
+    public static String missing = null;
+    public String label = "label";
+    public String empty = null;
+
+    public final int base;
+
+    public Overloads() { base = 0; }
+    public Overloads(int base) { this.base = base; }
+    public Overloads(String text) { this.base = text.length(); }
+
+    public int add(int a, int b) { return base + a + b; }
+}
