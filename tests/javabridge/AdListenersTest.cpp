@@ -1,0 +1,334 @@
+#include "javabridge/AdListeners.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StoreSimFixture.h"
+#include "javabridge/VivoAdErrorObjectAgent.h"
+#include "platform/java/Java.h"
+
+namespace store::testing {
+namespace {
+
+using desktop::SimAdKind;
+using Strings = std::vector<std::string>;
+using AdListenersTest = StoreSimTest;
+
+// Handlers that write what they heard as "method(argument)@thread".
+template <class L>
+void Note(Event<L>& event, HeardLog& log, std::string name) {
+    event += Callback<>([&log, name] { log.Add(name + "@" + CurrentJavaThread()); });
+}
+template <class L>
+void Note(Event<L, JObjectRef>& event, HeardLog& log, std::string name) {
+    event += Callback<JObjectRef>([&log, name](const JObjectRef& view) {
+        log.Add(name + "(" + (view ? view.ClassName() : "none") + ")@" + CurrentJavaThread());
+    });
+}
+template <class L>
+void Note(Event<L, VivoAdErrorObjectAgent>& event, HeardLog& log, std::string name) {
+    event += Callback<VivoAdErrorObjectAgent>([&log, name](const VivoAdErrorObjectAgent& error) {
+        log.Add(name + "(" + error.toString() + ")@" + CurrentJavaThread());
+    });
+}
+
+// A listener of the kind with every event noted.
+std::shared_ptr<JInterfaceProxy> ListenToAll(SimAdKind kind, HeardLog& log) {
+    switch (kind) {
+        case SimAdKind::Splash: {
+            auto l = std::make_shared<UnifiedVivoSplashAdListener>();
+            Note(l->onAdShowCallback, log, "onAdShow");
+            Note(l->onAdReadyCallback, log, "onAdReady");
+            Note(l->onAdFailedCallback, log, "onAdFailed");
+            Note(l->onAdClickCallback, log, "onAdClick");
+            Note(l->onAdSkipCallback, log, "onAdSkip");
+            Note(l->onAdTimeOverCallback, log, "onAdTimeOver");
+            return l;
+        }
+        case SimAdKind::Banner: {
+            auto l = std::make_shared<UnifiedVivoBannerAdListener>();
+            Note(l->onAdShowCallback, log, "onAdShow");
+            Note(l->onAdReadyCallback, log, "onAdReady");
+            Note(l->onAdFailedCallback, log, "onAdFailed");
+            Note(l->onAdClickCallback, log, "onAdClick");
+            Note(l->onAdCloseCallback, log, "onAdClose");
+            return l;
+        }
+        case SimAdKind::Interstitial:
+        case SimAdKind::InterstitialVideo: {
+            auto l = std::make_shared<UnifiedVivoInterstitialAdListener>();
+            Note(l->onAdShowCallback, log, "onAdShow");
+            Note(l->onAdFailedCallback, log, "onAdFailed");
+            Note(l->onAdReadyCallback, log, "onAdReady");
+            Note(l->onAdClickCallback, log, "onAdClick");
+            Note(l->onAdCloseCallback, log, "onAdClose");
+            return l;
+        }
+        case SimAdKind::RewardVideo: {
+            auto l = std::make_shared<UnifiedVivoRewardVideoAdListener>();
+            Note(l->onAdShowCallback, log, "onAdShow");
+            Note(l->onAdFailedCallback, log, "onAdFailed");
+            Note(l->onAdReadyCallback, log, "onAdReady");
+            Note(l->onAdClickCallback, log, "onAdClick");
+            Note(l->onAdCloseCallback, log, "onAdClose");
+            Note(l->onRewardVerifyCallback, log, "onRewardVerify");
+            return l;
+        }
+        case SimAdKind::NativeTemplate: {
+            auto l = std::make_shared<UnifiedVivoNativeExpressAdListener>();
+            Note(l->onAdReadyCallback, log, "onAdReady");
+            Note(l->onAdFailedCallback, log, "onAdFailed");
+            Note(l->onAdClickCallback, log, "onAdClick");
+            Note(l->onAdShowCallback, log, "onAdShow");
+            Note(l->onAdCloseCallback, log, "onAdClose");
+            return l;
+        }
+    }
+    return nullptr;
+}
+
+struct AdKindInfo {
+    SimAdKind kind;
+    const char* bridgeClass;
+    std::function<JArgs(const JObjectRef& activity, std::shared_ptr<JInterfaceProxy>)> loadArgs;
+};
+
+const std::vector<AdKindInfo>& Kinds() {
+    static const std::vector<AdKindInfo> kinds = {
+        {SimAdKind::Splash, "com.my.vivos.sdk.bridge.SplashADBridge",
+         [](const JObjectRef& a, auto l) {
+             return JArgs{a, "splash-id", std::int32_t{3000}, std::int32_t{1}, l};
+         }},
+        {SimAdKind::Banner, "com.my.vivos.sdk.bridge.BannerADShowBridge",
+         [](const JObjectRef& a, auto l) {
+             return JArgs{a, "banner-id", std::int32_t{3000}, false, l};
+         }},
+        {SimAdKind::Interstitial, "com.my.vivos.sdk.bridge.InterstitialADShowBridge",
+         [](const JObjectRef& a, auto l) {
+             return JArgs{a, "interstitial-id", std::int32_t{3000}, l};
+         }},
+        {SimAdKind::InterstitialVideo, "com.my.vivos.sdk.bridge.InterstitialVideoADShowBridge",
+         [](const JObjectRef& a, auto l) {
+             return JArgs{a, "video-id", std::int32_t{3000}, l};
+         }},
+        {SimAdKind::RewardVideo, "com.my.vivos.sdk.bridge.RewardVideoADShowBridge",
+         [](const JObjectRef& a, auto l) {
+             return JArgs{a, "reward-id", std::int32_t{3000}, false, l};
+         }},
+        {SimAdKind::NativeTemplate, "com.my.vivos.sdk.bridge.NativeTemplateADShowBridge",
+         [](const JObjectRef& a, auto l) {
+             return JArgs{a,
+                          "native-id",
+                          std::int32_t{1},
+                          std::vector<std::int32_t>{0, 100, 600, 300},
+                          false,
+                          std::int32_t{3000},
+                          l};
+         }},
+    };
+    return kinds;
+}
+
+Strings OnSdkThread(Strings entries) {
+    for (auto& entry : entries) entry += "@vivo-sdk";
+    return entries;
+}
+
+struct PlayCase {
+    SimAdKind kind;
+    const char* play;
+    Strings heard;
+};
+
+TEST_F(AdListenersTest, EveryEventOfEveryKindReachesItsHandlerOnTheSdkThread) {
+    const char* view = "onAdReady(android.view.View)";
+    const PlayCase cases[] = {
+        {SimAdKind::Splash,
+         "show@0 click@100 skip@200 timeover@300",
+         {view, "onAdShow", "onAdClick", "onAdSkip", "onAdTimeOver"}},
+        {SimAdKind::Banner,
+         "show@0 click@100 close@200",
+         {view, "onAdShow", "onAdClick", "onAdClose"}},
+        {SimAdKind::Interstitial,
+         "show@0 click@100 close@200",
+         {"onAdReady", "onAdShow", "onAdClick", "onAdClose"}},
+        {SimAdKind::InterstitialVideo,
+         "show@0 click@100 close@200",
+         {"onAdReady", "onAdShow", "onAdClick", "onAdClose"}},
+        {SimAdKind::RewardVideo,
+         "show@0 click@100 reward@200 close@300",
+         {"onAdReady", "onAdShow", "onAdClick", "onRewardVerify", "onAdClose"}},
+        {SimAdKind::NativeTemplate,
+         "show@0 click@100 close@200",
+         {"onAdReady(com.vivo.mobilead.unified.nativead.VivoNativeExpressView)",
+          "onAdShow(com.vivo.mobilead.unified.nativead.VivoNativeExpressView)",
+          "onAdClick(com.vivo.mobilead.unified.nativead.VivoNativeExpressView)",
+          "onAdClose(com.vivo.mobilead.unified.nativead.VivoNativeExpressView)"}},
+    };
+    std::int64_t now = 0;
+    for (const auto& c : cases) {
+        const AdKindInfo& info = Kinds()[static_cast<std::size_t>(c.kind)];
+        HeardLog heard;
+        Sim::AnswerAdFill(c.kind, 50, c.play);
+        const JObjectRef bridge = JObjectRef::New(info.bridgeClass);
+        bridge.Call("LoadAD", info.loadArgs(activity_, ListenToAll(c.kind, heard)));
+        Sim::AdvanceTo(now += 50);
+        bridge.Call("ShowAD");
+        Sim::AdvanceTo(now += 1000);
+        EXPECT_EQ(heard.Entries(), OnSdkThread(c.heard)) << info.bridgeClass;
+    }
+    ExpectNoListenerFailures();
+}
+
+TEST_F(AdListenersTest, FailuresOfEveryKindArriveWrapped) {
+    std::int64_t now = 0;
+    for (const auto& info : Kinds()) {
+        HeardLog heard;
+        Sim::AnswerAdNoFill(info.kind, 40218, "没有广告", 0);
+        Sim::AnswerAdNullError(info.kind, 0);
+        const JObjectRef bridge = JObjectRef::New(info.bridgeClass);
+        const auto listener = ListenToAll(info.kind, heard);
+        bridge.Call("LoadAD", info.loadArgs(activity_, listener));
+        bridge.Call("LoadAD", info.loadArgs(activity_, listener));
+        Sim::AdvanceTo(now += 10);
+        EXPECT_EQ(heard.Entries(),
+                  OnSdkThread({"onAdFailed(VivoAdError{code=40218, msg='没有广告'})",
+                               "onAdFailed(VivoAdError{code=0, msg=''})"}))
+            << info.bridgeClass;
+    }
+    ExpectNoListenerFailures();
+}
+
+TEST_F(AdListenersTest, NullErrorGivesAWrapperHoldingNone) {
+    auto listener = std::make_shared<UnifiedVivoRewardVideoAdListener>();
+    std::vector<VivoAdErrorObjectAgent> heard;
+    listener->onAdFailedCallback += Callback<VivoAdErrorObjectAgent>(
+        [&heard](const VivoAdErrorObjectAgent& error) { heard.push_back(error); });
+    listener->JavaObject().Call("onAdFailed", {JObjectRef()});
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0].javaObject.IsNone());
+}
+
+TEST_F(AdListenersTest, ViewHandlesPassThroughUnchanged) {
+    const JObjectRef view = JObjectRef::New("android.view.View", {activity_});
+    const JObjectRef expressView =
+        JObjectRef::New("com.vivo.mobilead.unified.nativead.VivoNativeExpressView", {activity_});
+    std::vector<JObjectRef> heard;
+    auto keep = Callback<JObjectRef>([&heard](const JObjectRef& v) { heard.push_back(v); });
+
+    auto banner = std::make_shared<UnifiedVivoBannerAdListener>();
+    banner->onAdReadyCallback += keep;
+    auto splash = std::make_shared<UnifiedVivoSplashAdListener>();
+    splash->onAdReadyCallback += keep;
+    auto native = std::make_shared<UnifiedVivoNativeExpressAdListener>();
+    native->onAdReadyCallback += keep;
+    native->onAdShowCallback += keep;
+    native->onAdClickCallback += keep;
+    native->onAdCloseCallback += keep;
+
+    banner->JavaObject().Call("onAdReady", {view});
+    splash->JavaObject().Call("onAdReady", {view});
+    for (const char* method : {"onAdReady", "onAdShow", "onAdClick", "onAdClose"})
+        native->JavaObject().Call(method, {expressView});
+
+    ASSERT_EQ(heard.size(), 6u);
+    EXPECT_TRUE(heard[0].IsSameObject(view));
+    EXPECT_TRUE(heard[1].IsSameObject(view));
+    for (std::size_t i = 2; i < heard.size(); ++i) EXPECT_TRUE(heard[i].IsSameObject(expressView));
+}
+
+TEST_F(AdListenersTest, NativeEventsOfOneAdCarryTheSameView) {
+    auto listener = std::make_shared<UnifiedVivoNativeExpressAdListener>();
+    Heard<JObjectRef> heardViews;
+    auto keep = Callback<JObjectRef>([&heardViews](const JObjectRef& v) { heardViews.Add(v); });
+    listener->onAdReadyCallback += keep;
+    listener->onAdShowCallback += keep;
+    listener->onAdCloseCallback += keep;
+    Sim::AnswerAdFill(SimAdKind::NativeTemplate, 0, "show@0 close@10");
+    const JObjectRef bridge = JObjectRef::New("com.my.vivos.sdk.bridge.NativeTemplateADShowBridge");
+    bridge.Call("LoadAD", Kinds()[5].loadArgs(activity_, listener));
+    Sim::AdvanceTo(0);
+    bridge.Call("ShowAD");
+    Sim::AdvanceTo(10);
+
+    const auto heard = heardViews.Entries();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_TRUE(heard[0].IsSameObject(heard[1]));
+    EXPECT_TRUE(heard[0].IsSameObject(heard[2]));
+}
+
+TEST_F(AdListenersTest, UnsubscribedListenersAcceptEveryCall) {
+    const JObjectRef view = JObjectRef::New("android.view.View", {activity_});
+    const JObjectRef expressView =
+        JObjectRef::New("com.vivo.mobilead.unified.nativead.VivoNativeExpressView", {activity_});
+    const JObjectRef error = VivoAdErrorObjectAgent::Builder(1, "one");
+    struct Call {
+        std::shared_ptr<JInterfaceProxy> listener;
+        std::vector<std::pair<const char*, JArgs>> calls;
+    };
+    const std::vector<Call> table = {
+        {std::make_shared<UnifiedVivoBannerAdListener>(),
+         {{"onAdShow", {}},
+          {"onAdFailed", {error}},
+          {"onAdReady", {view}},
+          {"onAdClick", {}},
+          {"onAdClose", {}}}},
+        {std::make_shared<UnifiedVivoInterstitialAdListener>(),
+         {{"onAdReady", {}},
+          {"onAdFailed", {error}},
+          {"onAdClick", {}},
+          {"onAdShow", {}},
+          {"onAdClose", {}}}},
+        {std::make_shared<UnifiedVivoNativeExpressAdListener>(),
+         {{"onAdReady", {expressView}},
+          {"onAdFailed", {JObjectRef()}},
+          {"onAdClick", {expressView}},
+          {"onAdShow", {expressView}},
+          {"onAdClose", {expressView}}}},
+        {std::make_shared<UnifiedVivoRewardVideoAdListener>(),
+         {{"onAdReady", {}},
+          {"onAdFailed", {error}},
+          {"onAdClick", {}},
+          {"onAdShow", {}},
+          {"onAdClose", {}},
+          {"onRewardVerify", {}}}},
+        {std::make_shared<UnifiedVivoSplashAdListener>(),
+         {{"onAdShow", {}},
+          {"onAdFailed", {error}},
+          {"onAdReady", {view}},
+          {"onAdClick", {}},
+          {"onAdSkip", {}},
+          {"onAdTimeOver", {}}}},
+    };
+    for (const auto& entry : table) {
+        for (const auto& [method, args] : entry.calls) {
+            EXPECT_NO_THROW(entry.listener->JavaObject().Call(method, args))
+                << entry.listener->InterfaceName() << "." << method;
+        }
+    }
+}
+
+TEST_F(AdListenersTest, HandlerSubscribedTwiceRunsTwice) {
+    auto listener = std::make_shared<UnifiedVivoBannerAdListener>();
+    int shows = 0;
+    int failures = 0;
+    const Callback<> onShow([&shows] { ++shows; });
+    const Callback<VivoAdErrorObjectAgent> onFailed(
+        [&failures](const VivoAdErrorObjectAgent&) { ++failures; });
+    listener->onAdShowCallback += onShow;
+    listener->onAdShowCallback += onShow;
+    listener->onAdFailedCallback += onFailed;
+    listener->onAdFailedCallback += onFailed;
+    listener->JavaObject().Call("onAdShow");
+    listener->JavaObject().Call("onAdFailed", {JObjectRef()});
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(failures, 2);
+}
+
+}  // namespace
+}  // namespace store::testing

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AndroidTestFixture.h"
+#include "desktop/jvm/JvmTestEnvironment.h"
+#include "desktop/storesim/StoreSimulator.h"
+#include "platform/java/Java.h"
+
+namespace store::testing {
+
+// What handlers heard, from whichever thread they ran on.
+template <class T>
+class Heard {
+  public:
+    void Add(T entry) {
+        const std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+    std::vector<T> Entries() const {
+        const std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<T> entries_;
+};
+using HeardLog = Heard<std::string>;
+
+// Name of the calling thread as Java sees it.
+inline std::string CurrentJavaThread() {
+    const JObjectRef thread = JClassRef("java.lang.Thread").CallStatic<JObjectRef>("currentThread");
+    return thread.Call<std::optional<std::string>>("getName").value_or("");
+}
+
+using Sim = desktop::StoreSimulator;
+
+// An Android test with the simulated store reset to its defaults around every test.
+class StoreSimTest : public AndroidTest {
+  protected:
+    void SetUp() override {
+        desktop::StartTestJvm();
+        desktop::EmbeddedJvm::TakeOutput();
+        AndroidTest::SetUp();
+        Sim::Reset();
+    }
+
+    void TearDown() override {
+        // Drops what the store still owes, so Java lets go of the listeners made for it.
+        Sim::Reset();
+        AndroidTest::TearDown();
+        desktop::ExpectNoJvmWarnings();
+    }
+
+    static JClassRef Initializer() {
+        return JClassRef("com.my.vivos.sdk.bridge.VivoSDKInitializer");
+    }
+
+    // Handlers that fail throw back into the SDK; no test expects that unless it says so.
+    static void ExpectNoListenerFailures() { EXPECT_TRUE(Sim::ListenerFailures().empty()); }
+};
+
+}  // namespace store::testing
