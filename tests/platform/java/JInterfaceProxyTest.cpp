@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/jvm/JvmTestEnvironment.h"
+#include "platform/java/Java.h"
+
+namespace store {
+namespace {
+
+using desktop::JvmTest;
+using Text = std::optional<std::string>;
+
+class RecordingListener : public JInterfaceProxy {
+public:
+    RecordingListener() : JInterfaceProxy("com.storelayer.test.Listener") {
+        Bind("onEvent", &RecordingListener::OnEvent);
+        Bind("onFlag", &RecordingListener::OnFlag);
+        Bind("onObject", &RecordingListener::OnObject);
+        Bind("onLong", &RecordingListener::OnLong);
+    }
+
+    void OnEvent(std::int32_t code, Text text) {
+        if (code < 0) throw std::runtime_error("negative code " + std::to_string(code));
+        std::lock_guard lock(mutex);
+        events.emplace_back(code, std::move(text));
+        threads.push_back(std::this_thread::get_id());
+    }
+    void OnFlag(bool flag) { lastFlag = flag; }
+    void OnObject(JObjectRef value) { lastObject = std::move(value); }
+    void OnLong(std::int64_t value) { lastLong = value; }
+
+    std::mutex mutex;
+    std::vector<std::pair<std::int32_t, Text>> events;
+    std::vector<std::thread::id> threads;
+    bool lastFlag = false;
+    std::int64_t lastLong = 0;
+    JObjectRef lastObject;
+};
+
+class JInterfaceProxyTest : public JvmTest {
+protected:
+    // Runs the collector and the cleaner until at most `count` proxies are alive (bounded).
+    void CollectDownTo(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (JInterfaceProxy::LiveCount() > count &&
+               std::chrono::steady_clock::now() < deadline) {
+            events_.CallStatic("collect");
+        }
+    }
+
+    JClassRef events_{"com.storelayer.test.Events"};
+};
+
+TEST_F(JInterfaceProxyTest, DispatchesJavaCallsWithConvertedArguments) {
+    auto listener = std::make_shared<RecordingListener>();
+    events_.CallStatic("fire", {listener, std::int32_t{7}, "seven 七"});
+    events_.CallStatic("fire", {listener, std::int32_t{8}, JObjectRef()});
+    events_.CallStatic("sendFlagAndLong", {listener, true, std::int64_t{1} << 40});
+    const JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    events_.CallStatic("sendObject", {listener, list});
+    ASSERT_EQ(listener->events.size(), 2u);
+    EXPECT_EQ(listener->events[0], std::make_pair(std::int32_t{7}, Text("seven 七")));
+    EXPECT_EQ(listener->events[1], std::make_pair(std::int32_t{8}, Text()));
+    EXPECT_TRUE(listener->lastFlag);
+    EXPECT_EQ(listener->lastLong, std::int64_t{1} << 40);
+    EXPECT_TRUE(listener->lastObject.IsSameObject(list));
+    events_.CallStatic("sendObject", {listener, JObjectRef()});
+    EXPECT_TRUE(listener->lastObject.IsNone());
+}
+
+TEST_F(JInterfaceProxyTest, AnswersObjectMethodsAndDefaultsForUnboundMethods) {
+    auto listener = std::make_shared<RecordingListener>();
+    EXPECT_EQ(events_.CallStatic<Text>("describe", {listener}), "0,false,null,true,false,true,true");
+}
+
+TEST_F(JInterfaceProxyTest, KeepsTheSameJavaObjectWhileJavaHoldsIt) {
+    auto listener = std::make_shared<RecordingListener>();
+    const JObjectRef first = listener->JavaObject();
+    EXPECT_TRUE(listener->JavaObject().IsSameObject(first));
+    EXPECT_EQ(first.Call<std::int32_t>("count"), 0);
+}
+
+TEST_F(JInterfaceProxyTest, RejectsBindingsTheInterfaceDoesNotHave) {
+    class Misnamed : public JInterfaceProxy {
+    public:
+        Misnamed() : JInterfaceProxy("com.storelayer.test.Listener") {
+            Bind("onEvnet", &Misnamed::Handle);
+        }
+        void Handle(std::int32_t, Text) {}
+    };
+    auto proxy = std::make_shared<Misnamed>();
+    try {
+        proxy->JavaObject();
+        ADD_FAILURE() << "a binding without a Java method was accepted";
+    } catch (const JavaError& error) {
+        EXPECT_STREQ(error.what(), "no method onEvnet(int, text) in com.storelayer.test.Listener");
+    }
+}
+
+TEST_F(JInterfaceProxyTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
+    auto listener = std::make_shared<RecordingListener>();
+    const std::int32_t failures =
+        events_.CallStatic<std::int32_t>("fireFromThreads", {listener, std::int32_t{8}, std::int32_t{500}});
+    EXPECT_EQ(failures, 0);
+    ASSERT_EQ(listener->events.size(), 8u * 500u);
+    for (const auto& id : listener->threads) EXPECT_NE(id, std::this_thread::get_id());
+    std::vector<int> perThread(8);
+    for (const auto& [code, text] : listener->events) {
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, 8);
+        EXPECT_EQ(text, "t" + std::to_string(code));
+        ++perThread[static_cast<std::size_t>(code)];
+    }
+    for (int n : perThread) EXPECT_EQ(n, 500);
+}
+
+TEST_F(JInterfaceProxyTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
+    auto listener = std::make_shared<RecordingListener>();
+    const JObjectRef thrown = events_.CallStatic<JObjectRef>("fireCatching", {listener, std::int32_t{-3}});
+    ASSERT_FALSE(thrown.IsNone());
+    EXPECT_EQ(thrown.ClassName(), "com.storelayer.bridge.NativeException");
+    EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code -3");
+    // The same call lets the Java exception come back to C++ when nobody catches it in Java.
+    try {
+        events_.CallStatic("fire", {listener, std::int32_t{-4}, "x"});
+        ADD_FAILURE() << "no exception";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "com.storelayer.bridge.NativeException");
+        EXPECT_EQ(error.JavaMessage(), "negative code -4");
+    }
+}
+
+TEST_F(JInterfaceProxyTest, FreesTheNativeProxyAfterJavaCollectsItsObject) {
+    CollectDownTo(0);  // proxies of earlier tests
+    const std::size_t before = JInterfaceProxy::LiveCount();
+    std::vector<std::weak_ptr<RecordingListener>> weak;
+    {
+        std::vector<std::shared_ptr<RecordingListener>> listeners;
+        for (int i = 0; i < 20; ++i) {
+            auto listener = std::make_shared<RecordingListener>();
+            events_.CallStatic("fire", {listener, std::int32_t{i}, "x"});
+            listeners.push_back(listener);
+            weak.push_back(listener);
+        }
+        EXPECT_EQ(JInterfaceProxy::LiveCount(), before + 20);
+    }
+    // Only Java holds them now; they go once the collector and the cleaner have run.
+    EXPECT_EQ(JInterfaceProxy::LiveCount(), before + 20);
+    CollectDownTo(before);
+    EXPECT_EQ(JInterfaceProxy::LiveCount(), before);
+    for (const auto& w : weak) EXPECT_TRUE(w.expired());
+}
+
+TEST_F(JInterfaceProxyTest, StaysAliveWhileJavaHoldsItsObject) {
+    CollectDownTo(0);
+    const std::size_t before = JInterfaceProxy::LiveCount();
+    JObjectRef held;
+    std::weak_ptr<RecordingListener> weak;
+    {
+        auto listener = std::make_shared<RecordingListener>();
+        weak = listener;
+        held = listener->JavaObject();
+    }
+    for (int i = 0; i < 3; ++i) events_.CallStatic("collect");
+    ASSERT_FALSE(weak.expired());
+    events_.CallStatic("fire", {held, std::int32_t{5}, "late"});
+    EXPECT_EQ(weak.lock()->events.back().second, "late");
+    held.Reset();
+    CollectDownTo(before);
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace store

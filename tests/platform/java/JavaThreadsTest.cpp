@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "desktop/jvm/JvmTestEnvironment.h"
+#include "platform/java/Java.h"
+
+namespace store {
+namespace {
+
+using desktop::JvmTest;
+
+class JavaThreadsTest : public JvmTest {};
+
+TEST_F(JavaThreadsTest, RoundTripsAHundredThousandElementsWithoutFillingTheLocalTable) {
+    // Every call on this native thread would leave locals behind if the bridge leaked any;
+    // 100,000 of them overflow any local table and -Xcheck:jni reports it.
+    constexpr std::int32_t kLength = 100000;
+    const JClassRef array("java.lang.reflect.Array");
+    const JObjectRef ints =
+        array.CallStatic<JObjectRef>("newInstance", {JClassRef("java.lang.Integer"), kLength});
+    std::thread([&] {
+        for (std::int32_t i = 0; i < kLength; ++i) {
+            array.CallStatic("set", {ints, i, JClassRef("java.lang.Integer")
+                                                  .CallStatic<JObjectRef>("valueOf", {i * 3})});
+        }
+        std::int64_t sum = 0;
+        for (std::int32_t i = 0; i < kLength; ++i) {
+            sum += array.CallStatic<std::int32_t>("get", {ints, i});  // unboxed from Object
+        }
+        EXPECT_EQ(sum, 3LL * kLength * (kLength - 1) / 2);
+    }).join();
+    EXPECT_EQ(array.CallStatic<std::int32_t>("getLength", {ints}), kLength);
+}
+
+TEST_F(JavaThreadsTest, ANativeThreadAttachesUnderItsNameAndDetachesWhenItEnds) {
+    const JClassRef events("com.storelayer.test.Events");
+    bool seenWhileRunning = false;
+    std::optional<std::string> javaName;
+    std::thread([&] {
+        pthread_setname_np(pthread_self(), "bridge-worker");
+        javaName = JClassRef("java.lang.Thread")
+                       .CallStatic<JObjectRef>("currentThread")
+                       .Call<std::optional<std::string>>("getName");
+        seenWhileRunning = events.CallStatic<bool>("threadAlive", {"bridge-worker"});
+        EXPECT_TRUE(JClassRef("java.lang.Thread")
+                        .CallStatic<JObjectRef>("currentThread")
+                        .Call<bool>("isDaemon"));
+    }).join();
+    EXPECT_EQ(javaName, "bridge-worker");
+    EXPECT_TRUE(seenWhileRunning);
+    EXPECT_FALSE(events.CallStatic<bool>("threadAlive", {"bridge-worker"}));
+}
+
+TEST_F(JavaThreadsTest, HandlesAreReleasedFromThreadsThatNeverUsedJava) {
+    JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    const JObjectRef other = list;
+    std::thread([moved = std::move(list)]() mutable { moved.Reset(); }).join();
+    EXPECT_EQ(other.Call<std::int32_t>("size"), 0);
+}
+
+}  // namespace
+}  // namespace store
