@@ -29,7 +29,7 @@ using FrameLayout = std::array<std::int32_t, 4>;
 // error line (a fixed prefix followed by the failure's message) and returns a fixed result.
 // Temporary handles are released before returning, also on failure. Safe from any thread.
 class AndroidNativeTools {
-public:
+  public:
     AndroidNativeTools() = delete;
 
     static constexpr std::string_view VivoSDKInitializer_CLASS =

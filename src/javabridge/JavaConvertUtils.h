@@ -87,10 +87,9 @@ concept ToJava = std::is_same_v<T, std::optional<std::string>> || std::construct
 // std::optional<std::string> keeps it as none.
 template <class T>
 concept FromJava =
-    std::is_same_v<T, std::int32_t> || std::is_same_v<T, bool> ||
-    std::is_same_v<T, std::int64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
-    std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>> ||
-    std::is_same_v<T, JObjectRef>;
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, JObjectRef>;
 
 template <class T>
 JArg ToArg(const T& value) {
@@ -103,7 +102,8 @@ JArg ToArg(const T& value) {
 
 // The bridge's result kind for T.
 template <class T>
-using ResultKind = std::conditional_t<std::is_same_v<T, std::string>, std::optional<std::string>, T>;
+using ResultKind =
+    std::conditional_t<std::is_same_v<T, std::string>, std::optional<std::string>, T>;
 
 template <class T>
 T FromResult(ResultKind<T>&& result, std::size_t index) {
@@ -125,7 +125,7 @@ void LogFailure(std::string_view prefix, std::exception_ptr failure);
 // argument (null pointer, none handle) gives none at once with no Java call. Safe from any
 // thread the bridge accepts.
 class JavaConvertUtils {
-public:
+  public:
     JavaConvertUtils() = delete;
 
     // A new Java array (of the boxed element class) holding the elements; none for an absent
@@ -156,10 +156,8 @@ public:
 
     // A new T wrapping the handle (also a none one). Failures of T's constructor pass through.
     template <class T>
-        requires std::constructible_from<T, JObjectRef>
-    static T ConvertToProxy(JObjectRef javaObject) {
-        return T(std::move(javaObject));
-    }
+    requires std::constructible_from<T, JObjectRef>
+    static T ConvertToProxy(JObjectRef javaObject) { return T(std::move(javaObject)); }
 };
 
 template <javaconvert::ToJava T>
@@ -218,8 +216,9 @@ std::optional<std::vector<T>> JavaConvertUtils::ConvertJavaListToCSharp(
     try {
         const std::int32_t size = javaList.Call<std::int32_t>("size");
         for (std::int32_t i = 0; i < size; ++i) {
-            result.push_back(javaconvert::FromResult<T>(
-                javaList.Call<javaconvert::ResultKind<T>>("get", {i}), static_cast<std::size_t>(i)));
+            result.push_back(
+                javaconvert::FromResult<T>(javaList.Call<javaconvert::ResultKind<T>>("get", {i}),
+                                           static_cast<std::size_t>(i)));
         }
     } catch (...) {
         javaconvert::LogFailure("转换Java List失败: ", std::current_exception());

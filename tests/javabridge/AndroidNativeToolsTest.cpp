@@ -28,15 +28,22 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 
 // --- GetVivoSDKInitializer -------------------------------------------------------------------
 
-TEST_F(AndroidNativeToolsTest, SdkInitializerIsNoneOffAMobilePlatform) {
+TEST_F(AndroidNativeToolsTest, SdkInitializerIsNoneOffAMobilePlatformWithoutJava) {
     host_.Application().SetMobilePlatform(false);
-    // The class is not on this test's class path, so any lookup would throw.
-    EXPECT_TRUE(AndroidNativeTools::GetVivoSDKInitializer().IsNone());
+    {
+        // Any Java call would fail here.
+        const JavaUnbound unbound;
+        EXPECT_TRUE(AndroidNativeTools::GetVivoSDKInitializer().IsNone());
+        host_.Application().SetMobilePlatform(true);
+        EXPECT_THROW(AndroidNativeTools::GetVivoSDKInitializer(), JavaError);
+    }
     EXPECT_TRUE(AllLines().empty());
 }
 
-TEST_F(AndroidNativeToolsTest, SdkInitializerLookupFailureReachesTheCaller) {
-    EXPECT_THROW(AndroidNativeTools::GetVivoSDKInitializer(), JavaError);
+TEST_F(AndroidNativeToolsTest, SdkInitializerOnAMobilePlatform) {
+    const JClassRef initializer = AndroidNativeTools::GetVivoSDKInitializer();
+    ASSERT_FALSE(initializer.IsNone());
+    EXPECT_EQ(initializer.Name(), "com.my.vivos.sdk.bridge.VivoSDKInitializer");
     EXPECT_TRUE(AllLines().empty());
 }
 
@@ -70,16 +77,27 @@ TEST_F(AndroidNativeToolsTest, CurrentActivityFailuresLogOneLineAndGiveNone) {
         const std::vector<std::string> errors = Errors();
         ASSERT_EQ(errors.size(), 1u) << c.player.className << "." << c.player.activityField;
         EXPECT_TRUE(StartsWith(errors[0], "获取Activity失败: ")) << errors[0];
-        if (!c.expectedLine.empty()) EXPECT_EQ(errors[0], c.expectedLine);
+        if (!c.expectedLine.empty()) {
+            EXPECT_EQ(errors[0], c.expectedLine);
+        }
         EXPECT_EQ(AllLines().size(), 1u);
     }
+}
+
+TEST_F(AndroidNativeToolsTest, NoJavaEnvironmentMeansNoActivityAndOneLine) {
+    {
+        const JavaUnbound unbound;
+        EXPECT_TRUE(AndroidNativeTools::GetCurrentActivity().IsNone());
+    }
+    EXPECT_EQ(AllLines(), std::vector<std::string>{"获取Activity失败: no Java environment"});
 }
 
 TEST_F(AndroidNativeToolsTest, NoCurrentActivityIsAFailure) {
     Device().CallStatic("setCurrentActivity", {JObjectRef{}});
     EXPECT_TRUE(AndroidNativeTools::GetCurrentActivity().IsNone());
-    EXPECT_EQ(AllLines(), std::vector<std::string>{
-                              "获取Activity失败: com.unity3d.player.UnityPlayer.currentActivity is null"});
+    EXPECT_EQ(AllLines(),
+              std::vector<std::string>{
+                  "获取Activity失败: com.unity3d.player.UnityPlayer.currentActivity is null"});
 }
 
 TEST_F(AndroidNativeToolsTest, HostPlayerClassIsASetting) {
@@ -106,9 +124,9 @@ TEST_F(AndroidNativeToolsTest, ApplicationContextOfTheActivity) {
 TEST_F(AndroidNativeToolsTest, ApplicationContextWithoutActivityLogsBothFailures) {
     AndroidNativeTools::SetHostPlayerClass({kMissing, "currentActivity"});
     EXPECT_TRUE(AndroidNativeTools::GetApplicationContext().IsNone());
-    EXPECT_EQ(AllLines(), (std::vector<std::string>{
-                              "获取Activity失败: " + MissingClassMessage(kMissing),
-                              "获取ApplicationContext失败: no current activity"}));
+    EXPECT_EQ(AllLines(),
+              (std::vector<std::string>{"获取Activity失败: " + MissingClassMessage(kMissing),
+                                        "获取ApplicationContext失败: no current activity"}));
 }
 
 // --- CallStaticMethod ------------------------------------------------------------------------
@@ -234,7 +252,12 @@ TEST_F(AndroidNativeToolsTest, CallInstanceMethodWithoutInstanceGivesDefaultsSil
     EXPECT_EQ(AndroidNativeTools::CallInstanceMethod<std::optional<std::string>>(none, "describe"),
               std::nullopt);
     EXPECT_TRUE(AndroidNativeTools::CallInstanceMethod<JObjectRef>(none, "self").IsNone());
-    AndroidNativeTools::CallInstanceMethod(none, "increment");
+    {
+        // No Java call is made at all.
+        const JavaUnbound unbound;
+        EXPECT_EQ(AndroidNativeTools::CallInstanceMethod<std::int32_t>(none, "count"), 0);
+        AndroidNativeTools::CallInstanceMethod(none, "increment");
+    }
     EXPECT_TRUE(AllLines().empty());
 }
 
@@ -245,7 +268,8 @@ TEST_F(AndroidNativeToolsTest, CallInstanceMethodReturnsEachResultKind) {
     EXPECT_EQ(AndroidNativeTools::CallInstanceMethod<bool>(probe, "isEven"), false);
     EXPECT_EQ(AndroidNativeTools::CallInstanceMethod<std::optional<std::string>>(probe, "describe"),
               "probe 3");
-    EXPECT_TRUE(AndroidNativeTools::CallInstanceMethod<JObjectRef>(probe, "self").IsSameObject(probe));
+    EXPECT_TRUE(
+        AndroidNativeTools::CallInstanceMethod<JObjectRef>(probe, "self").IsSameObject(probe));
     EXPECT_TRUE(AllLines().empty());
 }
 
@@ -266,7 +290,7 @@ TEST_F(AndroidNativeToolsTest, FailingInstanceCallLogsAndGivesTheDefault) {
 // --- CreateAndroidFrameLayout ----------------------------------------------------------------
 
 class FrameLayoutTest : public ::testing::Test {
-protected:
+  protected:
     // A UI root of `scale` holding one rectangle.
     desktop::RectPart& Rect(float scale, Vec2 size, Vec2 pivot) {
         root_.SetUIRoot(scale);
@@ -308,13 +332,12 @@ TEST_F(FrameLayoutTest, PixelRectangles) {
 
 TEST_F(FrameLayoutTest, ValuesBeyondThe32BitRangeSaturate) {
     host_.Application().SetScreenSize(1080, 1920);
-    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(
-        Rect(1e10f, {1, 1}, {0, 0}));
+    const FrameLayout layout =
+        AndroidNativeTools::CreateAndroidFrameLayout(Rect(1e10f, {1, 1}, {0, 0}));
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     EXPECT_EQ(layout, (FrameLayout{kMin, kMin, kMax, kMax}));
-    EXPECT_THROW(AndroidNativeTools::CreateAndroidFrameLayout(
-                     Rect(1, {std::nanf(""), 1}, {0, 0})),
+    EXPECT_THROW(AndroidNativeTools::CreateAndroidFrameLayout(Rect(1, {std::nanf(""), 1}, {0, 0})),
                  std::domain_error);
 }
 

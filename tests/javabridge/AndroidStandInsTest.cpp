@@ -16,7 +16,7 @@ using AndroidStandInsTest = AndroidTest;
 
 // What the posted actions saw, in the order they ran.
 class RunLog {
-public:
+  public:
     void Add(std::string entry) {
         const std::lock_guard lock(mutex_);
         entries_.push_back(std::move(entry));
@@ -26,7 +26,7 @@ public:
         return entries_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> entries_;
 };

@@ -8,16 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/android/AndroidDevice.h"
+#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/runtime/DesktopHost.h"
 #include "javabridge/AndroidNativeTools.h"
 #include "platform/java/Java.h"
 
 namespace store::testing {
 
-// A fresh desktop host and a fresh activity, made the player's current one, per test; the
-// stand-in device is reset around every test.
-class AndroidTest : public ::testing::Test {
-protected:
+// The process's JVM (with -Xcheck:jni), a fresh desktop host and a fresh activity, made the
+// player's current one, per test; the stand-in device is reset around every test.
+class AndroidTest : public desktop::JvmTest {
+  protected:
     static desktop::HostOptions Options() {
         desktop::HostOptions options;
         options.screenHeight = 1920;
@@ -25,15 +27,17 @@ protected:
     }
 
     void SetUp() override {
+        desktop::JvmTest::SetUp();
         AndroidNativeTools::SetHostPlayerClass({});
-        Device().CallStatic("reset");
-        activity_ = Device().CallStatic<JObjectRef>("startActivity");
+        desktop::AndroidDevice::Reset();
+        activity_ = desktop::AndroidDevice::StartActivity();
     }
 
     void TearDown() override {
         activity_.Reset();
-        Device().CallStatic("reset");
+        desktop::AndroidDevice::Reset();
         AndroidNativeTools::SetHostPlayerClass({});
+        desktop::JvmTest::TearDown();
     }
 
     std::vector<std::string> Errors() { return host_.Log().Texts(LogLevel::Error); }
@@ -52,7 +56,8 @@ protected:
 
     // Name of the calling thread as Java sees it.
     static std::string JavaThreadName() {
-        const JObjectRef thread = JClassRef("java.lang.Thread").CallStatic<JObjectRef>("currentThread");
+        const JObjectRef thread =
+            JClassRef("java.lang.Thread").CallStatic<JObjectRef>("currentThread");
         return thread.Call<std::optional<std::string>>("getName").value_or("");
     }
 
@@ -61,6 +66,26 @@ protected:
 
     desktop::DesktopHost host_{Options()};
     JObjectRef activity_;
+};
+
+// Unbinds the bridge from the JVM while it lives, so that every Java call fails with "no Java
+// environment" as in a process without Java; binds it again afterwards with the same JVM and
+// application class loader.
+class JavaUnbound {
+  public:
+    JavaUnbound()
+        : vm_(desktop::StartTestJvm()),
+          loader_(
+              JClassRef("java.lang.ClassLoader").CallStatic<JObjectRef>("getSystemClassLoader")) {
+        java::Shutdown();
+    }
+    ~JavaUnbound() { java::Initialize(vm_, loader_.Get()); }
+    JavaUnbound(const JavaUnbound&) = delete;
+    JavaUnbound& operator=(const JavaUnbound&) = delete;
+
+  private:
+    JavaVM* vm_;
+    JObjectRef loader_;
 };
 
 }  // namespace store::testing

@@ -75,11 +75,17 @@ TEST(JavaElementClassTest, TableAndShortNames) {
 
 // --- CreateJavaArray -------------------------------------------------------------------------
 
-TEST_F(JavaConvertUtilsTest, AbsentOrEmptyArrayGivesNoneSilently) {
-    EXPECT_TRUE(JavaConvertUtils::CreateJavaArray<std::int32_t>(nullptr).IsNone());
-    EXPECT_TRUE(JavaConvertUtils::CreateJavaArray(std::vector<std::int32_t>{}).IsNone());
-    // An element class that does not exist would fail if any Java call were made.
-    EXPECT_TRUE(JavaConvertUtils::CreateJavaArray(std::vector<game::ui::Badge>{}).IsNone());
+TEST_F(JavaConvertUtilsTest, AbsentArgumentsGiveNoneWithoutJava) {
+    {
+        // Any Java call would fail, and log, here.
+        const JavaUnbound unbound;
+        EXPECT_TRUE(JavaConvertUtils::CreateJavaArray<std::int32_t>(nullptr).IsNone());
+        EXPECT_TRUE(JavaConvertUtils::CreateJavaArray(std::vector<std::int32_t>{}).IsNone());
+        EXPECT_TRUE(JavaConvertUtils::CreateJavaArray(std::vector<game::ui::Badge>{}).IsNone());
+        EXPECT_EQ(JavaConvertUtils::ConvertToCSharpArray<std::int32_t>(JObjectRef{}), std::nullopt);
+        EXPECT_EQ(JavaConvertUtils::ConvertJavaListToCSharp<bool>(JObjectRef{}), std::nullopt);
+        EXPECT_TRUE(JavaConvertUtils::CreateJavaList<std::string>(nullptr).IsNone());
+    }
     EXPECT_TRUE(AllLines().empty());
 }
 
@@ -257,11 +263,13 @@ TEST_F(JavaConvertUtilsTest, ListsKeepOrderAndObjects) {
     EXPECT_EQ(JavaConvertUtils::ConvertJavaListToCSharp<std::string>(textList), texts);
 
     const std::vector<bool> flags{false, true};
-    EXPECT_EQ(JavaConvertUtils::ConvertJavaListToCSharp<bool>(JavaConvertUtils::CreateJavaList(flags)),
-              flags);
+    EXPECT_EQ(
+        JavaConvertUtils::ConvertJavaListToCSharp<bool>(JavaConvertUtils::CreateJavaList(flags)),
+        flags);
 
     // A handle goes in as its Java object, not as a copy or a wrapper.
-    const JObjectRef objectList = JavaConvertUtils::CreateJavaList(std::vector<JObjectRef>{activity_});
+    const JObjectRef objectList =
+        JavaConvertUtils::CreateJavaList(std::vector<JObjectRef>{activity_});
     EXPECT_TRUE(objectList.Call<JObjectRef>("get", {std::int32_t{0}}).IsSameObject(activity_));
     EXPECT_TRUE(AllLines().empty());
 }

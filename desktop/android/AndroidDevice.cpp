@@ -1,0 +1,75 @@
+#include "desktop/android/AndroidDevice.h"
+
+#include <optional>
+
+#include "platform/java/JArg.h"
+#include "platform/java/JClassRef.h"
+
+namespace store::desktop {
+namespace {
+
+JClassRef Device() {
+    return JClassRef("com.storelayer.desktop.AndroidDevice");
+}
+JClassRef Recorder() {
+    return JClassRef("com.storelayer.desktop.AndroidRecorder");
+}
+
+std::string Text(const JClassRef& recorder, const char* method, std::int32_t index) {
+    return recorder.CallStatic<std::optional<std::string>>(method, {index}).value_or("");
+}
+
+}  // namespace
+
+JObjectRef AndroidDevice::StartActivity() {
+    return Device().CallStatic<JObjectRef>("startActivity");
+}
+
+void AndroidDevice::SetCurrentActivity(const JObjectRef& activity) {
+    Device().CallStatic("setCurrentActivity", {activity});
+}
+
+void AndroidDevice::SetSdkInt(std::int32_t sdkInt) {
+    Device().CallStatic("setSdkInt", {sdkInt});
+}
+
+void AndroidDevice::Reset() {
+    Device().CallStatic("reset");
+}
+
+void AndroidDevice::WaitUiIdle(const JObjectRef& activity) {
+    activity.Call("waitIdle");
+}
+
+std::vector<ShownToast> AndroidDevice::Toasts() {
+    const JClassRef recorder = Recorder();
+    std::vector<ShownToast> toasts;
+    const std::int32_t count = recorder.CallStatic<std::int32_t>("toastCount");
+    for (std::int32_t i = 0; i < count; ++i) {
+        toasts.push_back({Text(recorder, "toastText", i),
+                          recorder.CallStatic<std::int32_t>("toastDuration", {i}),
+                          Text(recorder, "toastThread", i)});
+    }
+    return toasts;
+}
+
+std::vector<UiRun> AndroidDevice::UiRuns() {
+    const JClassRef recorder = Recorder();
+    std::vector<UiRun> runs;
+    const std::int32_t count = recorder.CallStatic<std::int32_t>("uiRunCount");
+    for (std::int32_t i = 0; i < count; ++i) {
+        runs.push_back(
+            {Text(recorder, "uiRunThread", i), recorder.CallStatic<bool>("uiRunInline", {i})});
+    }
+    return runs;
+}
+
+std::vector<std::string> AndroidDevice::UncaughtFailures() {
+    const JClassRef recorder = Recorder();
+    std::vector<std::string> failures;
+    const std::int32_t count = recorder.CallStatic<std::int32_t>("uncaughtCount");
+    for (std::int32_t i = 0; i < count; ++i) failures.push_back(Text(recorder, "uncaught", i));
+    return failures;
+}
+
+}  // namespace store::desktop

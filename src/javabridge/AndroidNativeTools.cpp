@@ -1,0 +1,186 @@
+#include "javabridge/AndroidNativeTools.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/java/JavaError.h"
+
+namespace store {
+namespace {
+
+std::mutex hostPlayerMutex;
+HostPlayerClass hostPlayer;
+
+std::string FailureMessage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+std::string Concat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (std::string_view piece : pieces) text.append(piece);
+    return text;
+}
+
+// The activity handle, or a failure naming its absence.
+const JObjectRef& RequireActivity(const JObjectRef& activity) {
+    if (activity.IsNone()) throw JavaError("no current activity");
+    return activity;
+}
+
+JObjectRef CallStaticFactory(std::string_view className, std::string_view method, JArgView args) {
+    const JClassRef factoryClass{className};
+    return factoryClass.CallStatic<JObjectRef>(method, args);
+}
+
+// Truncation toward zero; values beyond the 32-bit range saturate instead of being undefined.
+std::int32_t TruncateToPixel(float value) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    if (std::isnan(value)) throw std::domain_error("CreateAndroidFrameLayout: not a number");
+    if (value >= 2147483648.0f) return Limits::max();
+    if (value <= -2147483648.0f) return Limits::min();
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void AndroidNativeTools::SetHostPlayerClass(HostPlayerClass setting) {
+    const std::lock_guard lock(hostPlayerMutex);
+    hostPlayer = std::move(setting);
+}
+
+HostPlayerClass AndroidNativeTools::GetHostPlayerClass() {
+    const std::lock_guard lock(hostPlayerMutex);
+    return hostPlayer;
+}
+
+void AndroidNativeTools::LogFailure(std::string_view prefix, std::exception_ptr failure) {
+    LogError(Concat({prefix, FailureMessage(std::move(failure))}));
+}
+
+JClassRef AndroidNativeTools::GetVivoSDKInitializer() {
+    if (!Application().IsMobilePlatform()) return {};
+    return JClassRef{VivoSDKInitializer_CLASS};
+}
+
+JObjectRef AndroidNativeTools::GetCurrentActivity() {
+    const HostPlayerClass player = GetHostPlayerClass();
+    try {
+        JObjectRef activity;
+        {
+            const JClassRef playerClass{player.className};
+            activity = playerClass.GetStaticObject(player.activityField);
+        }  // the class handle goes here, also when the read throws
+        if (activity.IsNone()) {
+            throw JavaError(Concat({player.className, ".", player.activityField, " is null"}));
+        }
+        return activity;
+    } catch (...) {
+        LogFailure("获取Activity失败: ", std::current_exception());
+        return {};
+    }
+}
+
+JObjectRef AndroidNativeTools::GetApplicationContext() {
+    try {
+        const JObjectRef activity = GetCurrentActivity();
+        return RequireActivity(activity).Call<JObjectRef>("getApplicationContext");
+    } catch (...) {
+        LogFailure("获取ApplicationContext失败: ", std::current_exception());
+        return {};
+    }
+}
+
+void AndroidNativeTools::CallStaticMethod(std::string_view className, std::string_view methodName,
+                                          JArgView args) {
+    try {
+        const JClassRef javaClass{className};
+        javaClass.CallStatic(methodName, args);
+    } catch (...) {
+        LogFailure(Concat({"调用", className, ".", methodName, "失败: "}),
+                   std::current_exception());
+    }
+}
+
+void AndroidNativeTools::ShowToast(std::string_view message) {
+    try {
+        // Declaration order makes the release order: the toast, the activity, then the class.
+        const JClassRef toastClass{"android.widget.Toast"};
+        const JObjectRef activity = GetCurrentActivity();
+        RequireActivity(activity);
+        const JObjectRef toast = toastClass.CallStatic<JObjectRef>(
+            "makeText", {activity, message, toastClass.GetStaticInt("LENGTH_SHORT")});
+        toast.Call("show");
+    } catch (...) {
+        LogFailure("显示Toast失败: ", std::current_exception());
+    }
+}
+
+std::optional<std::string> AndroidNativeTools::GetVersionName() {
+    try {
+        const JObjectRef packageManager =
+            RequireActivity(GetCurrentActivity()).Call<JObjectRef>("getPackageManager");
+        const std::optional<std::string> packageName =
+            RequireActivity(GetCurrentActivity())
+                .Call<std::optional<std::string>>("getPackageName");
+        const JArg nameArg = packageName ? JArg(*packageName) : JArg(JObjectRef{});
+        const JObjectRef packageInfo =
+            packageManager.Call<JObjectRef>("getPackageInfo", {nameArg, std::int32_t{0}});
+        return packageInfo.GetTextField("versionName");
+    } catch (...) {
+        LogFailure("获取版本名称失败: ", std::current_exception());
+        return std::nullopt;
+    }
+}
+
+JObjectRef AndroidNativeTools::GetInstance(std::string_view className, JArgView args) {
+    try {
+        return CallStaticFactory(className, "getInstance", args);
+    } catch (...) {
+        LogFailure(Concat({"创建", className, "实例失败: "}), std::current_exception());
+        return {};
+    }
+}
+
+JObjectRef AndroidNativeTools::ClassBuilder(std::string_view className, JArgView args) {
+    try {
+        return CallStaticFactory(className, "Builder", args);
+    } catch (...) {
+        LogFailure(Concat({"创建", className, "-Builder实例失败: "}), std::current_exception());
+        return {};
+    }
+}
+
+FrameLayout AndroidNativeTools::CreateAndroidFrameLayout(const UIRect* targetRect) {
+    if (targetRect == nullptr) {
+        throw std::invalid_argument("CreateAndroidFrameLayout: no rectangle");
+    }
+    const std::optional<float> scale = targetRect->EnclosingRootScale();
+    if (!scale) {
+        throw std::invalid_argument("CreateAndroidFrameLayout: the rectangle lies in no UI root");
+    }
+    const float s = *scale;
+    const Vec2 size = targetRect->Size();
+    const Vec2 pivot = targetRect->PivotScreenPosition();
+    const float screenHeight = static_cast<float>(Application().ScreenHeight());
+
+    // 32-bit float throughout, in this order; the pivot is the centre, y flips to top-down.
+    const float w = s * size.x;
+    const float h = s * size.y;
+    const float x = pivot.x - w * 0.5f;
+    const float y = screenHeight - (pivot.y + h * 0.5f);
+    return {TruncateToPixel(x), TruncateToPixel(y), TruncateToPixel(w), TruncateToPixel(h)};
+}
+
+}  // namespace store

@@ -1,0 +1,20 @@
+#include "javabridge/JavaConvertUtils.h"
+
+#include <utility>
+
+#include "javabridge/AndroidNativeTools.h"
+
+namespace store::javaconvert {
+
+std::int32_t CountForJava(std::size_t count) {
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw JavaError("too many elements for a Java array: " + std::to_string(count));
+    }
+    return static_cast<std::int32_t>(count);
+}
+
+void LogFailure(std::string_view prefix, std::exception_ptr failure) {
+    AndroidNativeTools::LogFailure(prefix, std::move(failure));
+}
+
+}  // namespace store::javaconvert
