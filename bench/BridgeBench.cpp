@@ -1,0 +1,125 @@
+// Cost of the bridge against hand-written JNI: a by-name instance call against a call through
+// a cached jmethodID, and an event through a listener proxy against a registered native.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "desktop/jvm/EmbeddedJvm.h"
+#include "platform/java/Java.h"
+
+namespace {
+
+using store::JClassRef;
+using store::JObjectRef;
+
+constexpr std::int32_t kEventsPerRun = 1000;
+std::int64_t received = 0;
+
+void JNICALL NativeEvent(JNIEnv*, jclass, jint value) { received += value; }
+
+class CountingListener : public store::JInterfaceProxy {
+public:
+    CountingListener() : JInterfaceProxy("com.storelayer.bench.EventSource$Listener") {
+        Bind("onEvent", &CountingListener::OnEvent);
+    }
+    void OnEvent(std::int32_t value) { received += value; }
+};
+
+void BM_AddRawJni(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    JNIEnv* env = store::java::Env();
+    jclass cls = env->GetObjectClass(adder.Get());
+    const jmethodID add = env->GetMethodID(cls, "add", "(II)I");
+    env->DeleteLocalRef(cls);
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        const jint sum = env->CallIntMethod(adder.Get(), add, a, 1);
+        if (env->ExceptionCheck()) state.SkipWithError("exception");
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddRawJni);
+
+void BM_AddByName(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        const std::int32_t sum = adder.Call<std::int32_t>("add", {a, std::int32_t{1}});
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddByName);
+
+void BM_EventRegisteredNative(benchmark::State& state) {
+    const JClassRef source("com.storelayer.bench.EventSource");
+    for (auto _ : state) source.CallStatic("fireNative", {kEventsPerRun});
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+}
+BENCHMARK(BM_EventRegisteredNative);
+
+void BM_EventThroughProxy(benchmark::State& state) {
+    const JClassRef source("com.storelayer.bench.EventSource");
+    auto listener = std::make_shared<CountingListener>();
+    const JObjectRef javaListener = listener->JavaObject();
+    for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+}
+BENCHMARK(BM_EventThroughProxy);
+
+// Prints the two ratios after the usual table: time per call (or per event) of the bridge
+// over the hand-written path.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const double perIteration = run.GetAdjustedRealTime();
+            const auto items = run.counters.find("items_per_second");
+            double perItem = perIteration;
+            if (items != run.counters.end()) perItem = perIteration / kEventsPerRun;
+            times_[run.run_name.function_name] = perItem;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("by-name call / raw JNI call", "BM_AddByName", "BM_AddRawJni");
+        Ratio("proxy event / registered native", "BM_EventThroughProxy",
+              "BM_EventRegisteredNative");
+    }
+
+private:
+    void Ratio(const char* what, const char* over, const char* under) {
+        if (times_.count(over) == 0 || times_.count(under) == 0) return;
+        std::printf("%-36s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],
+                    times_[over], times_[under]);
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    store::desktop::JvmOptions options;
+    options.classPath.emplace_back(STORE_BENCH_JAR);
+    store::desktop::EmbeddedJvm::Start(options);
+    {
+        JNIEnv* env = store::java::Env();
+        const JClassRef source("com.storelayer.bench.EventSource");
+        const JNINativeMethod natives[] = {{const_cast<char*>("nativeEvent"),
+                                            const_cast<char*>("(I)V"),
+                                            reinterpret_cast<void*>(&NativeEvent)}};
+        if (env->RegisterNatives(source.Get(), natives, 1) != JNI_OK) return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
