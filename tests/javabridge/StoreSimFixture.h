@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "AndroidTestFixture.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "platform/java/Java.h"
 
@@ -42,12 +41,11 @@ inline std::string CurrentJavaThread() {
 
 using Sim = desktop::StoreSimulator;
 
-// An Android test with the simulated store reset to its defaults around every test.
+// An Android test (JVM under -Xcheck:jni, fresh host and activity) with the simulated store reset
+// to its defaults around every test.
 class StoreSimTest : public AndroidTest {
   protected:
     void SetUp() override {
-        desktop::StartTestJvm();
-        desktop::EmbeddedJvm::TakeOutput();
         AndroidTest::SetUp();
         Sim::Reset();
     }
@@ -56,7 +54,6 @@ class StoreSimTest : public AndroidTest {
         // Drops what the store still owes, so Java lets go of the listeners made for it.
         Sim::Reset();
         AndroidTest::TearDown();
-        desktop::ExpectNoJvmWarnings();
     }
 
     static JClassRef Initializer() {
