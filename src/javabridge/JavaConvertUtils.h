@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/java/JArg.h"
 #include "platform/java/JClassRef.h"
 #include "platform/java/JObjectRef.h"
+#include "platform/java/JRunnable.h"
 #include "platform/java/JavaError.h"
 
 namespace store {
@@ -49,9 +51,17 @@ constexpr std::string_view ShortTypeName() {
     return name.substr(start, end - start);
 }
 
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class P>
+struct IsSharedPtr<std::shared_ptr<P>> : std::true_type {
+    using Pointee = P;
+};
+
 // Java element class of the arrays CreateJavaArray<T> makes: the boxed class of a primitive,
-// String for text, Object for plain handles, Class for class handles; any other type names its
-// class by its short name unless it declares `static constexpr std::string_view
+// String for text, Object for plain handles, Class for class handles, Runnable for native
+// runnables; a shared pointer takes its pointee's class; any other type names its class by its
+// short name (ShortTypeName) unless it declares `static constexpr std::string_view
 // JavaClassName` with the fully qualified name.
 template <class T>
 std::string ElementClassName() {
@@ -72,6 +82,10 @@ std::string ElementClassName() {
         return "java.lang.Object";
     } else if constexpr (std::is_same_v<T, JClassRef>) {
         return "java.lang.Class";
+    } else if constexpr (std::is_same_v<T, JRunnable>) {
+        return "java.lang.Runnable";
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return ElementClassName<typename IsSharedPtr<T>::Pointee>();
     } else if constexpr (requires { T::JavaClassName; }) {
         return std::string(T::JavaClassName);
     } else {

@@ -35,6 +35,14 @@ struct SongTitle {
     operator JArg() const { return JArg(title); }  // NOLINT: passed like text
 };
 
+// A native proxy naming its interface as its Java element class.
+class ClickListener : public JInterfaceProxy {
+  public:
+    static constexpr std::string_view JavaClassName = "android.view.View$OnClickListener";
+    explicit ClickListener(std::string interfaceName = std::string(JavaClassName))
+        : JInterfaceProxy(std::move(interfaceName)) {}
+};
+
 // A wrapper type built from a handle, as the ad error wrapper is.
 struct Wrapper {
     explicit Wrapper(JObjectRef object) : ref(std::move(object)) {}
@@ -67,6 +75,9 @@ TEST(JavaElementClassTest, TableAndShortNames) {
     EXPECT_EQ(ElementClassName<std::optional<std::string>>(), "java.lang.String");
     EXPECT_EQ(ElementClassName<JObjectRef>(), "java.lang.Object");
     EXPECT_EQ(ElementClassName<JClassRef>(), "java.lang.Class");
+    EXPECT_EQ(ElementClassName<std::shared_ptr<JRunnable>>(), "java.lang.Runnable");
+    EXPECT_EQ(ElementClassName<std::shared_ptr<ClickListener>>(),
+              "android.view.View$OnClickListener");
     EXPECT_EQ(ElementClassName<SongTitle>(), "java.lang.CharSequence");
     EXPECT_EQ(ElementClassName<game::ui::Badge>(), "Badge");
     EXPECT_EQ(ElementClassName<game::ui::Box<game::ui::Badge>>(), "Box");
@@ -271,6 +282,28 @@ TEST_F(JavaConvertUtilsTest, ListsKeepOrderAndObjects) {
     const JObjectRef objectList =
         JavaConvertUtils::CreateJavaList(std::vector<JObjectRef>{activity_});
     EXPECT_TRUE(objectList.Call<JObjectRef>("get", {std::int32_t{0}}).IsSameObject(activity_));
+    EXPECT_TRUE(AllLines().empty());
+}
+
+TEST_F(JavaConvertUtilsTest, ListElementThatCannotReachJavaLogsOneLine) {
+    const std::vector<std::shared_ptr<ClickListener>> listeners{
+        std::make_shared<ClickListener>("com.example.NoSuchListener")};
+    EXPECT_TRUE(JavaConvertUtils::CreateJavaList(listeners).IsNone());
+    const std::vector<std::string> lines = AllLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("创建Java List失败: ", 0), 0u) << lines[0];
+}
+
+TEST_F(JavaConvertUtilsTest, RunnablesBecomeARunnableArray) {
+    int runs = 0;
+    const std::vector<std::shared_ptr<JRunnable>> actions{JRunnable::Make([&runs] { ++runs; })};
+    const JObjectRef array = JavaConvertUtils::CreateJavaArray(actions);
+    EXPECT_EQ(array.ClassName(), "[Ljava.lang.Runnable;");
+    const auto back = JavaConvertUtils::ConvertToCSharpArray<JObjectRef>(array);
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 1u);
+    (*back)[0].Call("run");
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(AllLines().empty());
 }
 
