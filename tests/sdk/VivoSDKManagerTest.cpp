@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -239,6 +240,29 @@ TEST_F(VivoSDKManagerTest, WithoutAnActivityEveryCallLogsItsPrefixAndPostsNothin
     }
     EXPECT_FALSE(AnyLineContains("弹出，退出引导"));
     Run(1.0);
+    EXPECT_TRUE(InitializerCalls().empty());
+}
+
+// A failure inside a posted action must not escape on the UI thread (on Android that ends the
+// app): the action logs it with its call's prefix.
+TEST_F(VivoSDKManagerTest, AFailingPostedActionIsLoggedOnTheUiThread) {
+    Launch();
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    stack_->Activity().Call<void>("runOnUiThread", {JRunnable::Make([gate] { gate.wait(); })});
+    Manager().JumpGameCenter();
+    // By the time the action runs, the initializer is out of reach.
+    stack_->Host().Application().SetMobilePlatform(false);
+    release.set_value();
+    stack_->AwaitUiIdle();
+    std::vector<desktop::LogLine> errors;
+    for (const auto& line : stack_->Log().Lines())
+        if (line.level == LogLevel::Error) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string_view prefix = "跳转 跳转游戏中心: ";
+    EXPECT_EQ(errors[0].text.rfind(prefix, 0), 0u) << errors[0].text;
+    EXPECT_GT(errors[0].text.size(), prefix.size());
+    EXPECT_EQ(errors[0].thread, "android-ui");
     EXPECT_TRUE(InitializerCalls().empty());
 }
 
