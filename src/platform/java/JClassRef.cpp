@@ -33,13 +33,17 @@ jclass NewGlobal(jclass cls) {
 
 JClassRef::JClassRef(std::string_view dottedName) : name_(dottedName) {
     JNIEnv* env = java::Env();
-    class_ = static_cast<jclass>(env->NewGlobalRef(java::detail::LoadClass(env, dottedName)));
+    info_ = java::detail::LoadClassInfo(env, dottedName);
+    class_ = static_cast<jclass>(env->NewGlobalRef(info_->cls));
 }
 
-JClassRef::JClassRef(const JClassRef& other) : class_(NewGlobal(other.class_)), name_(other.name_) {}
+JClassRef::JClassRef(const JClassRef& other)
+    : class_(NewGlobal(other.class_)), name_(other.name_), info_(other.info_) {}
 
 JClassRef::JClassRef(JClassRef&& other) noexcept
-    : class_(std::exchange(other.class_, nullptr)), name_(std::move(other.name_)) {}
+    : class_(std::exchange(other.class_, nullptr)),
+      name_(std::move(other.name_)),
+      info_(std::exchange(other.info_, nullptr)) {}
 
 JClassRef& JClassRef::operator=(const JClassRef& other) {
     if (this != &other) {
@@ -47,6 +51,7 @@ JClassRef& JClassRef::operator=(const JClassRef& other) {
         Reset();
         class_ = copy;
         name_ = other.name_;
+        info_ = other.info_;
     }
     return *this;
 }
@@ -56,6 +61,7 @@ JClassRef& JClassRef::operator=(JClassRef&& other) noexcept {
         Reset();
         class_ = std::exchange(other.class_, nullptr);
         name_ = std::move(other.name_);
+        info_ = std::exchange(other.info_, nullptr);
     }
     return *this;
 }
@@ -65,6 +71,7 @@ JClassRef::~JClassRef() { Reset(); }
 void JClassRef::Reset() noexcept {
     java::detail::ReleaseGlobal(std::exchange(class_, nullptr));
     name_.clear();
+    info_ = nullptr;
 }
 
 template <class R>
@@ -76,7 +83,7 @@ template <class R>
 R JClassRef::CallStatic(std::string_view method, JArgView args) const {
     if (class_ == nullptr) NoClass(method);
     JNIEnv* env = java::Env();
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Static, class_, nullptr,
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Static, *info_, nullptr,
                                           method, args, java::detail::ResultKindOf<R>());
     return java::detail::TakeResult<R>(env, raw, method);
 }
@@ -139,7 +146,7 @@ JObjectRef JClassRef::New() const { return New(JArgView{}); }
 JObjectRef JClassRef::New(JArgView args) const {
     if (class_ == nullptr) NoClass("<init>");
     JNIEnv* env = java::Env();
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, class_,
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, *info_,
                                           nullptr, "<init>", args,
                                           java::detail::ResultKind::Object);
     return java::detail::TakeResult<JObjectRef>(env, raw, "<init>");

@@ -10,6 +10,9 @@ namespace store {
 
 class JArgView;
 class JObjectRef;
+namespace java::detail {
+struct ClassInfo;
+}
 
 // An owned handle to a Java class, opened by fully qualified dotted name through the
 // application class loader. Passed as an argument it reaches Java as the class object.
@@ -47,6 +50,7 @@ public:
 private:
     jclass class_ = nullptr;
     std::string name_;
+    const java::detail::ClassInfo* info_ = nullptr;  // the bridge's record of the class
 };
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/java/ClassRegistry.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JavaCall.h"
 #include "platform/java/JavaError.h"
@@ -29,16 +30,19 @@ jobject NewGlobal(jobject object) {
 
 }  // namespace
 
-JObjectRef::JObjectRef(const JObjectRef& other) : object_(NewGlobal(other.object_)) {}
+JObjectRef::JObjectRef(const JObjectRef& other)
+    : object_(NewGlobal(other.object_)), class_(other.class_.load(std::memory_order_acquire)) {}
 
 JObjectRef::JObjectRef(JObjectRef&& other) noexcept
-    : object_(std::exchange(other.object_, nullptr)) {}
+    : object_(std::exchange(other.object_, nullptr)),
+      class_(other.class_.exchange(nullptr, std::memory_order_acq_rel)) {}
 
 JObjectRef& JObjectRef::operator=(const JObjectRef& other) {
     if (this != &other) {
         jobject copy = NewGlobal(other.object_);
         Reset();
         object_ = copy;
+        class_.store(other.class_.load(std::memory_order_acquire), std::memory_order_release);
     }
     return *this;
 }
@@ -47,6 +51,8 @@ JObjectRef& JObjectRef::operator=(JObjectRef&& other) noexcept {
     if (this != &other) {
         Reset();
         object_ = std::exchange(other.object_, nullptr);
+        class_.store(other.class_.exchange(nullptr, std::memory_order_acq_rel),
+                     std::memory_order_release);
     }
     return *this;
 }
@@ -55,6 +61,17 @@ JObjectRef::~JObjectRef() { Reset(); }
 
 void JObjectRef::Reset() noexcept {
     java::detail::ReleaseGlobal(std::exchange(object_, nullptr));
+    class_.store(nullptr, std::memory_order_release);
+}
+
+const java::detail::ClassInfo* JObjectRef::ClassOf(JNIEnv* env) const {
+    const java::detail::ClassInfo* info = class_.load(std::memory_order_acquire);
+    if (info == nullptr) {
+        LocalRef<jclass> cls(env, env->GetObjectClass(object_));
+        info = java::detail::InternClass(env, cls.get());
+        class_.store(info, std::memory_order_release);
+    }
+    return info;
 }
 
 JObjectRef JObjectRef::New(std::string_view className) { return New(className, JArgView{}); }
@@ -87,9 +104,8 @@ template <class R>
 R JObjectRef::Call(std::string_view method, JArgView args) const {
     if (object_ == nullptr) NullHandle(method);
     JNIEnv* env = java::Env();
-    LocalRef<jclass> cls(env, env->GetObjectClass(object_));
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Instance, cls.get(), object_,
-                                          method, args, java::detail::ResultKindOf<R>());
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Instance, *ClassOf(env),
+                                          object_, method, args, java::detail::ResultKindOf<R>());
     return java::detail::TakeResult<R>(env, raw, method);
 }
 

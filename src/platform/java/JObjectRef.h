@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 namespace store {
 
 class JArgView;
+namespace java::detail {
+struct ClassInfo;
+}
 
 // An owned handle to a Java object (a global reference), or none. Copying makes a new,
 // independent handle to the same object; releasing works from any thread.
@@ -57,7 +61,12 @@ public:
     void Reset() noexcept;
 
 private:
+    const java::detail::ClassInfo* ClassOf(JNIEnv* env) const;
+
     jobject object_ = nullptr;
+    // The object's class as the bridge records it, found on the first call and kept so that
+    // repeated calls need no class lookup.
+    mutable std::atomic<const java::detail::ClassInfo*> class_{nullptr};
 };
 
 }  // namespace store

@@ -240,18 +240,19 @@ RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target,
 
 }  // namespace
 
-RawResult Invoke(JNIEnv* env, CallType type, jclass cls, jobject target, std::string_view name,
-                 JArgView args, ResultKind result) {
+RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
+                 std::string_view name, JArgView args, ResultKind result) {
+    const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
     const std::string kinds = KindsKey(args);
-    const Resolution* r = FindResolution(env, type, cls, name, kinds, result);
+    const Resolution* r = FindResolution(&info, type, name, kinds, result);
     std::unique_ptr<Resolution> fresh;
     if (r != nullptr && r->recheck && !StillFits(env, *r, refs)) r = nullptr;
     if (r == nullptr) {
         fresh = Resolve(env, type, cls, name, args, refs.data(), result);
         // A miss with object arguments depends on their classes: not remembered.
         if (fresh->id != nullptr || Cacheable(args)) {
-            r = StoreResolution(env, type, cls, name, kinds, result, std::move(fresh));
+            r = StoreResolution(&info, type, name, kinds, result, std::move(fresh));
             if (r->recheck && !StillFits(env, *r, refs)) {
                 fresh = Resolve(env, type, cls, name, args, refs.data(), result);
                 r = fresh.get();

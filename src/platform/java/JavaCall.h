@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/java/CallTypes.h"
+#include "platform/java/ClassRegistry.h"
 #include "platform/java/JObjectRef.h"
 
 namespace store::java::detail {
@@ -20,10 +21,10 @@ struct RawResult {
 };
 
 // Calls the method `name` chosen for the arguments: on `target` (an instance call; `cls` is
-// its class), or a static method or constructor of `cls`. Every local reference made for the
+// its run-time class), or a static method or constructor of `cls`. Every local reference made for the
 // arguments is freed before it returns; a Java exception is rethrown as JavaException.
-RawResult Invoke(JNIEnv* env, CallType type, jclass cls, jobject target, std::string_view name,
-                 JArgView args, ResultKind result);
+RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& cls, jobject target,
+                 std::string_view name, JArgView args, ResultKind result);
 
 // Converts a raw result into the native kind R, freeing its local reference. `what` names
 // the call in error messages.

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/java/ClassRegistry.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaExceptions.h"
 #include "platform/java/JavaVM.h"
@@ -128,6 +129,7 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     c->cleanerClass = load("com.storelayer.bridge.NativeCleaner");
     c->throwablesClass = load("com.storelayer.bridge.Throwables");
     c->nativeExceptionClass = load("com.storelayer.bridge.NativeException");
+    c->systemClass = load("java.lang.System");
     {
         detail::LocalRef<jintArray> ints(env, env->NewIntArray(0));
         detail::LocalRef<jclass> cls(env, env->GetObjectClass(ints.get()));
@@ -174,13 +176,17 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
                                   "(Ljava/lang/Class;J)Ljava/lang/Object;");
     c->createRunnable =
         StaticMethod(env, c->nativeRunnableClass, "create", "(J)Ljava/lang/Runnable;");
+    c->identityHashCode =
+        StaticMethod(env, c->systemClass, "identityHashCode", "(Ljava/lang/Object;)I");
+    c->nativeExceptionInit =
+        Method(env, c->nativeExceptionClass, "<init>", "(Ljava/lang/String;)V");
     return c;
 }
 
 // Classes by dotted name, loaded once through the application class loader.
 struct ClassTable {
     std::shared_mutex mutex;
-    std::unordered_map<std::string, jclass> classes;
+    std::unordered_map<std::string, const detail::ClassInfo*> classes;
 };
 
 ClassTable& Classes() {
@@ -247,7 +253,7 @@ void ReleaseWeak(jweak ref) noexcept {
     if (JNIEnv* env = EnvForRelease()) env->DeleteWeakGlobalRef(ref);
 }
 
-jclass LoadClass(JNIEnv* env, std::string_view dottedName) {
+const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName) {
     const JniCache& cache = Cache();
     ClassTable& table = Classes();
     std::string name(dottedName);
@@ -257,7 +263,6 @@ jclass LoadClass(JNIEnv* env, std::string_view dottedName) {
         if (it != table.classes.end()) return it->second;
     }
     LocalRef<jstring> jname(env, ToJavaString(env, name));
-    ThrowIfPending(env);
     // loadClass does not know array classes; Class.forName through the same loader does.
     LocalRef<jobject> cls(env, name.starts_with('[')
                                    ? env->CallStaticObjectMethod(cache.classClass, cache.forName,
@@ -266,11 +271,13 @@ jclass LoadClass(JNIEnv* env, std::string_view dottedName) {
                                    : env->CallObjectMethod(cache.appLoader, cache.loadClass,
                                                            jname.get()));
     ThrowIfPending(env);
-    auto global = static_cast<jclass>(env->NewGlobalRef(cls.get()));
+    const ClassInfo* info = InternClass(env, static_cast<jclass>(cls.get()));
     std::unique_lock lock(table.mutex);
-    auto [it, inserted] = table.classes.emplace(std::move(name), global);
-    if (!inserted) env->DeleteGlobalRef(global);
-    return it->second;
+    return table.classes.emplace(std::move(name), info).first->second;
+}
+
+jclass LoadClass(JNIEnv* env, std::string_view dottedName) {
+    return LoadClassInfo(env, dottedName)->cls;
 }
 
 }  // namespace detail

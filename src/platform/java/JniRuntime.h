@@ -30,6 +30,7 @@ struct JniCache {
     jclass cleanerClass = nullptr;
     jclass throwablesClass = nullptr;
     jclass nativeExceptionClass = nullptr;
+    jclass systemClass = nullptr;
 
     jmethodID loadClass = nullptr;
     jmethodID forName = nullptr;
@@ -59,6 +60,8 @@ struct JniCache {
     jmethodID describeThrowable = nullptr;
     jmethodID createProxy = nullptr;
     jmethodID createRunnable = nullptr;
+    jmethodID identityHashCode = nullptr;
+    jmethodID nativeExceptionInit = nullptr;
 };
 
 // The cache of the bound JVM; throws JavaError when none is bound.
@@ -76,8 +79,11 @@ JNIEnv* EnvForRelease() noexcept;
 void ReleaseGlobal(jobject ref) noexcept;
 void ReleaseWeak(jweak ref) noexcept;
 
-// A new global reference to the class of that dotted name, through the application class
-// loader; cached per name. The returned reference stays owned by the cache.
+struct ClassInfo;
+
+// The class of that dotted name, through the application class loader; cached per name. The
+// returned reference stays owned by the cache.
+const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName);
 jclass LoadClass(JNIEnv* env, std::string_view dottedName);
 
 }  // namespace store::java::detail

@@ -6,12 +6,12 @@
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace store::java::detail {
 namespace {
 
 struct KeyView {
+    const ClassInfo* cls;
     CallType type;
     ResultKind result;
     std::string_view name;
@@ -19,20 +19,24 @@ struct KeyView {
 };
 
 struct Key {
+    const ClassInfo* cls;
     CallType type;
     ResultKind result;
     std::string name;
     std::string kinds;
 
-    KeyView View() const { return {type, result, name, kinds}; }
+    KeyView View() const { return {cls, type, result, name, kinds}; }
 };
 
 struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(const KeyView& k) const noexcept {
         std::size_t h = std::hash<std::string_view>{}(k.name);
-        h ^= std::hash<std::string_view>{}(k.kinds) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h ^ (static_cast<std::size_t>(k.type) << 8 | static_cast<std::size_t>(k.result));
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string_view>{}(k.kinds));
+        mix(std::hash<const void*>{}(k.cls));
+        mix(static_cast<std::size_t>(k.type) << 8 | static_cast<std::size_t>(k.result));
+        return h;
     }
     std::size_t operator()(const Key& k) const noexcept { return (*this)(k.View()); }
 };
@@ -40,7 +44,7 @@ struct KeyHash {
 struct KeyEqual {
     using is_transparent = void;
     static bool Same(const KeyView& a, const KeyView& b) noexcept {
-        return a.type == b.type && a.result == b.result && a.name == b.name &&
+        return a.cls == b.cls && a.type == b.type && a.result == b.result && a.name == b.name &&
                a.kinds == b.kinds;
     }
     bool operator()(const Key& a, const Key& b) const noexcept { return Same(a.View(), b.View()); }
@@ -48,15 +52,10 @@ struct KeyEqual {
     bool operator()(const Key& a, const KeyView& b) const noexcept { return Same(a.View(), b); }
 };
 
-struct ClassEntry {
-    jclass cls;  // global reference, kept for the life of the process
-    const Resolution* resolution;
-};
-
 // Read-mostly: resolutions are added once and never removed, so pointers to them stay valid.
 struct Table {
     std::shared_mutex mutex;
-    std::unordered_map<Key, std::vector<ClassEntry>, KeyHash, KeyEqual> entries;
+    std::unordered_map<Key, const Resolution*, KeyHash, KeyEqual> entries;
 };
 
 Table& Resolutions() {
@@ -65,7 +64,7 @@ Table& Resolutions() {
 }
 
 struct FrontEntry {
-    jclass cls = nullptr;
+    const ClassInfo* cls = nullptr;
     CallType type{};
     ResultKind result{};
     std::string name;
@@ -82,10 +81,10 @@ struct Front {
 
 thread_local Front front;
 
-void Remember(jclass cls, const KeyView& key, const Resolution* resolution) {
+void Remember(const KeyView& key, const Resolution* resolution) {
     FrontEntry& slot = front.entries[front.next];
     front.next = (front.next + 1) % kFrontSize;
-    slot.cls = cls;
+    slot.cls = key.cls;
     slot.type = key.type;
     slot.result = key.result;
     slot.name.assign(key.name);
@@ -95,48 +94,41 @@ void Remember(jclass cls, const KeyView& key, const Resolution* resolution) {
 
 }  // namespace
 
-const Resolution* FindResolution(JNIEnv* env, CallType type, jclass cls, std::string_view name,
+const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
                                  std::string_view kinds, ResultKind result) {
     for (const FrontEntry& e : front.entries) {
-        if (e.resolution != nullptr && e.type == type && e.result == result && e.name == name &&
-            e.kinds == kinds && env->IsSameObject(e.cls, cls)) {
+        if (e.cls == cls && e.type == type && e.result == result && e.name == name &&
+            e.kinds == kinds) {
             return e.resolution;
         }
     }
-    const KeyView key{type, result, name, kinds};
-    Table& table = Resolutions();
-    std::shared_lock lock(table.mutex);
-    auto it = table.entries.find(key);
-    if (it == table.entries.end()) return nullptr;
-    for (const ClassEntry& e : it->second) {
-        if (env->IsSameObject(e.cls, cls)) {
-            Remember(e.cls, key, e.resolution);
-            return e.resolution;
-        }
+    const KeyView key{cls, type, result, name, kinds};
+    const Resolution* found = nullptr;
+    {
+        Table& table = Resolutions();
+        std::shared_lock lock(table.mutex);
+        auto it = table.entries.find(key);
+        if (it == table.entries.end()) return nullptr;
+        found = it->second;
     }
-    return nullptr;
+    Remember(key, found);
+    return found;
 }
 
-const Resolution* StoreResolution(JNIEnv* env, CallType type, jclass cls, std::string_view name,
+const Resolution* StoreResolution(const ClassInfo* cls, CallType type, std::string_view name,
                                   std::string_view kinds, ResultKind result,
                                   std::unique_ptr<Resolution> resolution) {
-    const KeyView view{type, result, name, kinds};
-    Table& table = Resolutions();
-    std::unique_lock lock(table.mutex);
-    auto it = table.entries.find(view);
-    if (it == table.entries.end()) {
-        it = table.entries
-                 .emplace(Key{type, result, std::string(name), std::string(kinds)},
-                          std::vector<ClassEntry>{})
-                 .first;
+    const KeyView key{cls, type, result, name, kinds};
+    const Resolution* kept = nullptr;
+    {
+        Table& table = Resolutions();
+        std::unique_lock lock(table.mutex);
+        auto [it, inserted] = table.entries.emplace(
+            Key{cls, type, result, std::string(name), std::string(kinds)}, resolution.get());
+        if (inserted) resolution.release();
+        kept = it->second;
     }
-    for (const ClassEntry& e : it->second) {
-        if (env->IsSameObject(e.cls, cls)) return e.resolution;
-    }
-    auto global = static_cast<jclass>(env->NewGlobalRef(cls));
-    const Resolution* kept = resolution.release();
-    it->second.push_back({global, kept});
-    Remember(global, view, kept);
+    Remember(key, kept);
     return kept;
 }
 
