@@ -13,47 +13,46 @@ namespace store {
 ADBridge::ADBridge(std::string postId) : mPostId(std::move(postId)) {}
 
 bool ADBridge::IsCanLoadAD() const {
-  return Clock().UtcNowTicks() >= nextFetchTime;
+    return Clock().UtcNowTicks() >= nextFetchTime;
 }
 
 void ADBridge::UpdateNextFetchTime() {
-  nextFetchTime =
-      Clock().UtcNowTicks() +
-      static_cast<std::int64_t>(fetchTimeout.load()) * kTicksPerMillisecond;
+    nextFetchTime = Clock().UtcNowTicks() +
+                    static_cast<std::int64_t>(fetchTimeout.load()) * kTicksPerMillisecond;
 }
 
-void ADBridge::LoadAD(const std::string & /*postId*/) { UpdateNextFetchTime(); }
+void ADBridge::LoadAD(const std::string& /*postId*/) {
+    UpdateNextFetchTime();
+}
 
-void ADBridge::LoadAD() { UpdateNextFetchTime(); }
+void ADBridge::LoadAD() {
+    UpdateNextFetchTime();
+}
 
 JObjectRef ADBridge::TakeActivity() {
-  return VivoSDKManager::Instance().CurrentActivity;
+    return VivoSDKManager::Instance().CurrentActivity;
 }
 
-void ADBridge::PostToUiThread(const JObjectRef &activity,
-                              std::function<void()> action) {
-  const JArgs args{JRunnable::Make(std::move(action))};
-  activity.Call<void>("runOnUiThread", args);
+void ADBridge::PostToUiThread(const JObjectRef& activity, std::function<void()> action) {
+    const JArgs args{JRunnable::Make(std::move(action))};
+    activity.Call<void>("runOnUiThread", args);
 }
 
-void ADBridge::PostBridgeCall(const JObjectRef &bridge,
-                              std::string_view method) {
-  auto self = shared_from_this();
-  PostToUiThread(TakeActivity(), [self = std::move(self), &bridge, method] {
-    if (bridge)
-      bridge.Call<void>(method);
-  });
+void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view method) {
+    auto self = shared_from_this();
+    PostToUiThread(TakeActivity(), [self = std::move(self), &bridge, method] {
+        if (bridge) bridge.Call<void>(method);
+    });
 }
 
 JObjectRef ADBridge::NewBridgeObject(std::string_view className) {
-  if (!java::Available())
-    return {};
-  return JObjectRef::New(className);
+    if (!java::Available()) return {};
+    return JObjectRef::New(className);
 }
 
 bool ADBridge::IsLandscapeScreen() {
-  const IApplication &application = Application();
-  return application.ScreenWidth() > application.ScreenHeight();
+    const IApplication& application = Application();
+    return application.ScreenWidth() > application.ScreenHeight();
 }
 
-} // namespace store
+}  // namespace store

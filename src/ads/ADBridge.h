@@ -11,66 +11,61 @@
 
 namespace store {
 
-// Base of the six ad units. Holds the placement id and the fetch throttle: a
-// window of `fetchTimeout` milliseconds that every load request starts again.
-// Units do not refuse loads inside the window; callers test IsCanLoadAD first.
+// Base of the six ad units. Holds the placement id and the fetch throttle: a window of
+// `fetchTimeout` milliseconds that every load request starts again. Units do not refuse loads
+// inside the window; callers test IsCanLoadAD first.
 //
-// Units are owned by std::shared_ptr: the actions they post to the Android UI
-// thread hold the unit. Every Java call of a unit runs on the UI thread,
-// through the activity's runOnUiThread.
+// Units are owned by std::shared_ptr: the actions they post to the Android UI thread hold the unit.
+// Every Java call of a unit runs on the UI thread, through the activity's runOnUiThread.
 class ADBridge : public std::enable_shared_from_this<ADBridge> {
-public:
-  virtual ~ADBridge() = default;
-  ADBridge(const ADBridge &) = delete;
-  ADBridge &operator=(const ADBridge &) = delete;
+  public:
+    virtual ~ADBridge() = default;
+    ADBridge(const ADBridge&) = delete;
+    ADBridge& operator=(const ADBridge&) = delete;
 
-  // Milliseconds. Written on the game thread, read by load actions on the UI
-  // thread.
-  std::atomic<std::int32_t> fetchTimeout{3000};
+    // Milliseconds. Written on the game thread, read by load actions on the UI thread.
+    std::atomic<std::int32_t> fetchTimeout{3000};
 
-  // Whether the throttle window has run out, on the UTC clock. Reads the clock
-  // every call.
-  bool IsCanLoadAD() const;
+    // Whether the throttle window has run out, on the UTC clock. Reads the clock every call.
+    bool IsCanLoadAD() const;
 
-  // The base versions only renew the throttle.
-  virtual void LoadAD(const std::string &postId);
-  virtual void LoadAD();
-  virtual void ShowAD() = 0;
-  virtual void DestroyAD() = 0;
+    // The base versions only renew the throttle.
+    virtual void LoadAD(const std::string& postId);
+    virtual void LoadAD();
+    virtual void ShowAD() = 0;
+    virtual void DestroyAD() = 0;
 
-protected:
-  explicit ADBridge(std::string postId);
+  protected:
+    explicit ADBridge(std::string postId);
 
-  // The activity of the SDK manager; throws std::logic_error when there is no
-  // manager.
-  static JObjectRef TakeActivity();
-  // Wraps `action` in a Runnable and hands it to the activity's runOnUiThread.
-  static void PostToUiThread(const JObjectRef &activity,
-                             std::function<void()> action);
-  // Show and destroy: posts a call of the bridge method `method` without
-  // arguments. The action holds the unit, so `bridge` (a field of this unit)
-  // outlives it; without a bridge object it does nothing.
-  void PostBridgeCall(const JObjectRef &bridge, std::string_view method);
+    // The activity of the SDK manager; throws std::logic_error when there is no manager.
+    static JObjectRef TakeActivity();
+    // Wraps `action` in a Runnable and hands it to the activity's runOnUiThread.
+    static void PostToUiThread(const JObjectRef& activity, std::function<void()> action);
+    // Show and destroy: posts a call of the bridge method `method` without arguments. The action
+    // holds the unit, so `bridge` (a field of this unit) outlives it; without a bridge object it
+    // does nothing.
+    void PostBridgeCall(const JObjectRef& bridge, std::string_view method);
 
-  // This unit as its concrete type; throws std::bad_weak_ptr when it is not
-  // shared-owned.
-  template <class Unit> std::shared_ptr<Unit> SharedAs() {
-    return std::static_pointer_cast<Unit>(shared_from_this());
-  }
+    // This unit as its concrete type; throws std::bad_weak_ptr when it is not shared-owned.
+    template <class Unit>
+    std::shared_ptr<Unit> SharedAs() {
+        return std::static_pointer_cast<Unit>(shared_from_this());
+    }
 
-  // A new instance of the unit's Java bridge class. Without a Java side (a
-  // desktop build with no JVM) the handle stays empty.
-  static JObjectRef NewBridgeObject(std::string_view className);
+    // A new instance of the unit's Java bridge class. Without a Java side (a desktop build with no
+    // JVM) the handle stays empty.
+    static JObjectRef NewBridgeObject(std::string_view className);
 
-  // True when the screen is wider than it is tall.
-  static bool IsLandscapeScreen();
+    // True when the screen is wider than it is tall.
+    static bool IsLandscapeScreen();
 
-  std::string mPostId;
-  // End of the throttle window in UTC ticks (100 ns since 0001-01-01).
-  std::int64_t nextFetchTime = 0;
+    std::string mPostId;
+    // End of the throttle window in UTC ticks (100 ns since 0001-01-01).
+    std::int64_t nextFetchTime = 0;
 
-private:
-  void UpdateNextFetchTime();
+  private:
+    void UpdateNextFetchTime();
 };
 
-} // namespace store
+}  // namespace store

@@ -9,51 +9,46 @@
 
 namespace store {
 
-BannerAD::BannerAD(const std::string &postId)
+BannerAD::BannerAD(const std::string& postId)
     : ADBridge(postId), mBannerAdBridge(NewBridgeObject(kBridgeClass)) {}
 
 void BannerAD::LoadAD() {
-  ADBridge::LoadAD();
-  LoadAD(mPostId);
+    ADBridge::LoadAD();
+    LoadAD(mPostId);
 }
 
-void BannerAD::LoadAD(const std::string &postId) {
-  ADBridge::LoadAD(postId);
-  if (!Application().IsMobilePlatform())
-    return;
+void BannerAD::LoadAD(const std::string& postId) {
+    ADBridge::LoadAD(postId);
+    if (!Application().IsMobilePlatform()) return;
 
-  const bool isHorizontal = IsLandscapeScreen();
+    const bool isHorizontal = IsLandscapeScreen();
 
-  auto listener = std::make_shared<UnifiedVivoBannerAdListener>();
-  listener->onAdShowCallback += onAdShowCallback;
-  listener->onAdReadyCallback += onAdReadyCallback;
-  listener->onAdFailedCallback += onAdFailedCallback;
-  listener->onAdClickCallback += onAdClickCallback;
-  listener->onAdCloseCallback += onAdCloseCallback;
+    auto listener = std::make_shared<UnifiedVivoBannerAdListener>();
+    listener->onAdShowCallback += onAdShowCallback;
+    listener->onAdReadyCallback += onAdReadyCallback;
+    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdClickCallback += onAdClickCallback;
+    listener->onAdCloseCallback += onAdCloseCallback;
 
-  JObjectRef activity = TakeActivity();
+    JObjectRef activity = TakeActivity();
 
-  auto self = SharedAs<BannerAD>();
-  PostToUiThread(activity, [self = std::move(self), activity, postId,
-                            isHorizontal, listener = std::move(listener)] {
-    if (!self->mBannerAdBridge)
-      return;
-    const JArgs args{activity, postId, self->fetchTimeout.load(), isHorizontal,
-                     listener};
-    self->mBannerAdBridge.Call<void>("LoadAD", args);
-  });
+    auto self = SharedAs<BannerAD>();
+    PostToUiThread(activity, [self = std::move(self), activity, postId, isHorizontal,
+                              listener = std::move(listener)] {
+        if (!self->mBannerAdBridge) return;
+        const JArgs args{activity, postId, self->fetchTimeout.load(), isHorizontal, listener};
+        self->mBannerAdBridge.Call<void>("LoadAD", args);
+    });
 }
 
 void BannerAD::ShowAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mBannerAdBridge, "ShowAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mBannerAdBridge, "ShowAD");
 }
 
 void BannerAD::DestroyAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mBannerAdBridge, "DestroyAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mBannerAdBridge, "DestroyAD");
 }
 
-} // namespace store
+}  // namespace store

@@ -9,28 +9,27 @@
 
 namespace store {
 
-// The banner shown over the game's screen. Load failures reach the caller; the
-// orientation goes to Java as a boolean.
+// The banner shown over the game's screen. Load failures reach the caller; the orientation goes to
+// Java as a boolean.
 class BannerAD final : public ADBridge {
-public:
-  explicit BannerAD(const std::string &postId);
+  public:
+    explicit BannerAD(const std::string& postId);
 
-  Callback<> onAdShowCallback;
-  Callback<JObjectRef> onAdReadyCallback; // the Java banner view
-  Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-  Callback<> onAdClickCallback;
-  Callback<> onAdCloseCallback;
+    Callback<> onAdShowCallback;
+    Callback<JObjectRef> onAdReadyCallback;  // the Java banner view
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<> onAdClickCallback;
+    Callback<> onAdCloseCallback;
 
-  void LoadAD(const std::string &postId) override;
-  void LoadAD() override;
-  void ShowAD() override;
-  void DestroyAD() override;
+    void LoadAD(const std::string& postId) override;
+    void LoadAD() override;
+    void ShowAD() override;
+    void DestroyAD() override;
 
-  static constexpr const char *kBridgeClass =
-      "com.my.vivos.sdk.bridge.BannerADShowBridge";
+    static constexpr const char* kBridgeClass = "com.my.vivos.sdk.bridge.BannerADShowBridge";
 
-private:
-  JObjectRef mBannerAdBridge;
+  private:
+    JObjectRef mBannerAdBridge;
 };
 
-} // namespace store
+}  // namespace store

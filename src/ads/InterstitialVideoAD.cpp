@@ -9,55 +9,50 @@
 
 namespace store {
 
-InterstitialVideoAD::InterstitialVideoAD(const std::string &postId)
-    : ADBridge(postId),
-      mInterstitialVideoADBridge(NewBridgeObject(kBridgeClass)) {}
+InterstitialVideoAD::InterstitialVideoAD(const std::string& postId)
+    : ADBridge(postId), mInterstitialVideoADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void InterstitialVideoAD::LoadAD() {
-  ADBridge::LoadAD();
-  LoadAD(mPostId);
+    ADBridge::LoadAD();
+    LoadAD(mPostId);
 }
 
-void InterstitialVideoAD::LoadAD(const std::string &postId) {
-  ADBridge::LoadAD(postId);
-  if (!Application().IsMobilePlatform())
-    return;
-  // The window was renewed just above, so it is already over only for a
-  // non-positive fetchTimeout.
-  if (IsCanLoadAD()) {
-    LogError(kRefusal);
-    return;
-  }
+void InterstitialVideoAD::LoadAD(const std::string& postId) {
+    ADBridge::LoadAD(postId);
+    if (!Application().IsMobilePlatform()) return;
+    // The window was renewed just above, so it is already over only for a non-positive
+    // fetchTimeout.
+    if (IsCanLoadAD()) {
+        LogError(kRefusal);
+        return;
+    }
 
-  JObjectRef activity = TakeActivity();
+    JObjectRef activity = TakeActivity();
 
-  auto listener = std::make_shared<UnifiedVivoInterstitialAdListener>();
-  listener->onAdShowCallback += onAdShowCallback;
-  listener->onAdFailedCallback += onAdFailedCallback;
-  listener->onAdReadyCallback += onAdReadyCallback;
-  listener->onAdClickCallback += onAdClickCallback;
-  listener->onAdCloseCallback += onAdCloseCallback;
+    auto listener = std::make_shared<UnifiedVivoInterstitialAdListener>();
+    listener->onAdShowCallback += onAdShowCallback;
+    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdReadyCallback += onAdReadyCallback;
+    listener->onAdClickCallback += onAdClickCallback;
+    listener->onAdCloseCallback += onAdCloseCallback;
 
-  auto self = SharedAs<InterstitialVideoAD>();
-  PostToUiThread(activity, [self = std::move(self), activity, postId,
-                            listener = std::move(listener)] {
-    if (!self->mInterstitialVideoADBridge)
-      return;
-    const JArgs args{activity, postId, self->fetchTimeout.load(), listener};
-    self->mInterstitialVideoADBridge.Call<void>("LoadAD", args);
-  });
+    auto self = SharedAs<InterstitialVideoAD>();
+    PostToUiThread(activity,
+                   [self = std::move(self), activity, postId, listener = std::move(listener)] {
+                       if (!self->mInterstitialVideoADBridge) return;
+                       const JArgs args{activity, postId, self->fetchTimeout.load(), listener};
+                       self->mInterstitialVideoADBridge.Call<void>("LoadAD", args);
+                   });
 }
 
 void InterstitialVideoAD::ShowAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mInterstitialVideoADBridge, "ShowAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mInterstitialVideoADBridge, "ShowAD");
 }
 
 void InterstitialVideoAD::DestroyAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mInterstitialVideoADBridge, "DestroyAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mInterstitialVideoADBridge, "DestroyAD");
 }
 
-} // namespace store
+}  // namespace store

@@ -16,93 +16,86 @@ namespace store {
 
 namespace {
 
-// A pixel coordinate with one decimal place, with the current locale's decimal
-// separator and no digit grouping.
+// A pixel coordinate with one decimal place, with the current locale's decimal separator and no
+// digit grouping.
 std::string OneDecimal(std::int32_t value) {
-  const char point =
-      std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-  return std::to_string(value) + point + '0';
+    const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+    return std::to_string(value) + point + '0';
 }
 
-} // namespace
+}  // namespace
 
-NativeTemplateAD::NativeTemplateAD(const std::string &postId)
+NativeTemplateAD::NativeTemplateAD(const std::string& postId)
     : ADBridge(postId), mNativeTemplateAd(NewBridgeObject(kBridgeClass)) {}
 
-void NativeTemplateAD::SetTargetPos(const UIRect *adTargetPosSize) {
-  if (adTargetPosSize == nullptr) {
-    LogWarning("NativeTemplateAD:SetTargetPos()  adTargetPosSize is null");
-    return;
-  }
-  const FrameLayout layout =
-      AndroidNativeTools::CreateAndroidFrameLayout(adTargetPosSize);
-  adPos.Store(std::make_shared<const Frame>(layout.begin(), layout.end()));
-  LogInfo("show:(" + OneDecimal(layout[0]) + ", " + OneDecimal(layout[1]) +
-          ")");
+void NativeTemplateAD::SetTargetPos(const UIRect* adTargetPosSize) {
+    if (adTargetPosSize == nullptr) {
+        LogWarning("NativeTemplateAD:SetTargetPos()  adTargetPosSize is null");
+        return;
+    }
+    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(adTargetPosSize);
+    adPos.Store(std::make_shared<const Frame>(layout.begin(), layout.end()));
+    LogInfo("show:(" + OneDecimal(layout[0]) + ", " + OneDecimal(layout[1]) + ")");
 }
 
 void NativeTemplateAD::LoadAD() {
-  ADBridge::LoadAD();
-  LoadAD(mPostId);
+    ADBridge::LoadAD();
+    LoadAD(mPostId);
 }
 
-void NativeTemplateAD::LoadAD(const std::string &postId) {
-  ADBridge::LoadAD(postId);
-  if (!Application().IsMobilePlatform())
-    return;
-  try {
-    RequestLoad(postId);
-  } catch (...) {
-    LogLoadError("NativeTmeplate AD Error: ", std::current_exception());
-  }
+void NativeTemplateAD::LoadAD(const std::string& postId) {
+    ADBridge::LoadAD(postId);
+    if (!Application().IsMobilePlatform()) return;
+    try {
+        RequestLoad(postId);
+    } catch (...) {
+        LogLoadError("NativeTmeplate AD Error: ", std::current_exception());
+    }
 }
 
-void NativeTemplateAD::RequestLoad(const std::string &postId) {
-  LogInfo("NativeTmeplate:LoadAD  开始构建");
-  const auto position = adPos.Load();
-  if (!position || position->size() < 4) {
-    LogError("原生模板广告，必须在LoadAD 前调用SetTargetPos，提供广告位置");
-  }
+void NativeTemplateAD::RequestLoad(const std::string& postId) {
+    LogInfo("NativeTmeplate:LoadAD  开始构建");
+    const auto position = adPos.Load();
+    if (!position || position->size() < 4) {
+        LogError("原生模板广告，必须在LoadAD 前调用SetTargetPos，提供广告位置");
+    }
 
-  auto listener = std::make_shared<UnifiedVivoNativeExpressAdListener>();
-  listener->onAdShowCallback += onAdShowCallback;
-  listener->onAdReadyCallback += onAdReadyCallback;
-  listener->onAdFailedCallback += onAdFailedCallback;
-  listener->onAdClickCallback += onAdClickCallback;
-  listener->onAdCloseCallback += onAdCloseCallback;
+    auto listener = std::make_shared<UnifiedVivoNativeExpressAdListener>();
+    listener->onAdShowCallback += onAdShowCallback;
+    listener->onAdReadyCallback += onAdReadyCallback;
+    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdClickCallback += onAdClickCallback;
+    listener->onAdCloseCallback += onAdCloseCallback;
 
-  JObjectRef activity = TakeActivity();
-  const bool isHorizontal = IsLandscapeScreen();
+    JObjectRef activity = TakeActivity();
+    const bool isHorizontal = IsLandscapeScreen();
 
-  auto self = SharedAs<NativeTemplateAD>();
-  PostToUiThread(activity, [self = std::move(self), activity, postId,
-                            isHorizontal, listener = std::move(listener)] {
-    if (!self->mNativeTemplateAd)
-      return;
-    const auto frame = self->adPos.Load();
-    // A fresh int[] of the frame, or a Java null without one.
-    JArg framePart = frame ? JArg(Frame(*frame)) : JArg(JObjectRef());
-    const JArgs args{activity,
-                     postId,
-                     self->videoPolicy.load(),
-                     std::move(framePart),
-                     isHorizontal,
-                     self->fetchTimeout.load(),
-                     listener};
-    self->mNativeTemplateAd.Call<void>("LoadAD", args);
-  });
+    auto self = SharedAs<NativeTemplateAD>();
+    PostToUiThread(activity, [self = std::move(self), activity, postId, isHorizontal,
+                              listener = std::move(listener)] {
+        if (!self->mNativeTemplateAd) return;
+        const auto frame = self->adPos.Load();
+        // A fresh int[] of the frame, or a Java null without one.
+        JArg framePart = frame ? JArg(Frame(*frame)) : JArg(JObjectRef());
+        const JArgs args{activity,
+                         postId,
+                         self->videoPolicy.load(),
+                         std::move(framePart),
+                         isHorizontal,
+                         self->fetchTimeout.load(),
+                         listener};
+        self->mNativeTemplateAd.Call<void>("LoadAD", args);
+    });
 }
 
 void NativeTemplateAD::ShowAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mNativeTemplateAd, "ShowAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mNativeTemplateAd, "ShowAD");
 }
 
 void NativeTemplateAD::DestroyAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mNativeTemplateAd, "DestroyAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mNativeTemplateAd, "DestroyAD");
 }
 
-} // namespace store
+}  // namespace store

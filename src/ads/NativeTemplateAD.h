@@ -15,44 +15,43 @@ namespace store {
 
 class UIRect;
 
-// The native template ad, which the Java side places over a rectangle of the
-// game's screen. Its load request catches and logs every failure; every event
-// but failure carries the Java ad view.
+// The native template ad, which the Java side places over a rectangle of the game's screen. Its
+// load request catches and logs every failure; every event but failure carries the Java ad view.
 class NativeTemplateAD final : public ADBridge {
-public:
-  // Left, top (from the top of the screen), width, height in screen pixels.
-  using Frame = std::vector<std::int32_t>;
+  public:
+    // Left, top (from the top of the screen), width, height in screen pixels.
+    using Frame = std::vector<std::int32_t>;
 
-  explicit NativeTemplateAD(const std::string &postId);
+    explicit NativeTemplateAD(const std::string& postId);
 
-  // Both are read by the load action on the UI thread.
-  std::atomic<std::int32_t> videoPolicy{1};
-  // None until SetTargetPos succeeds. Replaced as a whole, never edited in
-  // place, so that a load action sees one frame or the other.
-  AtomicSharedPtr<const Frame> adPos;
+    // Both are read by the load action on the UI thread.
+    std::atomic<std::int32_t> videoPolicy{1};
+    // None until SetTargetPos succeeds. Replaced as a whole, never edited in place, so that a load
+    // action sees one frame or the other.
+    AtomicSharedPtr<const Frame> adPos;
 
-  Callback<JObjectRef> onAdReadyCallback;
-  Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-  Callback<JObjectRef> onAdClickCallback;
-  Callback<JObjectRef> onAdShowCallback;
-  Callback<JObjectRef> onAdCloseCallback;
+    Callback<JObjectRef> onAdReadyCallback;
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<JObjectRef> onAdClickCallback;
+    Callback<JObjectRef> onAdShowCallback;
+    Callback<JObjectRef> onAdCloseCallback;
 
-  // Takes the ad's frame from a rectangle of the game's UI; none is reported
-  // and ignored. Main loop thread only (it reads the UI layout).
-  void SetTargetPos(const UIRect *adTargetPosSize);
+    // Takes the ad's frame from a rectangle of the game's UI; none is reported and ignored. Main
+    // loop thread only (it reads the UI layout).
+    void SetTargetPos(const UIRect* adTargetPosSize);
 
-  void LoadAD(const std::string &postId) override;
-  void LoadAD() override;
-  void ShowAD() override;
-  void DestroyAD() override;
+    void LoadAD(const std::string& postId) override;
+    void LoadAD() override;
+    void ShowAD() override;
+    void DestroyAD() override;
 
-  static constexpr const char *kBridgeClass =
-      "com.my.vivos.sdk.bridge.NativeTemplateADShowBridge";
+    static constexpr const char* kBridgeClass =
+        "com.my.vivos.sdk.bridge.NativeTemplateADShowBridge";
 
-private:
-  void RequestLoad(const std::string &postId);
+  private:
+    void RequestLoad(const std::string& postId);
 
-  JObjectRef mNativeTemplateAd;
+    JObjectRef mNativeTemplateAd;
 };
 
-} // namespace store
+}  // namespace store

@@ -9,56 +9,52 @@
 
 namespace store {
 
-RewardVideoAD::RewardVideoAD(const std::string &postId)
+RewardVideoAD::RewardVideoAD(const std::string& postId)
     : ADBridge(postId), mRewardVideoADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void RewardVideoAD::LoadAD() {
-  ADBridge::LoadAD();
-  LoadAD(mPostId);
+    ADBridge::LoadAD();
+    LoadAD(mPostId);
 }
 
-void RewardVideoAD::LoadAD(const std::string &postId) {
-  ADBridge::LoadAD(postId);
-  if (!Application().IsMobilePlatform())
-    return;
-  // The window was renewed just above, so it is already over only for a
-  // non-positive fetchTimeout.
-  if (IsCanLoadAD()) {
-    LogError(kRefusal);
-    return;
-  }
+void RewardVideoAD::LoadAD(const std::string& postId) {
+    ADBridge::LoadAD(postId);
+    if (!Application().IsMobilePlatform()) return;
+    // The window was renewed just above, so it is already over only for a non-positive
+    // fetchTimeout.
+    if (IsCanLoadAD()) {
+        LogError(kRefusal);
+        return;
+    }
 
-  JObjectRef activity = TakeActivity();
+    JObjectRef activity = TakeActivity();
 
-  auto listener = std::make_shared<UnifiedVivoRewardVideoAdListener>();
-  listener->onAdShowCallback += onAdShowCallback;
-  listener->onAdFailedCallback += onAdFailedCallback;
-  listener->onAdReadyCallback += onAdReadyCallback;
-  listener->onAdClickCallback += onAdClickCallback;
-  listener->onAdCloseCallback += onAdCloseCallback;
-  listener->onRewardVerifyCallback += onRewardVerifyCallback;
+    auto listener = std::make_shared<UnifiedVivoRewardVideoAdListener>();
+    listener->onAdShowCallback += onAdShowCallback;
+    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdReadyCallback += onAdReadyCallback;
+    listener->onAdClickCallback += onAdClickCallback;
+    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onRewardVerifyCallback += onRewardVerifyCallback;
 
-  auto self = SharedAs<RewardVideoAD>();
-  PostToUiThread(activity, [self = std::move(self), activity, postId,
-                            listener = std::move(listener)] {
-    if (!self->mRewardVideoADBridge)
-      return;
-    const JArgs args{activity, postId, self->fetchTimeout.load(),
-                     self->isMuted.load(), listener};
-    self->mRewardVideoADBridge.Call<void>("LoadAD", args);
-  });
+    auto self = SharedAs<RewardVideoAD>();
+    PostToUiThread(activity,
+                   [self = std::move(self), activity, postId, listener = std::move(listener)] {
+                       if (!self->mRewardVideoADBridge) return;
+                       const JArgs args{activity, postId, self->fetchTimeout.load(),
+                                        self->isMuted.load(), listener};
+                       self->mRewardVideoADBridge.Call<void>("LoadAD", args);
+                   });
 }
 
 void RewardVideoAD::ShowAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mRewardVideoADBridge, "ShowAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mRewardVideoADBridge, "ShowAD");
 }
 
 void RewardVideoAD::DestroyAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mRewardVideoADBridge, "DestroyAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mRewardVideoADBridge, "DestroyAD");
 }
 
-} // namespace store
+}  // namespace store

@@ -13,62 +13,56 @@
 
 namespace store {
 
-SplashAD::SplashAD(const std::string &placementId)
-    : ADBridge(placementId), postId(placementId),
-      mSplashAdBridge(NewBridgeObject(kBridgeClass)) {}
+SplashAD::SplashAD(const std::string& placementId)
+    : ADBridge(placementId), postId(placementId), mSplashAdBridge(NewBridgeObject(kBridgeClass)) {}
 
 void SplashAD::LoadAD() {
-  ADBridge::LoadAD();
-  LoadAD(postId);
+    ADBridge::LoadAD();
+    LoadAD(postId);
 }
 
-void SplashAD::LoadAD(const std::string &placementId) {
-  ADBridge::LoadAD(placementId);
-  if (!Application().IsMobilePlatform())
-    return;
-  try {
-    RequestLoad(placementId);
-  } catch (...) {
-    LogLoadError("SplashAd Error: ", std::current_exception());
-  }
+void SplashAD::LoadAD(const std::string& placementId) {
+    ADBridge::LoadAD(placementId);
+    if (!Application().IsMobilePlatform()) return;
+    try {
+        RequestLoad(placementId);
+    } catch (...) {
+        LogLoadError("SplashAd Error: ", std::current_exception());
+    }
 }
 
-void SplashAD::RequestLoad(const std::string &placementId) {
-  LogInfo("SplashAD:LoadAD  开始构建");
+void SplashAD::RequestLoad(const std::string& placementId) {
+    LogInfo("SplashAD:LoadAD  开始构建");
 
-  auto listener = std::make_shared<UnifiedVivoSplashAdListener>();
-  listener->onAdShowCallback += onAdShowCallback;
-  listener->onAdReadyCallback += onAdReadyCallback;
-  listener->onAdFailedCallback += onAdFailedCallback;
-  listener->onAdClickCallback += onAdClickCallback;
-  listener->onAdSkipCallback += onAdSkipCallback;
-  listener->onAdTimeOverCallback += onAdTimeOverCallback;
+    auto listener = std::make_shared<UnifiedVivoSplashAdListener>();
+    listener->onAdShowCallback += onAdShowCallback;
+    listener->onAdReadyCallback += onAdReadyCallback;
+    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdClickCallback += onAdClickCallback;
+    listener->onAdSkipCallback += onAdSkipCallback;
+    listener->onAdTimeOverCallback += onAdTimeOverCallback;
 
-  JObjectRef activity = TakeActivity();
-  const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
+    JObjectRef activity = TakeActivity();
+    const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
 
-  auto self = SharedAs<SplashAD>();
-  PostToUiThread(activity, [self = std::move(self), activity, placementId,
-                            portraitOrLandscape,
-                            listener = std::move(listener)] {
-    if (!self->mSplashAdBridge)
-      return;
-    const JArgs args{activity, placementId, self->fetchTimeout.load(),
-                     portraitOrLandscape, listener};
-    self->mSplashAdBridge.Call<void>("LoadAD", args);
-  });
+    auto self = SharedAs<SplashAD>();
+    PostToUiThread(activity, [self = std::move(self), activity, placementId, portraitOrLandscape,
+                              listener = std::move(listener)] {
+        if (!self->mSplashAdBridge) return;
+        const JArgs args{activity, placementId, self->fetchTimeout.load(), portraitOrLandscape,
+                         listener};
+        self->mSplashAdBridge.Call<void>("LoadAD", args);
+    });
 }
 
 void SplashAD::ShowAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mSplashAdBridge, "ShowAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mSplashAdBridge, "ShowAD");
 }
 
 void SplashAD::DestroyAD() {
-  if (!Application().IsMobilePlatform())
-    return;
-  PostBridgeCall(mSplashAdBridge, "DestroyAD");
+    if (!Application().IsMobilePlatform()) return;
+    PostBridgeCall(mSplashAdBridge, "DestroyAD");
 }
 
-} // namespace store
+}  // namespace store

@@ -9,34 +9,32 @@
 
 namespace store {
 
-// The full-screen opening ad with a skip button and a count-down. Its load
-// request catches and logs every failure; the orientation goes to Java as 1
-// (portrait) or 2 (landscape).
+// The full-screen opening ad with a skip button and a count-down. Its load request catches and logs
+// every failure; the orientation goes to Java as 1 (portrait) or 2 (landscape).
 class SplashAD final : public ADBridge {
-public:
-  explicit SplashAD(const std::string &placementId);
+  public:
+    explicit SplashAD(const std::string& placementId);
 
-  // The placement LoadAD() loads; starts equal to mPostId.
-  std::string postId;
-  Callback<> onAdShowCallback;
-  Callback<JObjectRef> onAdReadyCallback; // the Java ad view
-  Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-  Callback<> onAdClickCallback;
-  Callback<> onAdSkipCallback;
-  Callback<> onAdTimeOverCallback;
+    // The placement LoadAD() loads; starts equal to mPostId.
+    std::string postId;
+    Callback<> onAdShowCallback;
+    Callback<JObjectRef> onAdReadyCallback;  // the Java ad view
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<> onAdClickCallback;
+    Callback<> onAdSkipCallback;
+    Callback<> onAdTimeOverCallback;
 
-  void LoadAD(const std::string &placementId) override;
-  void LoadAD() override;
-  void ShowAD() override;
-  void DestroyAD() override;
+    void LoadAD(const std::string& placementId) override;
+    void LoadAD() override;
+    void ShowAD() override;
+    void DestroyAD() override;
 
-  static constexpr const char *kBridgeClass =
-      "com.my.vivos.sdk.bridge.SplashADBridge";
+    static constexpr const char* kBridgeClass = "com.my.vivos.sdk.bridge.SplashADBridge";
 
-private:
-  void RequestLoad(const std::string &placementId);
+  private:
+    void RequestLoad(const std::string& placementId);
 
-  JObjectRef mSplashAdBridge;
+    JObjectRef mSplashAdBridge;
 };
 
-} // namespace store
+}  // namespace store
