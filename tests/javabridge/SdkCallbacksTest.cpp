@@ -136,6 +136,23 @@ TEST_F(SdkCallbacksTest, HandlerSubscribedTwiceRunsTwiceUntilUnsubscribedOnce) {
     EXPECT_EQ(runs, 3);
 }
 
+// The dispatcher reads its event once: a change made by a handler counts from the next call.
+TEST_F(SdkCallbacksTest, SubscriptionDuringADispatchCountsFromTheNextCall) {
+    auto proxy = std::make_shared<VivoAccountCallback>();
+    HeardLog heard;
+    const Callback<> late([&heard] { heard.Add("late"); });
+    const Callback<> first([&heard, proxy = proxy.get(), late] {
+        heard.Add("first");
+        proxy->onVivoAccountLoginCancelCallback += late;
+    });
+    proxy->onVivoAccountLoginCancelCallback += first;
+    Sim::AnswerLoginCancel(0);
+    Initializer().CallStatic("InitBaseSDK", {activity_, proxy});
+    Initializer().CallStatic("InitBaseSDK", {activity_, proxy});
+    Sim::AdvanceTo(0);
+    EXPECT_EQ(heard.Entries(), (Strings{"first", "first", "late"}));
+}
+
 TEST_F(SdkCallbacksTest, FailingHandlerStopsTheRestAndReachesJava) {
     auto proxy = std::make_shared<VivoExitCallback>();
     Strings heard;
