@@ -34,7 +34,7 @@ std::string Join(std::string_view a, std::string_view b) {
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
 
-VivoSDKManager::VivoSDKManager() = default;
+VivoSDKManager::VivoSDKManager() { DefineOperation("TxtHide", [this] { TxtHide(); }); }
 
 VivoSDKManager::~VivoSDKManager() {
     VivoSDKManager* self = this;
@@ -200,9 +200,5 @@ void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,
 std::shared_ptr<VivoSDKManager> VivoSDKManager::SharedSelf() {
     return std::static_pointer_cast<VivoSDKManager>(shared_from_this());
 }
-
-// The six ad units are created by the ad presentation code once it exists; until then the
-// third step of InitSDK creates none.
-void VivoSDKManager::CreateADs() {}
 
 }  // namespace store

@@ -44,6 +44,25 @@ public:
     void RealNameInfo();
     void JumpGameCenter();
 
+    // Ad presentation. Each request installs its handlers for the load it starts only; the
+    // handlers that others put on the units stay as they were.
+    void ShowSplash();
+    void ShowBanner();
+    // Paced: at most one accepted request per more than 5 seconds of intervalTime.
+    void ShowInterstitialAdA();
+    void ShowInterstitial();
+    // Paced by the same timer at more than 7 seconds, then by the unit's throttle.
+    void ShowInterstitialVideoAD();
+    void ShowNativeAD(UIRect* adTargetPosSize);
+    // The fallback after a failed interstitial; main loop thread (it reads the UI layout).
+    void ShowNativeAD_A();
+    // `reward` runs on the main loop thread, once per reward verification of the load this
+    // request starts.
+    void ShowRewardVideo(Callback<> reward);
+    void Privacy();
+    void ShowTxt();
+    void TxtHide();
+
     // Fields set by the screen data.
     bool isDebugMode = false;
     bool loginAndRealName = false;

@@ -274,9 +274,16 @@ TEST_F(VivoSDKManagerTest, OffAMobilePlatformNothingIsLoggedOrPosted) {
     Manager().ExitGame();
     Manager().RealNameInfo();
     Manager().JumpGameCenter();
-    Manager().InitSDK();
     Run(1.0);
     EXPECT_EQ(stack_->Log().Lines().size(), before);
+
+    // InitSDK still creates the ad units there, and only that is logged.
+    Manager().InitSDK();
+    Run(1.0);
+    const auto lines = stack_->Log().Texts();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back(), "AD SDK Bridge 创建完毕");
+    EXPECT_NE(Manager().AD_BannerAD, nullptr);
     EXPECT_TRUE(InitializerCalls().empty());
 }
 

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/BannerAD.h"
+#include "ads/InterstitialAD.h"
+#include "ads/InterstitialVideoAD.h"
+#include "ads/NativeTemplateAD.h"
+#include "ads/RewardVideoAD.h"
+#include "ads/SplashAD.h"
+#include "desktop/host/DesktopStack.h"
+#include "desktop/jvm/JvmTestEnvironment.h"
+#include "desktop/storesim/StoreSimulator.h"
+#include "sdk/ConstantValue.h"
+#include "sdk/VivoSDKManager.h"
+
+namespace store {
+namespace {
+
+using desktop::DesktopStack;
+using desktop::SdkCall;
+using desktop::SimAdKind;
+using desktop::StoreSimulator;
+
+// The manager with its loading text and the native ad's slot: a 300 x 100 rectangle at
+// pivot (540, 1600) under a UI root of scale 2, on the host's 1080 x 2340 screen.
+constexpr std::string_view kScreen = R"({"screen": "Game", "nodes": [
+    {"name": "SDK", "components": [{"type": "VivoSDKManager", "fields": {
+        "FETCH_TIME_OUT": 3000, "trect": "Canvas/NativeSlot", "loadingTxt": "Canvas/Loading"}}]},
+    {"name": "Canvas", "uiRoot": {"scale": 2.0}, "children": [
+        {"name": "NativeSlot", "rect": {"size": [300, 100], "pivot": [540, 1600]}},
+        {"name": "Loading", "shown": false, "text": "Loading..."}]}]})";
+
+class AdPresentationTest : public desktop::JvmTest {
+protected:
+    void SetUp() override {
+        JvmTest::SetUp();
+        stack_ = std::make_unique<DesktopStack>();
+        stack_->Runtime().ChangeScreenText(kScreen);
+        stack_->Step();
+        Manager().InitSDK();
+        stack_->Step();
+    }
+    void TearDown() override {
+        stack_.reset();
+        JvmTest::TearDown();
+    }
+
+    static VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
+    void Run(double seconds) { stack_->RunFor(seconds); }
+
+    // Calls of one ad bridge class: "LoadAD", "ShowAD", ... in order.
+    static std::vector<std::string> BridgeCalls(std::string_view bridgeClass) {
+        std::vector<std::string> methods;
+        for (const auto& call : StoreSimulator::Calls())
+            if (call.className == "com.my.vivos.sdk.bridge." + std::string(bridgeClass))
+                methods.push_back(call.method);
+        return methods;
+    }
+    static int Count(const std::vector<std::string>& methods, std::string_view method) {
+        return static_cast<int>(std::count(methods.begin(), methods.end(), std::string(method)));
+    }
+    std::size_t Lines(std::string_view text) const { return stack_->Log().Count(text); }
+
+    std::unique_ptr<DesktopStack> stack_;
+};
+
+TEST_F(AdPresentationTest, CreateAdsMakesSixUnitsWithTheManagersTimeoutOncePerInit) {
+    EXPECT_EQ(Lines("AD SDK Bridge 创建完毕"), 1u);
+    auto firstBanner = Manager().AD_BannerAD;
+    Manager().FETCH_TIME_OUT = 4500;
+    Manager().InitSDK();
+    EXPECT_EQ(Lines("AD SDK Bridge 创建完毕"), 2u);
+    EXPECT_NE(Manager().AD_BannerAD, firstBanner);
+    const std::vector<ADBridge*> units = {
+        Manager().AD_SplashAD.get(),       Manager().AD_BannerAD.get(),
+        Manager().AD_InterstitialAD.get(), Manager().AD_InterstitialVideoAD.get(),
+        Manager().AD_RewardVideoAD.get(),  Manager().AD_NativeTemplateAD.get()};
+    for (ADBridge* unit : units) {
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->fetchTimeout.load(), 4500);
+    }
+}
+
+TEST_F(AdPresentationTest, InterstitialPacingRefusesAtFiveSecondsAndAcceptsAbove) {
+    StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 100, "");
+    Manager().intervalTime = 5.0f;
+    Manager().ShowInterstitialAdA();
+    EXPECT_FLOAT_EQ(Manager().intervalTime, 5.0f);
+    Manager().intervalTime = 5.1f;
+    Manager().ShowInterstitialAdA();
+    EXPECT_FLOAT_EQ(Manager().intervalTime, 0.0f);
+    stack_->AwaitUiIdle();
+    EXPECT_EQ(Lines("ShowAd"), 2u);
+    EXPECT_EQ(BridgeCalls("InterstitialADShowBridge"), std::vector<std::string>{"LoadAD"});
+    EXPECT_EQ(Lines("TestAD:OnClickIntersitialAD:开始加载IntersitialAD广告,PostID:" +
+                    std::string(ConstantValue::vivo_InterAD)),
+              1u);
+}
+
+TEST_F(AdPresentationTest, TwoInterstitialRequestsThreeSecondsApart) {
+    Run(10.0);
+    Manager().ShowInterstitialAdA();
+    Run(3.0);
+    Manager().ShowInterstitialAdA();
+    stack_->AwaitUiIdle();
+    EXPECT_EQ(Lines("ShowAd"), 2u);
+    EXPECT_EQ(Count(BridgeCalls("InterstitialADShowBridge"), "LoadAD"), 1);
+}
+
+// Each accepted request's ad is shown once when it is ready, the first one included.
+TEST_F(AdPresentationTest, EveryAcceptedInterstitialIsShownOnceWhenReady) {
+    StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 500, "show@0 close@1000");
+    for (int request = 1; request <= 3; ++request) {
+        Run(6.0);
+        Manager().ShowInterstitialAdA();
+        Run(2.0);
+        const auto calls = BridgeCalls("InterstitialADShowBridge");
+        EXPECT_EQ(Count(calls, "LoadAD"), request);
+        EXPECT_EQ(Count(calls, "ShowAD"), request) << "after request " << request;
+    }
+    // Nothing piled up on the unit's fields.
+    EXPECT_TRUE(Manager().AD_InterstitialAD->onAdReadyCallback.IsEmpty());
+    EXPECT_TRUE(Manager().AD_InterstitialAD->onAdFailedCallback.IsEmpty());
+}
+
+TEST_F(AdPresentationTest, AFailedInterstitialFallsBackToOneNativeAdOnTheMainThread) {
+    StoreSimulator::AnswerAdNoFill(SimAdKind::Interstitial, 40218, "no fill", 300);
+    StoreSimulator::AnswerAdFill(SimAdKind::NativeTemplate, 400, "show@0");
+    Run(6.0);
+    Manager().ShowInterstitialAdA();
+    Run(3.0);
+
+    std::vector<desktop::LogLine> fallback;
+    for (const auto& line : stack_->Log().Lines())
+        if (line.text.rfind("x:", 0) == 0) fallback.push_back(line);
+    ASSERT_EQ(fallback.size(), 1u);
+    EXPECT_EQ(fallback[0].text, "x:240y:640");
+    EXPECT_EQ(fallback[0].thread, "main");
+
+    std::vector<SdkCall> nativeLoads;
+    for (const auto& call : StoreSimulator::Calls())
+        if (call.method == "LoadAD" && call.className.ends_with("NativeTemplateADShowBridge"))
+            nativeLoads.push_back(call);
+    ASSERT_EQ(nativeLoads.size(), 1u);
+    ASSERT_GE(nativeLoads[0].args.size(), 4u);
+    EXPECT_EQ(nativeLoads[0].args[2], "1");  // videoPolicy
+    EXPECT_EQ(nativeLoads[0].args[3], "[240, 640, 600, 200]");
+    EXPECT_EQ(Lines("AdReady"), 1u);
+    EXPECT_EQ(Lines("onAdShow"), 1u);
+    EXPECT_EQ(Count(BridgeCalls("NativeTemplateADShowBridge"), "ShowAD"), 1);
+    EXPECT_EQ(Count(BridgeCalls("InterstitialADShowBridge"), "ShowAD"), 0);
+}
+
+TEST_F(AdPresentationTest, BannerThrottleAndOneShowPerRequest) {
+    StoreSimulator::AnswerAdFill(SimAdKind::Banner, 200, "show@0");
+    Manager().ShowBanner();
+    Run(1.0);
+    Manager().ShowBanner();  // inside the 3000 ms window
+    EXPECT_EQ(Lines("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载"), 1u);
+    Run(1.0);
+    EXPECT_EQ(Count(BridgeCalls("BannerADShowBridge"), "LoadAD"), 1);
+
+    // Requests spread over time: one load and one show each.
+    for (int k = 2; k <= 4; ++k) {
+        Run(3.5);
+        Manager().ShowBanner();
+        Run(1.0);
+    }
+    const auto calls = BridgeCalls("BannerADShowBridge");
+    EXPECT_EQ(Count(calls, "LoadAD"), 4);
+    EXPECT_EQ(Count(calls, "ShowAD"), 4);
+}
+
+TEST_F(AdPresentationTest, HandlersOthersPutOnAUnitStayAndServeEveryLoad) {
+    StoreSimulator::AnswerAdFill(SimAdKind::Banner, 200, "show@0");
+    int othersReady = 0;
+    Manager().AD_BannerAD->onAdReadyCallback += Callback<JObjectRef>([&](const JObjectRef&) {
+        ++othersReady;
+    });
+    for (int k = 0; k < 2; ++k) {
+        Manager().ShowBanner();
+        Run(4.0);
+    }
+    EXPECT_EQ(othersReady, 2);
+    EXPECT_EQ(Manager().AD_BannerAD->onAdReadyCallback.Size(), 1u);
+}
+
+TEST_F(AdPresentationTest, RewardIsGrantedOncePerVerificationOnTheMainThread) {
+    struct Case {
+        const char* name;
+        const char* play;
+        int rewards;
+    };
+    const Case cases[] = {
+        {"watched to the end", "show@0 reward@3000 close@3500", 1},
+        {"closed before verification", "show@0 close@1000", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 300, c.play);
+        int rewards = 0;
+        bool onMain = true;
+        const auto mainThread = std::this_thread::get_id();
+        Callback<> reward([&] {
+            ++rewards;
+            onMain = onMain && std::this_thread::get_id() == mainThread;
+        });
+        Manager().ShowRewardVideo(reward);
+        Run(1.0);
+        Manager().ShowRewardVideo(reward);  // inside the window: refused, grants nothing
+        EXPECT_EQ(Lines("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载"),
+                  static_cast<std::size_t>(&c - cases + 1));
+        Run(6.0);
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_TRUE(onMain);
+    }
+    // Two accepted requests: two loads, one show each.
+    const auto calls = BridgeCalls("RewardVideoADShowBridge");
+    EXPECT_EQ(Count(calls, "LoadAD"), 2);
+    EXPECT_EQ(Count(calls, "ShowAD"), 2);
+}
+
+TEST_F(AdPresentationTest, InterstitialVideoPacingThenThrottle) {
+    StoreSimulator::AnswerAdFill(SimAdKind::InterstitialVideo, 200, "show@0");
+    Manager().intervalTime = 6.0f;
+    Manager().ShowInterstitialVideoAD();
+    EXPECT_FLOAT_EQ(Manager().intervalTime, 6.0f);
+
+    Manager().intervalTime = 8.0f;
+    Manager().ShowInterstitialVideoAD();
+    EXPECT_FLOAT_EQ(Manager().intervalTime, 0.0f);
+    Run(1.0);
+    const auto afterFirst = BridgeCalls("InterstitialVideoADShowBridge");
+    EXPECT_EQ(Count(afterFirst, "LoadAD"), 1);
+    EXPECT_EQ(Count(afterFirst, "ShowAD"), 1);
+
+    Manager().intervalTime = 8.0f;  // the unit's window is still open
+    Manager().ShowInterstitialVideoAD();
+    EXPECT_FLOAT_EQ(Manager().intervalTime, 0.0f);
+    EXPECT_EQ(
+        Lines("TestAD:OnClickIntersitialVideoAD:InterstitialVideoAD广告正在加载中，无需重复加载"),
+        1u);
+    Run(1.0);
+    EXPECT_EQ(Count(BridgeCalls("InterstitialVideoADShowBridge"), "LoadAD"), 1);
+    EXPECT_EQ(Lines("ShowAd"), 3u);
+}
+
+TEST_F(AdPresentationTest, LoadingTextStaysTwoSecondsAfterTheLatestShowTxt) {
+    UINode& text = stack_->Runtime().GetNode("Canvas/Loading");
+    Manager().ShowTxt();
+    EXPECT_TRUE(text.IsActive());
+    Run(1.5);
+    Manager().ShowTxt();
+    Run(1.9);
+    EXPECT_TRUE(text.IsActive());
+    Run(0.2);
+    EXPECT_FALSE(text.IsActive());
+}
+
+TEST_F(AdPresentationTest, SplashRequestsEachLoadAndShowOnce) {
+    StoreSimulator::AnswerAdFill(SimAdKind::Splash, 200, "show@0 timeover@5000");
+    Manager().ShowSplash();
+    Manager().ShowSplash();  // no throttle: a second load at once
+    Run(1.0);
+    auto calls = BridgeCalls("SplashADBridge");
+    EXPECT_EQ(Count(calls, "LoadAD"), 2);
+    EXPECT_EQ(Count(calls, "ShowAD"), 2);  // one per ready event
+    Run(6.0);
+    const auto shownBefore = Lines("SplashAD广告展示成功");
+    const auto overBefore = Lines("SplashAD广告展示超时");
+
+    // A later request logs its own ad's events once, whatever came before.
+    Manager().ShowSplash();
+    Run(7.0);
+    EXPECT_EQ(Count(BridgeCalls("SplashADBridge"), "ShowAD"), 3);
+    EXPECT_EQ(Lines("SplashAD广告展示成功"), shownBefore + 1);
+    EXPECT_EQ(Lines("SplashAD广告展示超时"), overBefore + 1);
+    EXPECT_TRUE(Manager().AD_SplashAD->onAdReadyCallback.IsEmpty());
+}
+
+TEST_F(AdPresentationTest, PrivacyOpensThePolicyPage) {
+    Manager().Privacy();
+    ASSERT_EQ(stack_->Host().Application().OpenedUrls().size(), 1u);
+    EXPECT_EQ(stack_->Host().Application().OpenedUrls()[0].rfind("http", 0), 0u);
+}
+
+}  // namespace
+}  // namespace store
