@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AdUnitFixture.h"
+#include "AdUnitKinds.h"
+#include "javabridge/VivoAdErrorObjectAgent.h"
+
+namespace store::testing {
+namespace {
+
+using desktop::SimAdKind;
+using desktop::StoreSimulator;
+using Entries = std::vector<std::string>;
+
+// Every listener event of a unit reaches the handlers of the unit field of the same name, as they
+// were when the load was requested.
+class EventRoutingTest : public AdUnitTest {
+  protected:
+    Callback<> Note(std::string entry) {
+        return [this, entry] { journal_.Add(entry); };
+    }
+    Callback<JObjectRef> NoteView(std::string entry) {
+        return [this, entry](JObjectRef view) { journal_.Add(entry + (view ? "(view)" : "()")); };
+    }
+    Callback<VivoAdErrorObjectAgent> NoteError() {
+        return [this](VivoAdErrorObjectAgent error) {
+            journal_.Add("failed " + std::to_string(error.getCode()) + " " +
+                         error.getMsg().value_or("<null>"));
+        };
+    }
+
+    // A fill whose show the player sees through every event of the kind, then a no-fill.
+    Entries Play(SimAdKind kind, const std::string& play, ADBridge& unit) {
+        StoreSimulator::AnswerAdFill(kind, 100, play);
+        unit.LoadAD("id");
+        DeliverFor(1000);
+        StoreSimulator::AnswerAdNoFill(kind, 40218, "no ad to fill", 100);
+        unit.LoadAD("id");
+        DeliverFor(1000);
+        return journal_.Entries();
+    }
+
+    Journal journal_;
+};
+
+TEST_F(EventRoutingTest, Splash) {
+    CreateManager();
+    const auto unit = std::make_shared<SplashAD>("id");
+    SplashAD* raw = unit.get();
+    unit->onAdReadyCallback += NoteView("ready");
+    unit->onAdReadyCallback += [raw](const JObjectRef&) { raw->ShowAD(); };
+    unit->onAdShowCallback += Note("show");
+    unit->onAdClickCallback += Note("click");
+    unit->onAdSkipCallback += Note("skip");
+    unit->onAdTimeOverCallback += Note("timeover");
+    unit->onAdFailedCallback += NoteError();
+    EXPECT_EQ(Play(SimAdKind::Splash, "show@0 click@10 skip@20 timeover@30", *unit),
+              (Entries{"ready(view)", "show", "click", "skip", "timeover",
+                       "failed 40218 no ad to fill"}));
+}
+
+TEST_F(EventRoutingTest, Banner) {
+    CreateManager();
+    const auto unit = std::make_shared<BannerAD>("id");
+    BannerAD* raw = unit.get();
+    unit->onAdReadyCallback += NoteView("ready");
+    unit->onAdReadyCallback += [raw](const JObjectRef&) { raw->ShowAD(); };
+    unit->onAdShowCallback += Note("show");
+    unit->onAdClickCallback += Note("click");
+    unit->onAdCloseCallback += Note("close");
+    unit->onAdFailedCallback += NoteError();
+    EXPECT_EQ(Play(SimAdKind::Banner, "show@0 click@10 close@20", *unit),
+              (Entries{"ready(view)", "show", "click", "close", "failed 40218 no ad to fill"}));
+}
+
+TEST_F(EventRoutingTest, Interstitial) {
+    CreateManager();
+    const auto unit = std::make_shared<InterstitialAD>("id");
+    InterstitialAD* raw = unit.get();
+    unit->onAdReadyCallback += Note("ready");
+    unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
+    unit->onAdShowCallback += Note("show");
+    unit->onAdClickCallback += Note("click");
+    unit->onAdCloseCallback += Note("close");
+    unit->onAdFailedCallback += NoteError();
+    EXPECT_EQ(Play(SimAdKind::Interstitial, "show@0 click@10 close@20", *unit),
+              (Entries{"ready", "show", "click", "close", "failed 40218 no ad to fill"}));
+}
+
+TEST_F(EventRoutingTest, InterstitialVideo) {
+    CreateManager();
+    const auto unit = std::make_shared<InterstitialVideoAD>("id");
+    InterstitialVideoAD* raw = unit.get();
+    unit->onAdReadyCallback += Note("ready");
+    unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
+    unit->onAdShowCallback += Note("show");
+    unit->onAdClickCallback += Note("click");
+    unit->onAdCloseCallback += Note("close");
+    unit->onAdFailedCallback += NoteError();
+    EXPECT_EQ(Play(SimAdKind::InterstitialVideo, "show@0 click@10 close@20", *unit),
+              (Entries{"ready", "show", "click", "close", "failed 40218 no ad to fill"}));
+}
+
+TEST_F(EventRoutingTest, RewardVideo) {
+    CreateManager();
+    const auto unit = std::make_shared<RewardVideoAD>("id");
+    RewardVideoAD* raw = unit.get();
+    unit->onAdReadyCallback += Note("ready");
+    unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
+    unit->onAdShowCallback += Note("show");
+    unit->onAdClickCallback += Note("click");
+    unit->onRewardVerifyCallback += Note("reward");
+    unit->onAdCloseCallback += Note("close");
+    unit->onAdFailedCallback += NoteError();
+    EXPECT_EQ(Play(SimAdKind::RewardVideo, "show@0 click@10 reward@20 close@30", *unit),
+              (Entries{"ready", "show", "click", "reward", "close", "failed 40218 no ad to fill"}));
+}
+
+TEST_F(EventRoutingTest, NativeTemplate) {
+    CreateManager();
+    const auto unit = std::make_shared<NativeTemplateAD>("id");
+    NativeTemplateAD* raw = unit.get();
+    unit->onAdReadyCallback += NoteView("ready");
+    unit->onAdReadyCallback += [raw](const JObjectRef&) { raw->ShowAD(); };
+    unit->onAdShowCallback += NoteView("show");
+    unit->onAdClickCallback += NoteView("click");
+    unit->onAdCloseCallback += NoteView("close");
+    unit->onAdFailedCallback += NoteError();
+    EXPECT_EQ(Play(SimAdKind::NativeTemplate, "show@0 click@10 close@20", *unit),
+              (Entries{"ready(view)", "show(view)", "click(view)", "close(view)",
+                       "failed 40218 no ad to fill"}));
+}
+
+TEST_F(EventRoutingTest, AHandlerAddedAfterTheRequestServesOnlyLaterLoads) {
+    CreateManager();
+    const auto unit = std::make_shared<BannerAD>("id");
+    unit->onAdReadyCallback += NoteView("early");
+    unit->LoadAD("id");
+    unit->onAdReadyCallback += NoteView("late");
+    DeliverFor(1000);
+    EXPECT_EQ(journal_.Entries(), (Entries{"early(view)"}));
+
+    unit->LoadAD("id");
+    unit->onAdReadyCallback = NoteView("replacement");  // after the request again
+    DeliverFor(1000);
+    EXPECT_EQ(journal_.Entries(), (Entries{"early(view)", "early(view)", "late(view)"}));
+
+    unit->LoadAD("id");
+    DeliverFor(1000);
+    EXPECT_EQ(journal_.Entries().back(), "replacement(view)");
+}
+
+TEST_F(EventRoutingTest, ARewardWithNoHandlerAtTheRequestReachesNobody) {
+    CreateManager();
+    const auto unit = std::make_shared<RewardVideoAD>("id");
+    RewardVideoAD* raw = unit.get();
+    unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@20 close@30");
+    unit->LoadAD("id");
+    unit->onRewardVerifyCallback += Note("reward");
+    DeliverFor(1000);
+    EXPECT_TRUE(journal_.Entries().empty());
+    EXPECT_TRUE(StoreSimulator::ListenerFailures().empty());
+}
+
+TEST_F(EventRoutingTest, SplashEventsWithEmptyHandlersDoNothing) {
+    CreateManager();
+    const auto unit = std::make_shared<SplashAD>("id");
+    SplashAD* raw = unit.get();
+    unit->onAdReadyCallback += [raw](const JObjectRef&) { raw->ShowAD(); };
+    StoreSimulator::AnswerAdFill(SimAdKind::Splash, 100, "show@0 click@10 skip@20 timeover@30");
+    unit->LoadAD("id");
+    DeliverFor(1000);
+    EXPECT_TRUE(StoreSimulator::ListenerFailures().empty());
+    EXPECT_EQ(Methods(CallsOn("SplashADBridge")), (Entries{"LoadAD", "ShowAD"}));
+}
+
+}  // namespace
+}  // namespace store::testing
