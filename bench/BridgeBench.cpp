@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "platform/java/Java.h"
@@ -73,18 +74,19 @@ void BM_EventThroughProxy(benchmark::State& state) {
 BENCHMARK(BM_EventThroughProxy);
 
 // Prints the two ratios after the usual table: time per call (or per event) of the bridge
-// over the hand-written path.
+// over the hand-written path, from the fastest of the repetitions
+// (--benchmark_repetitions=N).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const double perIteration = run.GetAdjustedRealTime();
-            const auto items = run.counters.find("items_per_second");
-            double perItem = perIteration;
-            if (items != run.counters.end()) perItem = perIteration / kEventsPerRun;
-            times_[run.run_name.function_name] = perItem;
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            double time = run.GetAdjustedRealTime();
+            if (run.counters.count("items_per_second") != 0) time /= kEventsPerRun;
+            // The fastest repetition: the least disturbed by other load on the machine.
+            auto [it, inserted] = times_.emplace(run.run_name.function_name, time);
+            if (!inserted && time < it->second) it->second = time;
         }
     }
     void Finalize() override {
@@ -118,8 +120,12 @@ int main(int argc, char** argv) {
         if (env->RegisterNatives(source.Get(), natives, 1) != JNI_OK) return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Measured on a native thread of its own, as the layer's calls run: the thread that
+    // created the JVM is special to HotSpot.
+    std::thread([] {
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }).join();
     benchmark::Shutdown();
     return 0;
 }

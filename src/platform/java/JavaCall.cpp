@@ -25,15 +25,20 @@ constexpr std::size_t kInline = 8;
 template <class T>
 class SmallBuffer {
 public:
-    explicit SmallBuffer(std::size_t n) : size_(n) {
-        if (n > kInline) heap_.resize(n);
+    explicit SmallBuffer(std::size_t n) : data_(inline_) {
+        if (n > kInline) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        }
     }
-    T* data() { return size_ > kInline ? heap_.data() : inline_.data(); }
-    T& operator[](std::size_t i) { return data()[i]; }
+    SmallBuffer(const SmallBuffer&) = delete;
+    SmallBuffer& operator=(const SmallBuffer&) = delete;
+    T* data() { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
 
 private:
-    std::size_t size_;
-    std::array<T, kInline> inline_{};
+    T inline_[kInline];  // written before read: no zeroing
+    T* data_;
     std::vector<T> heap_;
 };
 
@@ -42,7 +47,9 @@ private:
 class ArgumentRefs {
 public:
     ArgumentRefs(JNIEnv* env, JArgView args) : env_(env), refs_(args.size()) {
-        for (std::size_t i = 0; i < args.size(); ++i) refs_[i] = Make(args[i]);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            refs_[i] = IsReferenceKind(KindOf(args[i])) ? Make(args[i]) : nullptr;
+        }
     }
     ArgumentRefs(const ArgumentRefs&) = delete;
     ArgumentRefs& operator=(const ArgumentRefs&) = delete;
@@ -166,14 +173,21 @@ bool StillFits(JNIEnv* env, const Resolution& r, ArgumentRefs& refs) {
     return true;
 }
 
-// Builds the kinds key; short lists stay in the string's inline buffer.
-std::string KindsKey(JArgView args) {
-    std::string kinds(args.size(), '\0');
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        kinds[i] = static_cast<char>('a' + static_cast<int>(KindOf(args[i])));
+// The kinds of the arguments as a key, one letter each.
+class KindsKey {
+public:
+    explicit KindsKey(JArgView args) : letters_(args.size()) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            letters_[i] = static_cast<char>('a' + static_cast<int>(KindOf(args[i])));
+        }
+        size_ = args.size();
     }
-    return kinds;
-}
+    std::string_view View() { return {letters_.data(), size_}; }
+
+private:
+    SmallBuffer<char> letters_;
+    std::size_t size_ = 0;
+};
 
 bool Cacheable(JArgView args) {
     for (const JArg& arg : args) {
@@ -244,7 +258,8 @@ RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject targ
                  std::string_view name, JArgView args, ResultKind result) {
     const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
-    const std::string kinds = KindsKey(args);
+    KindsKey key(args);
+    const std::string_view kinds = key.View();
     const Resolution* r = FindResolution(&info, type, name, kinds, result);
     std::unique_ptr<Resolution> fresh;
     if (r != nullptr && r->recheck && !StillFits(env, *r, refs)) r = nullptr;

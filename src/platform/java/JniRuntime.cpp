@@ -33,8 +33,18 @@ std::atomic<bool> exiting{false};
 pthread_key_t detachKey;
 std::once_flag detachKeyOnce;
 
+// The environment of a thread the bridge attached itself: it stays valid until the bridge
+// detaches the thread, so it needs no GetEnv per call. Threads attached by others are asked
+// each time, since their owners may detach them.
+struct AttachedEnv {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+};
+thread_local AttachedEnv attached;
+
 // Runs when a thread that the bridge attached ends.
 void DetachThread(void* vm) {
+    attached = AttachedEnv{};
     if (vm != nullptr && vm == boundVm.load() && !exiting.load()) {
         static_cast<JavaVM*>(vm)->DetachCurrentThread();
     }
@@ -55,10 +65,12 @@ JNIEnv* Attach(JavaVM* vm) {
 #endif
     if (rc != JNI_OK || env == nullptr) throw JavaError("cannot attach this thread to the JVM");
     pthread_setspecific(detachKey, vm);
+    attached = AttachedEnv{vm, env};
     return env;
 }
 
 JNIEnv* EnvOf(JavaVM* vm) {
+    if (attached.vm == vm) return attached.env;
     void* env = nullptr;
     const jint rc = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (rc == JNI_OK) return static_cast<JNIEnv*>(env);
