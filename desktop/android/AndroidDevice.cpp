@@ -41,6 +41,10 @@ void AndroidDevice::WaitUiIdle(const JObjectRef& activity) {
     activity.Call("waitIdle");
 }
 
+void AndroidDevice::WaitUiIdle() {
+    Device().CallStatic("waitIdle");
+}
+
 std::vector<ShownToast> AndroidDevice::Toasts() {
     const JClassRef recorder = Recorder();
     std::vector<ShownToast> toasts;

@@ -39,6 +39,8 @@ class AndroidDevice {
     // Blocks until the activity's UI queue is empty and no queued action runs. Not on the UI
     // thread.
     static void WaitUiIdle(const JObjectRef& activity);
+    // The same for the current activity, if there is one.
+    static void WaitUiIdle();
 
     static std::vector<ShownToast> Toasts();
     static std::vector<UiRun> UiRuns();

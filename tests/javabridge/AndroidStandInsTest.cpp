@@ -41,15 +41,13 @@ TEST_F(AndroidStandInsTest, QueuedActionsRunOnTheUiThreadInPostingOrder) {
     for (int i = 0; i < kActions; ++i) {
         Post(activity_, [&log, i] { log.Add(std::to_string(i) + "@" + JavaThreadName()); });
     }
-    activity_.Call("waitIdle");
+    desktop::AndroidDevice::WaitUiIdle();
 
     std::vector<std::string> expected;
     for (int i = 0; i < kActions; ++i) expected.push_back(std::to_string(i) + "@android-ui");
     EXPECT_EQ(log.Entries(), expected);
-    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("uiRunCount"), kActions);
-    for (std::int32_t i = 0; i < kActions; ++i) {
-        EXPECT_FALSE(Recorder().CallStatic<bool>("uiRunInline", {i}));
-    }
+    EXPECT_EQ(desktop::AndroidDevice::UiRuns(),
+              std::vector<desktop::UiRun>(kActions, desktop::UiRun{"android-ui", false}));
 }
 
 TEST_F(AndroidStandInsTest, PostingFromTheUiThreadRunsAtOnce) {
@@ -65,10 +63,9 @@ TEST_F(AndroidStandInsTest, PostingFromTheUiThreadRunsAtOnce) {
 
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"outer begins", "inner on android-ui",
                                                        "outer ends", "next"}));
-    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("uiRunCount"), 3);
-    EXPECT_FALSE(Recorder().CallStatic<bool>("uiRunInline", {std::int32_t{0}}));
-    EXPECT_TRUE(Recorder().CallStatic<bool>("uiRunInline", {std::int32_t{1}}));
-    EXPECT_FALSE(Recorder().CallStatic<bool>("uiRunInline", {std::int32_t{2}}));
+    EXPECT_EQ(desktop::AndroidDevice::UiRuns(),
+              (std::vector<desktop::UiRun>{
+                  {"android-ui", false}, {"android-ui", true}, {"android-ui", false}}));
 }
 
 TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
@@ -78,9 +75,9 @@ TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
     activity_.Call("waitIdle");
 
     EXPECT_EQ(log.Entries(), std::vector<std::string>{"after"});
-    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("uncaughtCount"), 1);
-    const std::string uncaught =
-        Recorder().CallStatic<std::optional<std::string>>("uncaught", {std::int32_t{0}}).value();
+    const std::vector<std::string> failures = desktop::AndroidDevice::UncaughtFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    const std::string& uncaught = failures[0];
     EXPECT_EQ(uncaught.rfind("android-ui: ", 0), 0u) << uncaught;
     EXPECT_NE(uncaught.find("action broke"), std::string::npos) << uncaught;
 }
@@ -137,10 +134,23 @@ TEST_F(AndroidStandInsTest, ApplicationContextSharesTheActivityPackage) {
 TEST_F(AndroidStandInsTest, SdkLevelDefaultsTo33AndTestsCanChangeIt) {
     const JClassRef version{"android.os.Build$VERSION"};
     EXPECT_EQ(version.GetStaticInt("SDK_INT"), 33);
-    Device().CallStatic("setSdkInt", {std::int32_t{28}});
+    desktop::AndroidDevice::SetSdkInt(28);
     EXPECT_EQ(version.GetStaticInt("SDK_INT"), 28);
-    Device().CallStatic("reset");
+    desktop::AndroidDevice::Reset();
     EXPECT_EQ(version.GetStaticInt("SDK_INT"), 33);
+}
+
+TEST_F(AndroidStandInsTest, ResetFinishesTheCurrentActivityAndForgetsTheRecords) {
+    Post(activity_, [] {});
+    desktop::AndroidDevice::WaitUiIdle();
+    ASSERT_EQ(desktop::AndroidDevice::UiRuns().size(), 1u);
+    desktop::AndroidDevice::Reset();
+    EXPECT_TRUE(desktop::AndroidDevice::UiRuns().empty());
+    EXPECT_TRUE(
+        JClassRef("com.unity3d.player.UnityPlayer").GetStaticObject("currentActivity").IsNone());
+    EXPECT_THROW(Post(activity_, [] {}), JavaException);
+    // Without a current activity there is nothing to wait for.
+    desktop::AndroidDevice::WaitUiIdle();
 }
 
 TEST_F(AndroidStandInsTest, ToastNeedsAContextAndRecordsWhatItShows) {
@@ -151,12 +161,8 @@ TEST_F(AndroidStandInsTest, ToastNeedsAContextAndRecordsWhatItShows) {
                  JavaException);
 
     toast.CallStatic<JObjectRef>("makeText", {activity_, "long one", std::int32_t{1}}).Call("show");
-    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("toastCount"), 1);
-    EXPECT_EQ(Recorder().CallStatic<std::optional<std::string>>("toastText", {std::int32_t{0}}),
-              "long one");
-    EXPECT_EQ(Recorder().CallStatic<std::int32_t>("toastDuration", {std::int32_t{0}}), 1);
-    EXPECT_EQ(Recorder().CallStatic<std::optional<std::string>>("toastThread", {std::int32_t{0}}),
-              JavaThreadName());
+    EXPECT_EQ(desktop::AndroidDevice::Toasts(),
+              (std::vector<desktop::ShownToast>{{"long one", 1, JavaThreadName()}}));
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ public final class AndroidDevice {
         return activity;
     }
 
+    /** Waits until the current activity's UI queue is idle; nothing to wait for without one. */
+    public static void waitIdle() throws InterruptedException {
+        Activity current = UnityPlayer.currentActivity;
+        if (current != null) {
+            current.waitIdle();
+        }
+    }
+
     public static void setCurrentActivity(Activity activity) {
         UnityPlayer.currentActivity = activity;
     }
