@@ -211,44 +211,44 @@ LocalRef<jobject> Element(JNIEnv* env, jobjectArray args, jsize index) {
                                                   : env->GetObjectArrayElement(args, index));
 }
 
-template <class T, class Call>
-T Unboxed(JNIEnv* env, jobjectArray args, jsize index, Call call) {
+// A boxed argument's value; the box's class is exact, since bindings match the interface's
+// parameter types exactly (an int parameter always arrives as an Integer).
+template <class T, class Read>
+T Unboxed(JNIEnv* env, jobjectArray args, jsize index, Read read) {
     auto element = Element(env, args, index);
     if (!element) return T{};
-    T value = call(element.get());
-    ThrowIfPending(env);
-    return value;
+    return read(element.get(), Cache());
 }
 
 }  // namespace
 
 std::int32_t ProxyIntArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<std::int32_t>(env, args, index, [&](jobject o) {
-        return env->CallIntMethod(o, Cache().numberIntValue);
+    return Unboxed<std::int32_t>(env, args, index, [&](jobject o, const JniCache& c) {
+        return env->GetIntField(o, c.integerValue);
     });
 }
 
 bool ProxyBooleanArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<bool>(env, args, index, [&](jobject o) {
-        return env->CallBooleanMethod(o, Cache().booleanBooleanValue) == JNI_TRUE;
+    return Unboxed<bool>(env, args, index, [&](jobject o, const JniCache& c) {
+        return env->GetBooleanField(o, c.booleanValue) == JNI_TRUE;
     });
 }
 
 std::int64_t ProxyLongArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<std::int64_t>(env, args, index, [&](jobject o) {
-        return static_cast<std::int64_t>(env->CallLongMethod(o, Cache().numberLongValue));
+    return Unboxed<std::int64_t>(env, args, index, [&](jobject o, const JniCache& c) {
+        return static_cast<std::int64_t>(env->GetLongField(o, c.longValue));
     });
 }
 
 float ProxyFloatArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<float>(env, args, index, [&](jobject o) {
-        return env->CallFloatMethod(o, Cache().numberFloatValue);
+    return Unboxed<float>(env, args, index, [&](jobject o, const JniCache& c) {
+        return env->GetFloatField(o, c.floatValue);
     });
 }
 
 double ProxyDoubleArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<double>(env, args, index, [&](jobject o) {
-        return env->CallDoubleMethod(o, Cache().numberDoubleValue);
+    return Unboxed<double>(env, args, index, [&](jobject o, const JniCache& c) {
+        return env->GetDoubleField(o, c.doubleValue);
     });
 }
 

@@ -57,9 +57,14 @@ void ThrowToJava(JNIEnv* env, const std::exception& error) noexcept {
 void ThrowToJava(JNIEnv* env, const char* message) noexcept {
     if (env->ExceptionCheck()) return;
     try {
-        env->ThrowNew(Cache().nativeExceptionClass, message);
+        // Built from a real UTF-8 text: ThrowNew would read "modified UTF-8".
+        const JniCache& c = Cache();
+        LocalRef<jstring> text(env, ToJavaString(env, message));
+        LocalRef<jobject> error(
+            env, env->NewObject(c.nativeExceptionClass, c.nativeExceptionInit, text.get()));
+        if (error) env->Throw(static_cast<jthrowable>(error.get()));
     } catch (...) {
-        // No bridge bound: nothing can be thrown into Java.
+        // No bridge bound, or no memory for the message: a pending exception, if any, stays.
     }
 }
 

@@ -92,6 +92,12 @@ jmethodID Method(JNIEnv* env, jclass cls, const char* name, const char* signatur
     return id;
 }
 
+jfieldID Field(JNIEnv* env, jclass cls, const char* name, const char* signature) {
+    jfieldID id = env->GetFieldID(cls, name, signature);
+    detail::ThrowIfPending(env);
+    return id;
+}
+
 jmethodID StaticMethod(JNIEnv* env, jclass cls, const char* name, const char* signature) {
     jmethodID id = env->GetStaticMethodID(cls, name, signature);
     detail::ThrowIfPending(env);
@@ -190,6 +196,11 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
         StaticMethod(env, c->nativeRunnableClass, "create", "(J)Ljava/lang/Runnable;");
     c->identityHashCode =
         StaticMethod(env, c->systemClass, "identityHashCode", "(Ljava/lang/Object;)I");
+    c->integerValue = Field(env, c->integerClass, "value", "I");
+    c->booleanValue = Field(env, c->booleanClass, "value", "Z");
+    c->longValue = Field(env, c->longClass, "value", "J");
+    c->floatValue = Field(env, c->floatClass, "value", "F");
+    c->doubleValue = Field(env, c->doubleClass, "value", "D");
     c->nativeExceptionInit =
         Method(env, c->nativeExceptionClass, "<init>", "(Ljava/lang/String;)V");
     return c;

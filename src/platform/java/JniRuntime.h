@@ -61,6 +61,12 @@ struct JniCache {
     jmethodID createProxy = nullptr;
     jmethodID createRunnable = nullptr;
     jmethodID identityHashCode = nullptr;
+    // The value fields of the boxes, read directly: no call into Java to unbox.
+    jfieldID integerValue = nullptr;
+    jfieldID booleanValue = nullptr;
+    jfieldID longValue = nullptr;
+    jfieldID floatValue = nullptr;
+    jfieldID doubleValue = nullptr;
     jmethodID nativeExceptionInit = nullptr;
 };
 

@@ -81,6 +81,16 @@ struct Front {
 
 thread_local Front front;
 
+// Names and kinds are a few characters: a plain loop beats a call to memcmp.
+bool SameText(const std::string& stored, std::string_view text) noexcept {
+    if (stored.size() != text.size()) return false;
+    const char* a = stored.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (a[i] != text[i]) return false;
+    }
+    return true;
+}
+
 void Remember(const KeyView& key, const Resolution* resolution) {
     FrontEntry& slot = front.entries[front.next];
     front.next = (front.next + 1) % kFrontSize;
@@ -97,8 +107,8 @@ void Remember(const KeyView& key, const Resolution* resolution) {
 const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
                                  std::string_view kinds, ResultKind result) {
     for (const FrontEntry& e : front.entries) {
-        if (e.cls == cls && e.type == type && e.result == result && e.name == name &&
-            e.kinds == kinds) {
+        if (e.cls == cls && e.type == type && e.result == result && SameText(e.kinds, kinds) &&
+            SameText(e.name, name)) {
             return e.resolution;
         }
     }

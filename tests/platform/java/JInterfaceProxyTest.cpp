@@ -27,7 +27,7 @@ public:
     }
 
     void OnEvent(std::int32_t code, Text text) {
-        if (code < 0) throw std::runtime_error("negative code " + std::to_string(code));
+        if (code < 0) throw std::runtime_error("negative code 负 " + std::to_string(code));
         std::lock_guard lock(mutex);
         events.emplace_back(code, std::move(text));
         threads.push_back(std::this_thread::get_id());
@@ -126,14 +126,14 @@ TEST_F(JInterfaceProxyTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
     const JObjectRef thrown = events_.CallStatic<JObjectRef>("fireCatching", {listener, std::int32_t{-3}});
     ASSERT_FALSE(thrown.IsNone());
     EXPECT_EQ(thrown.ClassName(), "com.storelayer.bridge.NativeException");
-    EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code -3");
+    EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code 负 -3");
     // The same call lets the Java exception come back to C++ when nobody catches it in Java.
     try {
         events_.CallStatic("fire", {listener, std::int32_t{-4}, "x"});
         ADD_FAILURE() << "no exception";
     } catch (const JavaException& error) {
         EXPECT_EQ(error.JavaClass(), "com.storelayer.bridge.NativeException");
-        EXPECT_EQ(error.JavaMessage(), "negative code -4");
+        EXPECT_EQ(error.JavaMessage(), "negative code 负 -4");
     }
 }
 
