@@ -60,8 +60,10 @@ class AndroidNativeTools {
     static T CallInstanceMethod(const JObjectRef& instance, std::string_view methodName,
                                 JArgView args = {});
 
-    // The pixel rectangle of `targetRect` for placing an Android view. Throws
-    // std::invalid_argument for no rectangle or one outside any UI root; logs nothing.
+    // The pixel rectangle of `targetRect` for placing an Android view: 32-bit float arithmetic,
+    // each value truncated toward zero, nothing clamped to the screen. Values beyond the 32-bit
+    // range saturate; a value that is not a number throws std::domain_error. Throws
+    // std::invalid_argument for no rectangle or one outside any UI root. Logs nothing.
     static FrameLayout CreateAndroidFrameLayout(const UIRect* targetRect);
     static FrameLayout CreateAndroidFrameLayout(const UIRect& targetRect) {
         return CreateAndroidFrameLayout(&targetRect);
