@@ -19,8 +19,10 @@ DesktopStack::DesktopStack(StackOptions options) {
     StoreSimulator::Reset();
     host_ = std::make_unique<DesktopHost>(options.host);
     RegisterLayerComponents(host_->Components());
-    host_->Runtime().AddFrameHook(StoreSimulator::FrameHook());
     if (options.startActivity) activity_ = JClassRef(kDevice).CallStatic<JObjectRef>("startActivity");
+    // What the last frame posted to the UI thread reaches the store before its time moves on.
+    host_->Runtime().AddFrameHook([this](std::int64_t) { AwaitUiIdle(); });
+    host_->Runtime().AddFrameHook(StoreSimulator::FrameHook());
 }
 
 DesktopStack::~DesktopStack() {
