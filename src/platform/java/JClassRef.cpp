@@ -129,8 +129,8 @@ JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
     }
     const jint modifiers = env->CallIntMethod(reflected.get(), c.fieldGetModifiers);
     java::detail::ThrowIfPending(env);
-    LocalRef<jclass> type(env,
-                          static_cast<jclass>(env->CallObjectMethod(reflected.get(), c.fieldGetType)));
+    LocalRef<jclass> type(
+        env, static_cast<jclass>(env->CallObjectMethod(reflected.get(), c.fieldGetType)));
     java::detail::ThrowIfPending(env);
     const bool primitive = env->CallBooleanMethod(type.get(), c.classIsPrimitive) == JNI_TRUE;
     java::detail::ThrowIfPending(env);

@@ -78,8 +78,9 @@ std::string KindsText(const std::vector<Kind>& kinds) {
     return text;
 }
 
-std::shared_ptr<const DispatchTable> BuildTable(JNIEnv* env, const std::string& interfaceName,
-                                                const std::vector<JInterfaceProxy::Binding>& bindings) {
+std::shared_ptr<const DispatchTable> BuildTable(
+    JNIEnv* env, const std::string& interfaceName,
+    const std::vector<JInterfaceProxy::Binding>& bindings) {
     const auto& c = java::detail::Cache();
     auto table = std::make_shared<DispatchTable>();
     table->iface = static_cast<jclass>(
@@ -87,7 +88,8 @@ std::shared_ptr<const DispatchTable> BuildTable(JNIEnv* env, const std::string& 
     std::vector<bool> used(bindings.size(), false);
 
     LocalFrame frame(env, 4);
-    auto methods = static_cast<jobjectArray>(env->CallObjectMethod(table->iface, c.classGetMethods));
+    auto methods =
+        static_cast<jobjectArray>(env->CallObjectMethod(table->iface, c.classGetMethods));
     ThrowIfPending(env);
     const jsize count = env->GetArrayLength(methods);
     for (jsize m = 0; m < count; ++m) {

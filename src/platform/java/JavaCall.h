@@ -21,8 +21,9 @@ struct RawResult {
 };
 
 // Calls the method `name` chosen for the arguments: on `target` (an instance call; `cls` is
-// its run-time class), or a static method or constructor of `cls`. Every local reference made for the
-// arguments is freed before it returns; a Java exception is rethrown as JavaException.
+// its run-time class), or a static method or constructor of `cls`. Every local reference
+// made for the arguments is freed before it returns; a Java exception is rethrown as
+// JavaException.
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& cls, jobject target,
                  std::string_view name, JArgView args, ResultKind result);
 

@@ -126,7 +126,8 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
         detail::ThrowIfPending(env);
         c->classLoader = static_cast<jclass>(env->NewGlobalRef(cl.get()));
     }
-    c->loadClass = Method(env, c->classLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    c->loadClass =
+        Method(env, c->classLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     const auto load = [&](const char* name) {
         return GlobalClass(env, c->appLoader, c->loadClass, name);
     };

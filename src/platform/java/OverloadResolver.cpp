@@ -272,8 +272,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.bridge = env->CallBooleanMethod(member, c.methodIsBridge) == JNI_TRUE;
             ThrowIfPending(env);
         }
-        candidate.id = type == CallType::Constructor ? env->FromReflectedMethod(member)
-                                                     : env->FromReflectedMethod(member);
+        candidate.id = env->FromReflectedMethod(member);  // constructors too
         ThrowIfPending(env);
         candidates.push_back(std::move(candidate));
     }

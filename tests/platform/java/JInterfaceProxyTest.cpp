@@ -77,7 +77,8 @@ TEST_F(JInterfaceProxyTest, DispatchesJavaCallsWithConvertedArguments) {
 
 TEST_F(JInterfaceProxyTest, AnswersObjectMethodsAndDefaultsForUnboundMethods) {
     auto listener = std::make_shared<RecordingListener>();
-    EXPECT_EQ(events_.CallStatic<Text>("describe", {listener}), "0,false,null,true,false,true,true");
+    EXPECT_EQ(events_.CallStatic<Text>("describe", {listener}),
+              "0,false,null,true,false,true,true");
 }
 
 TEST_F(JInterfaceProxyTest, KeepsTheSameJavaObjectWhileJavaHoldsIt) {
@@ -107,7 +108,7 @@ TEST_F(JInterfaceProxyTest, RejectsBindingsTheInterfaceDoesNotHave) {
 TEST_F(JInterfaceProxyTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
     auto listener = std::make_shared<RecordingListener>();
     const std::int32_t failures =
-        events_.CallStatic<std::int32_t>("fireFromThreads", {listener, std::int32_t{8}, std::int32_t{500}});
+        events_.CallStatic<std::int32_t>("fireFromThreads", {listener, 8, 500});
     EXPECT_EQ(failures, 0);
     ASSERT_EQ(listener->events.size(), 8u * 500u);
     for (const auto& id : listener->threads) EXPECT_NE(id, std::this_thread::get_id());
@@ -123,7 +124,7 @@ TEST_F(JInterfaceProxyTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
 
 TEST_F(JInterfaceProxyTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
     auto listener = std::make_shared<RecordingListener>();
-    const JObjectRef thrown = events_.CallStatic<JObjectRef>("fireCatching", {listener, std::int32_t{-3}});
+    const JObjectRef thrown = events_.CallStatic<JObjectRef>("fireCatching", {listener, -3});
     ASSERT_FALSE(thrown.IsNone());
     EXPECT_EQ(thrown.ClassName(), "com.storelayer.bridge.NativeException");
     EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code 负 -3");

@@ -45,7 +45,8 @@ TEST_F(JavaCallTest, ChoosesTheMostSpecificOverloadByArgumentKinds) {
         {"text", {JArg("chars")}, "CharSequence:chars"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(overloads_.Call<Text>(c.method, c.args), c.chosen) << c.method << " / " << c.chosen;
+        EXPECT_EQ(overloads_.Call<Text>(c.method, c.args), c.chosen)
+            << c.method << " / " << c.chosen;
     }
 }
 
@@ -108,8 +109,7 @@ TEST_F(JavaCallTest, ConvertsArgumentsAndResultsOfEveryKind) {
     EXPECT_EQ(cls.GetStaticInt("LIMIT"), 512);
     EXPECT_EQ(cls.GetStaticObject("GREETING").Call<Text>("toString"), "hello");
     EXPECT_EQ(overloads_.GetTextField("label"), "label");
-    EXPECT_EQ(cls.New({std::int32_t{10}}).Call<std::int32_t>("add", {std::int32_t{1}, std::int32_t{2}}),
-              13);
+    EXPECT_EQ(cls.New({10}).Call<std::int32_t>("add", {1, 2}), 13);
     EXPECT_EQ(cls.New({"four"}).Call<std::int32_t>("add", {std::int32_t{0}, std::int32_t{0}}), 4);
 }
 

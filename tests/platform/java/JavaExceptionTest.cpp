@@ -50,7 +50,8 @@ TEST_F(JavaExceptionTest, ConstructorsThrowToo) {
 
 TEST(StackTraceOf, NamesTypeAndMessageOfCppExceptions) {
     EXPECT_EQ(StackTraceOf(std::out_of_range("index 3")), "std::out_of_range: index 3");
-    EXPECT_EQ(StackTraceOf(JavaError("no Java environment")), "store::JavaError: no Java environment");
+    EXPECT_EQ(StackTraceOf(JavaError("no Java environment")),
+              "store::JavaError: no Java environment");
 }
 
 }  // namespace
