@@ -143,6 +143,10 @@ void StoreSimulator::AnswerAdNullError(SimAdKind kind, std::int64_t latencyMs) {
     Call("answerAdNullError", {Kind(kind), latencyMs});
 }
 
+void StoreSimulator::FailNextCall(const std::string& method, const std::string& message) {
+    Call("failNextCall", {method, message});
+}
+
 void StoreSimulator::AdvanceTo(std::int64_t virtualMillis) {
     Call("advanceTo", {virtualMillis});
 }

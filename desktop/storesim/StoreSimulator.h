@@ -61,6 +61,9 @@ class StoreSimulator {
     static void AnswerAdNoFill(SimAdKind kind, std::int32_t code, const std::string& msg,
                                std::int64_t latencyMs);
     static void AnswerAdNullError(SimAdKind kind, std::int64_t latencyMs);
+    // The next call of `method` (any class) is recorded and then throws an
+    // IllegalStateException with `message`, as a failing SDK would.
+    static void FailNextCall(const std::string& method, const std::string& message);
 
     // Delivers every event due by `virtualMillis` on the SDK thread, in deadline order, and
     // returns when they and the UI-thread work they caused are done.

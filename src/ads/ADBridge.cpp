@@ -33,14 +33,25 @@ JObjectRef ADBridge::TakeActivity() {
     return VivoSDKManager::Instance().CurrentActivity;
 }
 
-void ADBridge::PostToUiThread(const JObjectRef& activity, std::function<void()> action) {
-    const JArgs args{JRunnable::Make(std::move(action))};
+void ADBridge::PostToUiThread(const JObjectRef& activity, std::string operation,
+                              std::function<void()> action) {
+    // A Java exception escaping a UI-thread runnable would end the app on Android, so a failing
+    // bridge call is logged instead.
+    const JArgs args{JRunnable::Make([operation = std::move(operation), action = std::move(action)] {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            LogError(operation + " failed: " + e.what());
+        }
+    })};
     activity.Call<void>("runOnUiThread", args);
 }
 
-void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view method) {
+void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
+                              std::string_view method) {
     auto self = shared_from_this();
-    PostToUiThread(TakeActivity(), [self = std::move(self), &bridge, method] {
+    std::string operation = std::string(unit) + "." + std::string(method);
+    PostToUiThread(TakeActivity(), std::move(operation), [self = std::move(self), &bridge, method] {
         if (bridge) bridge.Call<void>(method);
     });
 }

@@ -41,11 +41,13 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     // The activity of the SDK manager; throws std::logic_error when there is no manager.
     static JObjectRef TakeActivity();
     // Wraps `action` in a Runnable and hands it to the activity's runOnUiThread.
-    static void PostToUiThread(const JObjectRef& activity, std::function<void()> action);
+    // A failure of the action on the UI thread is logged as "<operation> failed: <message>".
+    static void PostToUiThread(const JObjectRef& activity, std::string operation,
+                               std::function<void()> action);
     // Show and destroy: posts a call of the bridge method `method` without arguments. The action
     // holds the unit, so `bridge` (a field of this unit) outlives it; without a bridge object it
     // does nothing.
-    void PostBridgeCall(const JObjectRef& bridge, std::string_view method);
+    void PostBridgeCall(const JObjectRef& bridge, std::string_view unit, std::string_view method);
 
     // This unit as its concrete type; throws std::bad_weak_ptr when it is not shared-owned.
     template <class Unit>

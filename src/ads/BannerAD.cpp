@@ -33,7 +33,7 @@ void BannerAD::LoadAD(const std::string& postId) {
     JObjectRef activity = TakeActivity();
 
     auto self = SharedAs<BannerAD>();
-    PostToUiThread(activity, [self = std::move(self), activity, postId, isHorizontal,
+    PostToUiThread(activity, "BannerAD.LoadAD", [self = std::move(self), activity, postId, isHorizontal,
                               listener = std::move(listener)] {
         if (!self->mBannerAdBridge) return;
         const JArgs args{activity, postId, self->fetchTimeout.load(), isHorizontal, listener};
@@ -43,12 +43,12 @@ void BannerAD::LoadAD(const std::string& postId) {
 
 void BannerAD::ShowAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mBannerAdBridge, "ShowAD");
+    PostBridgeCall(mBannerAdBridge, "BannerAD", "ShowAD");
 }
 
 void BannerAD::DestroyAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mBannerAdBridge, "DestroyAD");
+    PostBridgeCall(mBannerAdBridge, "BannerAD", "DestroyAD");
 }
 
 }  // namespace store

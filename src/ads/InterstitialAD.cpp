@@ -37,7 +37,7 @@ void InterstitialAD::LoadAD(const std::string& postId) {
     listener->onAdCloseCallback += onAdCloseCallback;
 
     auto self = SharedAs<InterstitialAD>();
-    PostToUiThread(activity,
+    PostToUiThread(activity, "InterstitialAD.LoadAD",
                    [self = std::move(self), activity, postId, listener = std::move(listener)] {
                        if (!self->mInterstitialADBridge) return;
                        const JArgs args{activity, postId, self->fetchTimeout.load(), listener};
@@ -47,12 +47,12 @@ void InterstitialAD::LoadAD(const std::string& postId) {
 
 void InterstitialAD::ShowAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mInterstitialADBridge, "ShowAD");
+    PostBridgeCall(mInterstitialADBridge, "InterstitialAD", "ShowAD");
 }
 
 void InterstitialAD::DestroyAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mInterstitialADBridge, "DestroyAD");
+    PostBridgeCall(mInterstitialADBridge, "InterstitialAD", "DestroyAD");
 }
 
 }  // namespace store

@@ -37,7 +37,7 @@ void InterstitialVideoAD::LoadAD(const std::string& postId) {
     listener->onAdCloseCallback += onAdCloseCallback;
 
     auto self = SharedAs<InterstitialVideoAD>();
-    PostToUiThread(activity,
+    PostToUiThread(activity, "InterstitialVideoAD.LoadAD",
                    [self = std::move(self), activity, postId, listener = std::move(listener)] {
                        if (!self->mInterstitialVideoADBridge) return;
                        const JArgs args{activity, postId, self->fetchTimeout.load(), listener};
@@ -47,12 +47,12 @@ void InterstitialVideoAD::LoadAD(const std::string& postId) {
 
 void InterstitialVideoAD::ShowAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mInterstitialVideoADBridge, "ShowAD");
+    PostBridgeCall(mInterstitialVideoADBridge, "InterstitialVideoAD", "ShowAD");
 }
 
 void InterstitialVideoAD::DestroyAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mInterstitialVideoADBridge, "DestroyAD");
+    PostBridgeCall(mInterstitialVideoADBridge, "InterstitialVideoAD", "DestroyAD");
 }
 
 }  // namespace store

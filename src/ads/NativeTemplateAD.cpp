@@ -71,7 +71,7 @@ void NativeTemplateAD::RequestLoad(const std::string& postId) {
     const bool isHorizontal = IsLandscapeScreen();
 
     auto self = SharedAs<NativeTemplateAD>();
-    PostToUiThread(activity, [self = std::move(self), activity, postId, isHorizontal,
+    PostToUiThread(activity, "NativeTemplateAD.LoadAD", [self = std::move(self), activity, postId, isHorizontal,
                               listener = std::move(listener)] {
         if (!self->mNativeTemplateAd) return;
         const auto frame = self->adPos.Load();
@@ -90,12 +90,12 @@ void NativeTemplateAD::RequestLoad(const std::string& postId) {
 
 void NativeTemplateAD::ShowAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mNativeTemplateAd, "ShowAD");
+    PostBridgeCall(mNativeTemplateAd, "NativeTemplateAD", "ShowAD");
 }
 
 void NativeTemplateAD::DestroyAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mNativeTemplateAd, "DestroyAD");
+    PostBridgeCall(mNativeTemplateAd, "NativeTemplateAD", "DestroyAD");
 }
 
 }  // namespace store

@@ -38,7 +38,7 @@ void RewardVideoAD::LoadAD(const std::string& postId) {
     listener->onRewardVerifyCallback += onRewardVerifyCallback;
 
     auto self = SharedAs<RewardVideoAD>();
-    PostToUiThread(activity,
+    PostToUiThread(activity, "RewardVideoAD.LoadAD",
                    [self = std::move(self), activity, postId, listener = std::move(listener)] {
                        if (!self->mRewardVideoADBridge) return;
                        const JArgs args{activity, postId, self->fetchTimeout.load(),
@@ -49,12 +49,12 @@ void RewardVideoAD::LoadAD(const std::string& postId) {
 
 void RewardVideoAD::ShowAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mRewardVideoADBridge, "ShowAD");
+    PostBridgeCall(mRewardVideoADBridge, "RewardVideoAD", "ShowAD");
 }
 
 void RewardVideoAD::DestroyAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mRewardVideoADBridge, "DestroyAD");
+    PostBridgeCall(mRewardVideoADBridge, "RewardVideoAD", "DestroyAD");
 }
 
 }  // namespace store

@@ -46,7 +46,7 @@ void SplashAD::RequestLoad(const std::string& placementId) {
     const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
 
     auto self = SharedAs<SplashAD>();
-    PostToUiThread(activity, [self = std::move(self), activity, placementId, portraitOrLandscape,
+    PostToUiThread(activity, "SplashAD.LoadAD", [self = std::move(self), activity, placementId, portraitOrLandscape,
                               listener = std::move(listener)] {
         if (!self->mSplashAdBridge) return;
         const JArgs args{activity, placementId, self->fetchTimeout.load(), portraitOrLandscape,
@@ -57,12 +57,12 @@ void SplashAD::RequestLoad(const std::string& placementId) {
 
 void SplashAD::ShowAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mSplashAdBridge, "ShowAD");
+    PostBridgeCall(mSplashAdBridge, "SplashAD", "ShowAD");
 }
 
 void SplashAD::DestroyAD() {
     if (!Application().IsMobilePlatform()) return;
-    PostBridgeCall(mSplashAdBridge, "DestroyAD");
+    PostBridgeCall(mSplashAdBridge, "SplashAD", "DestroyAD");
 }
 
 }  // namespace store

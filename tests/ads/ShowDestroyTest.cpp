@@ -71,6 +71,30 @@ TEST_P(ShowDestroyTest, EachUnitDrivesABridgeObjectOfItsOwn) {
     EXPECT_NE(calls[0].target, calls[1].target);
 }
 
+// A Java exception escaping a runnable on the UI thread would end the app on Android: each
+// posted bridge call logs its failure instead, and the UI thread goes on.
+TEST_P(ShowDestroyTest, AJavaFailureOnTheUiThreadIsLoggedAndTheThreadGoesOn) {
+    CreateManager();
+    const auto unit = GetParam().make("id");
+    const std::vector<std::string> methods = {"LoadAD", "ShowAD", "DestroyAD"};
+    for (const auto& method : methods) desktop::StoreSimulator::FailNextCall(method, "bridge broke");
+    unit->LoadAD("id");
+    unit->ShowAD();
+    unit->DestroyAD();
+    unit->ShowAD();
+    AwaitUi();
+
+    std::vector<std::string> expected;
+    for (const auto& method : methods)
+        expected.push_back(GetParam().name + "." + method + " failed: bridge broke");
+    std::vector<std::string> failures;
+    for (const auto& line : host_->Log().Texts(LogLevel::Error))
+        if (line.find(" failed: ") != std::string::npos) failures.push_back(line);
+    EXPECT_EQ(failures, expected);
+    EXPECT_EQ(Methods(CallsOn(GetParam().bridgeClass)),
+              (std::vector<std::string>{"LoadAD", "ShowAD", "DestroyAD", "ShowAD"}));
+}
+
 TEST_P(ShowDestroyTest, ShowAndDestroyWithoutAManagerFailToTheCaller) {
     const auto unit = GetParam().make("id");
     EXPECT_THROW(unit->ShowAD(), std::logic_error);

@@ -65,6 +65,7 @@ public final class StoreSimulator {
     private static final List<String> failures = new ArrayList<>();
     private static final Map<Activity, Boolean> activities = new IdentityHashMap<>();
     private static final Map<String, Integer> instanceCounts = new HashMap<>();
+    private static final Map<String, String> failNext = new HashMap<>();
     private static long now;
     private static long sequence;
 
@@ -86,6 +87,7 @@ public final class StoreSimulator {
             failures.clear();
             activities.clear();
             instanceCounts.clear();
+            failNext.clear();
             now = 0;
         }
     }
@@ -279,11 +281,21 @@ public final class StoreSimulator {
     static void record(String className, String target, String method, Class<?>[] types,
             Object... args) {
         SdkCall call = makeRecord(className, target, method, types, args);
+        String failure;
         synchronized (LOCK) {
             calls.add(call);
             for (Object arg : args) {
                 if (arg instanceof Activity) activities.put((Activity) arg, Boolean.TRUE);
             }
+            failure = failNext.remove(method);
+        }
+        if (failure != null) throw new IllegalStateException(failure);
+    }
+
+    /** The next call of `method` (any class) is recorded and then throws with `message`. */
+    public static void failNextCall(String method, String message) {
+        synchronized (LOCK) {
+            failNext.put(method, message);
         }
     }
 
