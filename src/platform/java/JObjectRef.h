@@ -21,6 +21,12 @@ struct ClassInfo;
 // Result kinds R of Call: void, std::int32_t, bool, std::int64_t, float, double,
 // std::optional<std::string> (none for a Java null) and JObjectRef (none for a Java null).
 // A method declared to return an object yields the primitive kinds by unboxing.
+//
+// Methods and constructors are chosen by name and argument kinds as Java would choose among
+// overloads (see OverloadResolver.h), once per (class, name, kinds, result kind); the choice
+// is cached. An object or proxy argument is matched by its run-time class on the first call;
+// later calls with the same kinds keep that choice while each such argument still fits its
+// parameter (a null always does), and choose again otherwise.
 class JObjectRef {
 public:
     JObjectRef() noexcept = default;

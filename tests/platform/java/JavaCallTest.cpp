@@ -50,6 +50,21 @@ TEST_F(JavaCallTest, ChoosesTheMostSpecificOverloadByArgumentKinds) {
     }
 }
 
+TEST_F(JavaCallTest, PicksAmongTheManyOverloadsOfALibraryClass) {
+    // StringBuilder.append has a dozen overloads and bridge methods beside them.
+    const JObjectRef builder = JObjectRef::New("java.lang.StringBuilder");
+    // A null alone fits String, char[], CharSequence, ... alike, as in Java.
+    EXPECT_THROW(builder.Call<JObjectRef>("append", {JObjectRef()}), JavaError);
+    builder.Call<JObjectRef>("append", {1});
+    builder.Call<JObjectRef>("append", {"a"});
+    builder.Call<JObjectRef>("append", {true});
+    builder.Call<JObjectRef>("append", {2.5});
+    builder.Call<JObjectRef>("append", {std::int64_t{1} << 33});
+    builder.Call<JObjectRef>("append", {0.5f});
+    builder.Call<JObjectRef>("append", {JObjectRef::New("java.util.ArrayList")});
+    EXPECT_EQ(builder.Call<Text>("toString"), "1atrue2.585899345920.5[]");
+}
+
 TEST_F(JavaCallTest, ObjectArgumentsAreChosenAgainByTheirClass) {
     // The same kinds with a List and then a plain object: the cached choice must not stick.
     const JObjectRef list = JObjectRef::New("java.util.ArrayList");
