@@ -46,6 +46,26 @@ void BM_AddRawJni(benchmark::State& state) {
 }
 BENCHMARK(BM_AddRawJni);
 
+// The same through the jvalue-array entry point, which the bridge uses.
+void BM_AddRawJniArray(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    JNIEnv* env = store::java::Env();
+    jclass cls = env->GetObjectClass(adder.Get());
+    const jmethodID add = env->GetMethodID(cls, "add", "(II)I");
+    env->DeleteLocalRef(cls);
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        jvalue args[2];
+        args[0].i = a;
+        args[1].i = 1;
+        const jint sum = env->CallIntMethodA(adder.Get(), add, args);
+        if (env->ExceptionCheck()) state.SkipWithError("exception");
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddRawJniArray);
+
 void BM_AddByName(benchmark::State& state) {
     const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     std::int32_t a = 0;

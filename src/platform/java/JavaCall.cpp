@@ -152,13 +152,13 @@ jvalue Widened(T v, JType type) {
 jvalue PrimitiveValue(const JArg& arg, JType type) {
     const auto& v = arg.Get();
     switch (KindOf(arg)) {
-        case ArgKind::Int: return Widened(std::get<std::int32_t>(v), type);
-        case ArgKind::Long: return Widened(std::get<std::int64_t>(v), type);
-        case ArgKind::Float: return Widened(std::get<float>(v), type);
-        case ArgKind::Double: return Widened(std::get<double>(v), type);
+        case ArgKind::Int: return Widened(*std::get_if<std::int32_t>(&v), type);
+        case ArgKind::Long: return Widened(*std::get_if<std::int64_t>(&v), type);
+        case ArgKind::Float: return Widened(*std::get_if<float>(&v), type);
+        case ArgKind::Double: return Widened(*std::get_if<double>(&v), type);
         case ArgKind::Boolean: {
             jvalue out{};
-            out.z = std::get<bool>(v) ? JNI_TRUE : JNI_FALSE;
+            out.z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
             return out;
         }
         default: return jvalue{};
@@ -319,7 +319,6 @@ T Unbox(JNIEnv* env, jobject object, jclass boxClass, std::string_view what, con
 template <class T>
 T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* kind) {
     const jvalue& v = raw.value;
-    const JniCache& c = Cache();
     switch (raw.type) {
         case JType::Byte: return static_cast<T>(v.b);
         case JType::Char: return static_cast<T>(v.c);
@@ -328,7 +327,8 @@ T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* 
         case JType::Long: return static_cast<T>(v.j);
         case JType::Float: return static_cast<T>(v.f);
         case JType::Double: return static_cast<T>(v.d);
-        case JType::Ref:
+        case JType::Ref: {
+            const JniCache& c = Cache();
             return Unbox<T>(env, v.l, c.numberClass, what, kind, [&](jobject o) -> T {
                 if constexpr (std::is_same_v<T, std::int32_t>) {
                     return env->CallIntMethod(o, c.numberIntValue);
@@ -340,6 +340,7 @@ T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* 
                     return env->CallDoubleMethod(o, c.numberDoubleValue);
                 }
             });
+        }
         default: throw JavaError(std::string(what) + " gave no " + kind);
     }
 }

@@ -79,6 +79,7 @@ constexpr std::size_t kFrontSize = 8;
 struct Front {
     std::array<FrontEntry, kFrontSize> entries;
     std::size_t next = 0;
+    std::size_t last = 0;  // the entry that answered last: loops repeat the same call
 };
 
 thread_local Front front;
@@ -94,6 +95,7 @@ bool SameText(const std::string& stored, std::string_view text) noexcept {
 }
 
 void Remember(const KeyView& key, const Resolution* resolution) {
+    front.last = front.next;
     FrontEntry& slot = front.entries[front.next];
     front.next = (front.next + 1) % kFrontSize;
     slot.cls = key.cls;
@@ -108,10 +110,16 @@ void Remember(const KeyView& key, const Resolution* resolution) {
 
 const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
                                  std::string_view kinds, ResultKind result) {
-    for (const FrontEntry& e : front.entries) {
-        if (e.cls == cls && e.type == type && e.result == result && SameText(e.kinds, kinds) &&
-            SameText(e.name, name)) {
-            return e.resolution;
+    const auto matches = [&](const FrontEntry& e) {
+        return e.cls == cls && e.type == type && e.result == result &&
+               SameText(e.kinds, kinds) && SameText(e.name, name);
+    };
+    Front& f = front;
+    if (matches(f.entries[f.last])) return f.entries[f.last].resolution;
+    for (std::size_t i = 0; i < kFrontSize; ++i) {
+        if (matches(f.entries[i])) {
+            f.last = i;
+            return f.entries[i].resolution;
         }
     }
     const KeyView key{cls, type, result, name, kinds};
