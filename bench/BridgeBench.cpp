@@ -1,5 +1,8 @@
 // Cost of the bridge against hand-written JNI: a by-name instance call against a call through
 // a cached jmethodID, and an event through a listener proxy against a registered native.
+//   cmake --preset release -B build/bridge-rel && cmake --build build/bridge-rel -t bridge_bench
+//   build/bridge-rel/bench/bridge_bench --benchmark_repetitions=5
+// The last two lines printed are the ratios.
 
 #include <benchmark/benchmark.h>
 
