@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "platform/java/Java.h"
@@ -53,6 +55,29 @@ TEST_F(JavaThreadsTest, ANativeThreadAttachesUnderItsNameAndDetachesWhenItEnds) 
     EXPECT_EQ(javaName, "bridge-worker");
     EXPECT_TRUE(seenWhileRunning);
     EXPECT_FALSE(events.CallStatic<bool>("threadAlive", {"bridge-worker"}));
+}
+
+TEST_F(JavaThreadsTest, ManyNativeThreadsCallThroughTheSharedMethodCacheAtOnce) {
+    const JObjectRef overloads = JObjectRef::New("com.storelayer.test.Overloads", {100});
+    const JClassRef cls("com.storelayer.test.Overloads");
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::int32_t i = 0; i < 2000; ++i) {
+                if (overloads.Call<std::int32_t>("add", {i, t}) != 100 + i + t) ++wrong;
+                if (cls.CallStatic<std::int32_t>("twice", {i}) != 2 * i) ++wrong;
+                const char* expected = i % 2 == 0 ? "long" : "String";
+                const auto picked = i % 2 == 0 ? overloads.Call<std::optional<std::string>>(
+                                                     "pick", {std::int64_t{i}})
+                                               : overloads.Call<std::optional<std::string>>(
+                                                     "pick", {"text"});
+                if (picked != expected) ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(JavaThreadsTest, HandlesAreReleasedFromThreadsThatNeverUsedJava) {
