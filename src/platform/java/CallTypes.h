@@ -60,7 +60,8 @@ struct Resolution {
     JType returnType = JType::Void;
     std::vector<Param> params;
     bool recheck = false;
-    std::string error;  // set for a miss
+    bool boxes = false;  // some primitive argument is boxed for a reference parameter
+    std::string error;   // set for a miss
 
     Resolution() = default;
     Resolution(const Resolution&) = delete;

@@ -330,6 +330,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
         Param param;
         param.type = chosen.types[i];
         param.box = chosen.boxed[i];
+        resolution->boxes = resolution->boxes || param.box;
         if (DependsOnRuntimeClass(KindOf(args[i])) &&
             !env->IsSameObject(chosen.classes[i], c.objectClass)) {
             param.recheck = std::exchange(chosen.classes[i], nullptr);
