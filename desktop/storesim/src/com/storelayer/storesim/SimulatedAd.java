@@ -12,6 +12,8 @@ import java.util.List;
  * every event still owed.
  */
 public final class SimulatedAd {
+    private static final Class<?>[] NO_TYPES = new Class<?>[0];
+
     private final AdKind kind;
     private final String bridgeClass;
     private final String id;
@@ -35,7 +37,27 @@ public final class SimulatedAd {
         StoreSimulator.record(bridgeClass, id, method, types, args);
     }
 
-    public void load(Activity activity, AdListenerAdapter listener) {
+    /**
+     * A load for `listener`, an implementation of `listenerType`; with no listener nothing is
+     * ever delivered. The bridge records its own LoadAD call first, with its parameter types.
+     */
+    public <L> void load(Activity activity, Class<L> listenerType, L listener) {
+        load(activity, listener == null ? null : new AdListenerAdapter(listenerType, listener));
+    }
+
+    /** ShowAD of the bridge: recorded, then shown. */
+    public void show() {
+        record("ShowAD", NO_TYPES);
+        showReady();
+    }
+
+    /** DestroyAD of the bridge: recorded, then destroyed. */
+    public void destroy() {
+        record("DestroyAD", NO_TYPES);
+        destroyAll();
+    }
+
+    private void load(Activity activity, AdListenerAdapter listener) {
         Answer answer = StoreSimulator.nextAdAnswer(kind);
         synchronized (StoreSimulator.LOCK) {
             final int serial = ++loadSerial;
@@ -70,7 +92,7 @@ public final class SimulatedAd {
         }
     }
 
-    public void show() {
+    private void showReady() {
         synchronized (StoreSimulator.LOCK) {
             if (!ready) {
                 if (lastListener != null) {
@@ -94,7 +116,7 @@ public final class SimulatedAd {
         }
     }
 
-    public void destroy() {
+    private void destroyAll() {
         synchronized (StoreSimulator.LOCK) {
             ++loadSerial;
             ready = false;
@@ -133,10 +155,11 @@ public final class SimulatedAd {
             types = new Class<?>[0];
             args = new Object[0];
         }
-        StoreSimulator.schedule(latency, this, listener.listenerType(), id, methodOf(event), types,
-                args, () -> {
+        String method = methodOf(event);
+        StoreSimulator.schedule(latency, this, listener.listenerType(), id, method, types, args,
+                () -> {
                     if (before != null) before.run();
-                    listener.deliver(event, passedView, error);
+                    listener.call(method, types, args);
                 });
     }
 
