@@ -37,23 +37,31 @@ void ADBridge::PostToUiThread(const JObjectRef& activity, std::string operation,
                               std::function<void()> action) {
     // A Java exception escaping a UI-thread runnable would end the app on Android, so a failing
     // bridge call is logged instead.
-    const JArgs args{JRunnable::Make([operation = std::move(operation), action = std::move(action)] {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            LogError(operation + " failed: " + e.what());
-        }
-    })};
+    const JArgs args{
+        JRunnable::Make([operation = std::move(operation), action = std::move(action)] {
+            try {
+                action();
+            } catch (const std::exception& e) {
+                LogError(operation + " failed: " + e.what());
+            }
+        })};
     activity.Call<void>("runOnUiThread", args);
 }
 
 void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
                               std::string_view method) {
+    if (!Application().IsMobilePlatform()) return;
     auto self = shared_from_this();
     std::string operation = std::string(unit) + "." + std::string(method);
     PostToUiThread(TakeActivity(), std::move(operation), [self = std::move(self), &bridge, method] {
         if (bridge) bridge.Call<void>(method);
     });
+}
+
+bool ADBridge::RefusesLoad(const char* refusal) const {
+    if (!IsCanLoadAD()) return false;
+    LogError(refusal);
+    return true;
 }
 
 JObjectRef ADBridge::NewBridgeObject(std::string_view className) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/java/JObjectRef.h"
 
@@ -46,8 +47,25 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
                                std::function<void()> action);
     // Show and destroy: posts a call of the bridge method `method` without arguments. The action
     // holds the unit, so `bridge` (a field of this unit) outlives it; without a bridge object it
-    // does nothing.
+    // does nothing. Off a mobile platform nothing is posted.
     void PostBridgeCall(const JObjectRef& bridge, std::string_view unit, std::string_view method);
+
+    // For the loads that refuse a non-positive fetchTimeout, called just after the throttle was
+    // renewed: the window is then already over only for such a timeout. Logs `refusal` as an
+    // error and returns true when the load is refused.
+    bool RefusesLoad(const char* refusal) const;
+
+    // Posts the bridge's LoadAD, with the arguments `makeArgs` gives from the unit on the UI
+    // thread. Like PostBridgeCall, the action holds the unit and does nothing without a bridge
+    // object; a failure is logged under "<unit>.LoadAD".
+    template <class Unit, class MakeArgs>
+    void PostLoadCall(const JObjectRef& activity, std::string_view unit, const JObjectRef& bridge,
+                      MakeArgs makeArgs) {
+        PostToUiThread(activity, std::string(unit) + ".LoadAD",
+                       [self = SharedAs<Unit>(), &bridge, makeArgs = std::move(makeArgs)] {
+                           if (bridge) bridge.Call<void>("LoadAD", makeArgs(*self));
+                       });
+    }
 
     // This unit as its concrete type; throws std::bad_weak_ptr when it is not shared-owned.
     template <class Unit>

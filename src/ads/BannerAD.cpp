@@ -32,22 +32,18 @@ void BannerAD::LoadAD(const std::string& postId) {
 
     JObjectRef activity = TakeActivity();
 
-    auto self = SharedAs<BannerAD>();
-    PostToUiThread(activity, "BannerAD.LoadAD", [self = std::move(self), activity, postId, isHorizontal,
-                              listener = std::move(listener)] {
-        if (!self->mBannerAdBridge) return;
-        const JArgs args{activity, postId, self->fetchTimeout.load(), isHorizontal, listener};
-        self->mBannerAdBridge.Call<void>("LoadAD", args);
-    });
+    PostLoadCall<BannerAD>(
+        activity, "BannerAD", mBannerAdBridge,
+        [activity, postId, isHorizontal, listener = std::move(listener)](const BannerAD& self) {
+            return JArgs{activity, postId, self.fetchTimeout.load(), isHorizontal, listener};
+        });
 }
 
 void BannerAD::ShowAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mBannerAdBridge, "BannerAD", "ShowAD");
 }
 
 void BannerAD::DestroyAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mBannerAdBridge, "BannerAD", "DestroyAD");
 }
 

@@ -19,13 +19,7 @@ void InterstitialAD::LoadAD() {
 
 void InterstitialAD::LoadAD(const std::string& postId) {
     ADBridge::LoadAD(postId);
-    if (!Application().IsMobilePlatform()) return;
-    // The window was renewed just above, so it is already over only for a non-positive
-    // fetchTimeout.
-    if (IsCanLoadAD()) {
-        LogError(kRefusal);
-        return;
-    }
+    if (!Application().IsMobilePlatform() || RefusesLoad(kRefusal)) return;
 
     JObjectRef activity = TakeActivity();
 
@@ -36,22 +30,18 @@ void InterstitialAD::LoadAD(const std::string& postId) {
     listener->onAdClickCallback += onAdClickCallback;
     listener->onAdCloseCallback += onAdCloseCallback;
 
-    auto self = SharedAs<InterstitialAD>();
-    PostToUiThread(activity, "InterstitialAD.LoadAD",
-                   [self = std::move(self), activity, postId, listener = std::move(listener)] {
-                       if (!self->mInterstitialADBridge) return;
-                       const JArgs args{activity, postId, self->fetchTimeout.load(), listener};
-                       self->mInterstitialADBridge.Call<void>("LoadAD", args);
-                   });
+    PostLoadCall<InterstitialAD>(
+        activity, "InterstitialAD", mInterstitialADBridge,
+        [activity, postId, listener = std::move(listener)](const InterstitialAD& self) {
+            return JArgs{activity, postId, self.fetchTimeout.load(), listener};
+        });
 }
 
 void InterstitialAD::ShowAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mInterstitialADBridge, "InterstitialAD", "ShowAD");
 }
 
 void InterstitialAD::DestroyAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mInterstitialADBridge, "InterstitialAD", "DestroyAD");
 }
 

@@ -19,13 +19,7 @@ void InterstitialVideoAD::LoadAD() {
 
 void InterstitialVideoAD::LoadAD(const std::string& postId) {
     ADBridge::LoadAD(postId);
-    if (!Application().IsMobilePlatform()) return;
-    // The window was renewed just above, so it is already over only for a non-positive
-    // fetchTimeout.
-    if (IsCanLoadAD()) {
-        LogError(kRefusal);
-        return;
-    }
+    if (!Application().IsMobilePlatform() || RefusesLoad(kRefusal)) return;
 
     JObjectRef activity = TakeActivity();
 
@@ -36,22 +30,18 @@ void InterstitialVideoAD::LoadAD(const std::string& postId) {
     listener->onAdClickCallback += onAdClickCallback;
     listener->onAdCloseCallback += onAdCloseCallback;
 
-    auto self = SharedAs<InterstitialVideoAD>();
-    PostToUiThread(activity, "InterstitialVideoAD.LoadAD",
-                   [self = std::move(self), activity, postId, listener = std::move(listener)] {
-                       if (!self->mInterstitialVideoADBridge) return;
-                       const JArgs args{activity, postId, self->fetchTimeout.load(), listener};
-                       self->mInterstitialVideoADBridge.Call<void>("LoadAD", args);
-                   });
+    PostLoadCall<InterstitialVideoAD>(
+        activity, "InterstitialVideoAD", mInterstitialVideoADBridge,
+        [activity, postId, listener = std::move(listener)](const InterstitialVideoAD& self) {
+            return JArgs{activity, postId, self.fetchTimeout.load(), listener};
+        });
 }
 
 void InterstitialVideoAD::ShowAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mInterstitialVideoADBridge, "InterstitialVideoAD", "ShowAD");
 }
 
 void InterstitialVideoAD::DestroyAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mInterstitialVideoADBridge, "InterstitialVideoAD", "DestroyAD");
 }
 

@@ -70,31 +70,28 @@ void NativeTemplateAD::RequestLoad(const std::string& postId) {
     JObjectRef activity = TakeActivity();
     const bool isHorizontal = IsLandscapeScreen();
 
-    auto self = SharedAs<NativeTemplateAD>();
-    PostToUiThread(activity, "NativeTemplateAD.LoadAD", [self = std::move(self), activity, postId, isHorizontal,
-                              listener = std::move(listener)] {
-        if (!self->mNativeTemplateAd) return;
-        const auto frame = self->adPos.Load();
-        // A fresh int[] of the frame, or a Java null without one.
-        JArg framePart = frame ? JArg(Frame(*frame)) : JArg(JObjectRef());
-        const JArgs args{activity,
-                         postId,
-                         self->videoPolicy.load(),
-                         std::move(framePart),
-                         isHorizontal,
-                         self->fetchTimeout.load(),
-                         listener};
-        self->mNativeTemplateAd.Call<void>("LoadAD", args);
-    });
+    PostLoadCall<NativeTemplateAD>(activity, "NativeTemplateAD", mNativeTemplateAd,
+                                   [activity, postId, isHorizontal,
+                                    listener = std::move(listener)](const NativeTemplateAD& self) {
+                                       const auto frame = self.adPos.Load();
+                                       // A fresh int[] of the frame, or a Java null without one.
+                                       JArg framePart =
+                                           frame ? JArg(Frame(*frame)) : JArg(JObjectRef());
+                                       return JArgs{activity,
+                                                    postId,
+                                                    self.videoPolicy.load(),
+                                                    std::move(framePart),
+                                                    isHorizontal,
+                                                    self.fetchTimeout.load(),
+                                                    listener};
+                                   });
 }
 
 void NativeTemplateAD::ShowAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mNativeTemplateAd, "NativeTemplateAD", "ShowAD");
 }
 
 void NativeTemplateAD::DestroyAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mNativeTemplateAd, "NativeTemplateAD", "DestroyAD");
 }
 

@@ -19,13 +19,7 @@ void RewardVideoAD::LoadAD() {
 
 void RewardVideoAD::LoadAD(const std::string& postId) {
     ADBridge::LoadAD(postId);
-    if (!Application().IsMobilePlatform()) return;
-    // The window was renewed just above, so it is already over only for a non-positive
-    // fetchTimeout.
-    if (IsCanLoadAD()) {
-        LogError(kRefusal);
-        return;
-    }
+    if (!Application().IsMobilePlatform() || RefusesLoad(kRefusal)) return;
 
     JObjectRef activity = TakeActivity();
 
@@ -37,23 +31,18 @@ void RewardVideoAD::LoadAD(const std::string& postId) {
     listener->onAdCloseCallback += onAdCloseCallback;
     listener->onRewardVerifyCallback += onRewardVerifyCallback;
 
-    auto self = SharedAs<RewardVideoAD>();
-    PostToUiThread(activity, "RewardVideoAD.LoadAD",
-                   [self = std::move(self), activity, postId, listener = std::move(listener)] {
-                       if (!self->mRewardVideoADBridge) return;
-                       const JArgs args{activity, postId, self->fetchTimeout.load(),
-                                        self->isMuted.load(), listener};
-                       self->mRewardVideoADBridge.Call<void>("LoadAD", args);
-                   });
+    PostLoadCall<RewardVideoAD>(
+        activity, "RewardVideoAD", mRewardVideoADBridge,
+        [activity, postId, listener = std::move(listener)](const RewardVideoAD& self) {
+            return JArgs{activity, postId, self.fetchTimeout.load(), self.isMuted.load(), listener};
+        });
 }
 
 void RewardVideoAD::ShowAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mRewardVideoADBridge, "RewardVideoAD", "ShowAD");
 }
 
 void RewardVideoAD::DestroyAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mRewardVideoADBridge, "RewardVideoAD", "DestroyAD");
 }
 

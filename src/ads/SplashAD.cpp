@@ -45,23 +45,19 @@ void SplashAD::RequestLoad(const std::string& placementId) {
     JObjectRef activity = TakeActivity();
     const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
 
-    auto self = SharedAs<SplashAD>();
-    PostToUiThread(activity, "SplashAD.LoadAD", [self = std::move(self), activity, placementId, portraitOrLandscape,
-                              listener = std::move(listener)] {
-        if (!self->mSplashAdBridge) return;
-        const JArgs args{activity, placementId, self->fetchTimeout.load(), portraitOrLandscape,
-                         listener};
-        self->mSplashAdBridge.Call<void>("LoadAD", args);
-    });
+    PostLoadCall<SplashAD>(activity, "SplashAD", mSplashAdBridge,
+                           [activity, placementId, portraitOrLandscape,
+                            listener = std::move(listener)](const SplashAD& self) {
+                               return JArgs{activity, placementId, self.fetchTimeout.load(),
+                                            portraitOrLandscape, listener};
+                           });
 }
 
 void SplashAD::ShowAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mSplashAdBridge, "SplashAD", "ShowAD");
 }
 
 void SplashAD::DestroyAD() {
-    if (!Application().IsMobilePlatform()) return;
     PostBridgeCall(mSplashAdBridge, "SplashAD", "DestroyAD");
 }
 
