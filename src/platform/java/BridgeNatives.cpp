@@ -4,6 +4,7 @@
 #include "platform/java/JavaExceptions.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
 
@@ -13,7 +14,10 @@ void JNICALL RunRunnableNative(JNIEnv* env, jobject self, jlong handle);
 
 namespace {
 
+// Java's cleaner calls this once the object is unreachable, so after every native call made
+// for it has returned.
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
+    TakeOverFrom(reinterpret_cast<void*>(handle));
     delete reinterpret_cast<NativeBox*>(handle);
 }
 

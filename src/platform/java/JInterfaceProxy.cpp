@@ -12,6 +12,7 @@
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store {
 
@@ -170,6 +171,8 @@ JObjectRef JInterfaceProxy::JavaObject() {
     JNIEnv* env = java::Env();
     const auto& c = java::detail::Cache();
     std::lock_guard lock(javaSide_->mutex);
+    // Java threads calling the proxy get it from Java, after this thread handed it over.
+    java::detail::HandOverFrom(this);
     if (javaSide_->weak != nullptr) {
         jobject alive = env->NewLocalRef(javaSide_->weak);
         if (alive != nullptr) return JObjectRef::FromLocal(env, alive);
@@ -178,6 +181,7 @@ JObjectRef JInterfaceProxy::JavaObject() {
     }
     if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
     auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
+    java::detail::HandOverFrom(box.get());
     jobject object = env->CallStaticObjectMethod(c.handlerClass, c.createProxy,
                                                  javaSide_->table->iface,
                                                  reinterpret_cast<jlong>(box.get()));
@@ -192,6 +196,9 @@ namespace java::detail {
 jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
                                   jobjectArray args) {
     auto* box = reinterpret_cast<ProxyBox*>(handle);
+    TakeOverFrom(box);
+    TakeOverFrom(box->proxy.get());
+    EnterFromJava();
     const std::size_t* binding = box->table->Find(env->FromReflectedMethod(method));
     if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
     try {
@@ -202,6 +209,8 @@ jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject me
     } catch (...) {
         ThrowToJava(env, "unknown C++ exception");
     }
+    LeaveToJava();
+    HandOverFrom(box);  // to the cleaner, which runs after Java's last use
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/java/JavaVM.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store {
 
@@ -37,6 +38,8 @@ JObjectRef JRunnable::JavaObject() {
     JNIEnv* env = java::Env();
     const auto& c = java::detail::Cache();
     std::lock_guard lock(state_->mutex);
+    // Whatever runs the runnable gets it from Java, after this thread handed it over.
+    java::detail::HandOverFrom(this);
     if (state_->weak != nullptr) {
         jobject alive = env->NewLocalRef(state_->weak);
         if (alive != nullptr) return JObjectRef::FromLocal(env, alive);
@@ -44,6 +47,7 @@ JObjectRef JRunnable::JavaObject() {
         state_->weak = nullptr;
     }
     auto box = std::make_unique<RunnableBox>(shared_from_this());
+    java::detail::HandOverFrom(box.get());
     jobject object = env->CallStaticObjectMethod(c.nativeRunnableClass, c.createRunnable,
                                                  reinterpret_cast<jlong>(box.get()));
     java::detail::ThrowIfPending(env);
@@ -64,6 +68,9 @@ namespace java::detail {
 
 void JNICALL RunRunnableNative(JNIEnv* env, jobject, jlong handle) {
     auto* box = reinterpret_cast<RunnableBox*>(handle);
+    TakeOverFrom(box);
+    TakeOverFrom(box->runnable.get());
+    EnterFromJava();
     try {
         box->runnable->RunOnce();
     } catch (const std::exception& error) {
@@ -71,6 +78,8 @@ void JNICALL RunRunnableNative(JNIEnv* env, jobject, jlong handle) {
     } catch (...) {
         ThrowToJava(env, "unknown C++ exception");
     }
+    LeaveToJava();
+    HandOverFrom(box);  // to the cleaner, which runs after Java's last use
 }
 
 }  // namespace java::detail
