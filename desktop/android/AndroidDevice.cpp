@@ -4,6 +4,7 @@
 
 #include "platform/java/JArg.h"
 #include "platform/java/JClassRef.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store::desktop {
 namespace {
@@ -38,10 +39,12 @@ void AndroidDevice::Reset() {
 }
 
 void AndroidDevice::WaitUiIdle(const JObjectRef& activity) {
+    java::JavaWait wait;
     activity.Call("waitIdle");
 }
 
 void AndroidDevice::WaitUiIdle() {
+    java::JavaWait wait;
     Device().CallStatic("waitIdle");
 }
 

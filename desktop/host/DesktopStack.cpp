@@ -4,6 +4,7 @@
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "platform/java/Java.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store::desktop {
 namespace {
@@ -40,7 +41,9 @@ DesktopStack::~DesktopStack() {
 }
 
 void DesktopStack::AwaitUiIdle() {
-    if (activity_) activity_.Call<void>("waitIdle");
+    if (!activity_) return;
+    java::JavaWait wait;
+    activity_.Call<void>("waitIdle");
 }
 
 }  // namespace store::desktop

@@ -6,6 +6,7 @@
 #include "platform/java/JArg.h"
 #include "platform/java/JClassRef.h"
 #include "platform/java/JObjectRef.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store::desktop {
 namespace {
@@ -148,10 +149,12 @@ void StoreSimulator::FailNextCall(const std::string& method, const std::string& 
 }
 
 void StoreSimulator::AdvanceTo(std::int64_t virtualMillis) {
+    java::JavaWait wait;  // delivers on the SDK thread and waits for it and the UI threads
     Call("advanceTo", {virtualMillis});
 }
 
 void StoreSimulator::AwaitIdle() {
+    java::JavaWait wait;
     Call("awaitIdle", {});
 }
 
