@@ -10,6 +10,7 @@
 
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "platform/java/Java.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store {
 namespace {
@@ -107,8 +108,11 @@ TEST_F(JInterfaceProxyTest, RejectsBindingsTheInterfaceDoesNotHave) {
 
 TEST_F(JInterfaceProxyTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
     auto listener = std::make_shared<RecordingListener>();
-    const std::int32_t failures =
-        events_.CallStatic<std::int32_t>("fireFromThreads", {listener, 8, 500});
+    std::int32_t failures = 0;
+    {
+        java::JavaWait wait;  // fireFromThreads joins its threads before it returns
+        failures = events_.CallStatic<std::int32_t>("fireFromThreads", {listener, 8, 500});
+    }
     EXPECT_EQ(failures, 0);
     ASSERT_EQ(listener->events.size(), 8u * 500u);
     for (const auto& id : listener->threads) EXPECT_NE(id, std::this_thread::get_id());

@@ -6,6 +6,7 @@
 
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "platform/java/Java.h"
+#include "platform/java/ThreadHandover.h"
 
 namespace store {
 namespace {
@@ -30,8 +31,11 @@ TEST_F(JRunnableTest, PassesAsARunnableToAnyReferenceParameter) {
     int runs = 0;
     auto runnable = JRunnable::Make([&runs] { ++runs; });
     const JObjectRef thread = JObjectRef::New("java.lang.Thread", {runnable, "runner"});
-    thread.Call("start");
-    thread.Call("join");
+    {
+        java::JavaWait wait;  // the join orders the runner's write before the read below
+        thread.Call("start");
+        thread.Call("join");
+    }
     EXPECT_EQ(runs, 1);
 }
 
