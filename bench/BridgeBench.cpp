@@ -23,10 +23,12 @@ using store::JObjectRef;
 constexpr std::int32_t kEventsPerRun = 1000;
 std::int64_t received = 0;
 
-void JNICALL NativeEvent(JNIEnv*, jclass, jint value) { received += value; }
+void JNICALL NativeEvent(JNIEnv*, jclass, jint value) {
+    received += value;
+}
 
 class CountingListener : public store::JInterfaceProxy {
-public:
+  public:
     CountingListener() : JInterfaceProxy("com.storelayer.bench.EventSource$Listener") {
         Bind("onEvent", &CountingListener::OnEvent);
     }
@@ -100,7 +102,7 @@ BENCHMARK(BM_EventThroughProxy);
 // over the hand-written path, from the fastest of the repetitions
 // (--benchmark_repetitions=N).
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -119,7 +121,7 @@ public:
               "BM_EventRegisteredNative");
     }
 
-private:
+  private:
     void Ratio(const char* what, const char* over, const char* under) {
         if (times_.count(over) == 0 || times_.count(under) == 0) return;
         std::printf("%-36s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],

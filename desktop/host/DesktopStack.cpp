@@ -20,7 +20,8 @@ DesktopStack::DesktopStack(StackOptions options) {
     StoreSimulator::Reset();
     host_ = std::make_unique<DesktopHost>(options.host);
     RegisterLayerComponents(host_->Components());
-    if (options.startActivity) activity_ = JClassRef(kDevice).CallStatic<JObjectRef>("startActivity");
+    if (options.startActivity)
+        activity_ = JClassRef(kDevice).CallStatic<JObjectRef>("startActivity");
     // What the last frame posted to the UI thread reaches the store before its time moves on.
     host_->Runtime().AddFrameHook([this](std::int64_t) { AwaitUiIdle(); });
     host_->Runtime().AddFrameHook(StoreSimulator::FrameHook());

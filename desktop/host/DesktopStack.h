@@ -19,7 +19,7 @@ struct StackOptions {
 // at each frame boundary it delivers the events due by the new virtual time and waits until
 // they and the UI-thread work they caused are done.
 class DesktopStack {
-public:
+  public:
     explicit DesktopStack(StackOptions options = {});
     ~DesktopStack();
     DesktopStack(const DesktopStack&) = delete;
@@ -38,7 +38,7 @@ public:
     // Waits until the activity's UI thread has run everything posted to it.
     void AwaitUiIdle();
 
-private:
+  private:
     std::unique_ptr<DesktopHost> host_;
     JObjectRef activity_;
 };

@@ -59,10 +59,10 @@ std::vector<std::string> Split(const std::string& list) {
 
 jobject SystemClassLoader(JNIEnv* env) {
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jmethodID get = loaderClass == nullptr ? nullptr
-                                           : env->GetStaticMethodID(loaderClass,
-                                                                    "getSystemClassLoader",
-                                                                    "()Ljava/lang/ClassLoader;");
+    jmethodID get = loaderClass == nullptr
+                        ? nullptr
+                        : env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                 "()Ljava/lang/ClassLoader;");
     jobject loader = get == nullptr ? nullptr : env->CallStaticObjectMethod(loaderClass, get);
     if (env->ExceptionCheck()) {
         env->ExceptionDescribe();
@@ -75,7 +75,9 @@ jobject SystemClassLoader(JNIEnv* env) {
 
 }  // namespace
 
-std::vector<std::string> EmbeddedJvm::ProjectClassPath() { return Split(STORE_JAVA_CLASSPATH); }
+std::vector<std::string> EmbeddedJvm::ProjectClassPath() {
+    return Split(STORE_JAVA_CLASSPATH);
+}
 
 JavaVM* EmbeddedJvm::Start(const JvmOptions& options) {
     std::lock_guard lock(startMutex);

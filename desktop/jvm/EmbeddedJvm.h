@@ -22,7 +22,7 @@ struct JvmOptions {
 // running JVM; their options are ignored. The JVM is never destroyed: HotSpot cannot be
 // started twice in one process.
 class EmbeddedJvm {
-public:
+  public:
     static JavaVM* Start(const JvmOptions& options = {});
     static bool Started();
 

@@ -47,10 +47,10 @@ inline void ExpectNoJvmWarnings() {
 }
 
 class JvmTest : public ::testing::Test {
-public:
+  public:
     static void SetUpTestSuite() { StartTestJvm(); }
 
-protected:
+  protected:
     void SetUp() override { StartTestJvm(); }
     void TearDown() override { ExpectNoJvmWarnings(); }
 };

@@ -17,8 +17,10 @@ std::vector<std::string> BrokenInvariants(DesktopStack& stack, const GameState& 
     bool adsStarted = false;
     std::set<std::string> loaded;  // bridge objects that had a load
     for (const auto& call : StoreSimulator::Calls()) {
-        if (call.method == "InitBaseSDK" || call.method == "InitBaseSDK_NoLogin") baseStarted = true;
-        else if (!baseStarted) broken.push_back("an SDK call before the base SDK start-up: " + call.method);
+        if (call.method == "InitBaseSDK" || call.method == "InitBaseSDK_NoLogin")
+            baseStarted = true;
+        else if (!baseStarted)
+            broken.push_back("an SDK call before the base SDK start-up: " + call.method);
         if (call.method == "InitADSDK") adsStarted = true;
         if (call.method == "LoadAD") {
             if (!adsStarted) broken.push_back("an ad load before the ad SDK start-up");
@@ -33,7 +35,8 @@ std::vector<std::string> BrokenInvariants(DesktopStack& stack, const GameState& 
         if (event.method == "onRewardVerify") ++verifications;
     if (game.rewardsGranted > verifications) broken.push_back("a reward without verification");
     if (game.rewardsGranted < verifications) broken.push_back("a verified reward not granted");
-    if (game.diamonds != 100 * game.rewardsGranted) broken.push_back("diamonds out of step with rewards");
+    if (game.diamonds != 100 * game.rewardsGranted)
+        broken.push_back("diamonds out of step with rewards");
     if (game.rewardsOffMainThread > 0) broken.push_back("a reward ran off the main loop thread");
 
     if (!stack.Host().HasQuit()) broken.push_back("the confirmed exit did not quit");

@@ -50,7 +50,8 @@ std::vector<TimelineEntry> Timeline(DesktopStack& stack) {
 
 void PrintTimeline(const std::vector<TimelineEntry>& timeline, std::ostream& out) {
     out << "timeline (virtual ms, thread, what):\n";
-    for (const auto& e : timeline) out << "  " << e.millis << "\t" << e.thread << "\t" << e.what << "\n";
+    for (const auto& e : timeline)
+        out << "  " << e.millis << "\t" << e.thread << "\t" << e.what << "\n";
 }
 
 void PrintSummary(DesktopStack& stack, const GameState& game, std::ostream& out) {

@@ -7,7 +7,9 @@ namespace {
 IHostGame* installed = nullptr;
 }
 
-void InstallHostGame(IHostGame* game) { installed = game; }
+void InstallHostGame(IHostGame* game) {
+    installed = game;
+}
 
 IHostGame& HostGame() {
     if (installed == nullptr) throw std::logic_error("no host game installed");

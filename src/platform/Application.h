@@ -5,7 +5,7 @@
 namespace store {
 
 class IApplication {
-public:
+  public:
     virtual ~IApplication() = default;
     virtual bool IsMobilePlatform() const = 0;
     virtual void OpenUrl(const std::string& address) = 0;

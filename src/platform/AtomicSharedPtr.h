@@ -14,7 +14,7 @@ namespace store {
 // which is a data race that ThreadSanitizer rightly reports.
 template <class T>
 class AtomicSharedPtr {
-public:
+  public:
     AtomicSharedPtr() = default;
     explicit AtomicSharedPtr(std::shared_ptr<T> value) : value_(std::move(value)) {}
     AtomicSharedPtr(const AtomicSharedPtr&) = delete;
@@ -50,9 +50,9 @@ public:
         return false;
     }
 
-private:
+  private:
     class Guard {
-    public:
+      public:
         explicit Guard(std::atomic_flag& flag) : flag_(flag) {
             while (flag_.test_and_set(std::memory_order_acquire)) {
                 while (flag_.test(std::memory_order_relaxed)) std::this_thread::yield();
@@ -62,7 +62,7 @@ private:
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
 
-    private:
+      private:
         std::atomic_flag& flag_;
     };
 

@@ -21,16 +21,16 @@ class Event;
 // its identity wherever the list goes: that identity is what removal matches on.
 template <class... Args>
 class Callback {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     Callback() = default;
 
     // One handler with an identity of its own.
     template <class F>
-        requires(!std::same_as<std::remove_cvref_t<F>, Callback> &&
-                 std::is_invocable_v<std::remove_cvref_t<F>&, Args...>)
-    Callback(F&& handler)  // NOLINT(google-explicit-constructor): handlers read like values
+    requires(!std::same_as<std::remove_cvref_t<F>, Callback> &&
+             std::is_invocable_v<std::remove_cvref_t<F>&, Args...>)
+        Callback(F&& handler)  // NOLINT(google-explicit-constructor): handlers read like values
         : handlers_(std::make_shared<const List>(
               List{std::make_shared<const Function>(std::forward<F>(handler))})) {}
 
@@ -63,11 +63,13 @@ public:
         const List& run = *other.handlers_;
         if (run.size() > mine.size()) return *this;
         for (std::size_t start = mine.size() - run.size() + 1; start-- > 0;) {
-            if (!std::equal(run.begin(), run.end(), mine.begin() + static_cast<std::ptrdiff_t>(start)))
+            if (!std::equal(run.begin(), run.end(),
+                            mine.begin() + static_cast<std::ptrdiff_t>(start)))
                 continue;
             List rest;
             rest.reserve(mine.size() - run.size());
-            rest.insert(rest.end(), mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(start));
+            rest.insert(rest.end(), mine.begin(),
+                        mine.begin() + static_cast<std::ptrdiff_t>(start));
             rest.insert(rest.end(), mine.begin() + static_cast<std::ptrdiff_t>(start + run.size()),
                         mine.end());
             if (rest.empty()) return Callback();
@@ -87,7 +89,7 @@ public:
         return *a.handlers_ == *b.handlers_;
     }
 
-private:
+  private:
     template <class Owner, class... EventArgs>
     friend class Event;
 
@@ -102,7 +104,7 @@ private:
 // a whole list.
 template <class Owner, class... Args>
 class Event {
-public:
+  public:
     using Handlers = Callback<Args...>;
 
     void Subscribe(const Handlers& handlers) {
@@ -120,7 +122,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     friend Owner;
 
     // One read of the field; the dispatcher invokes what it got, whatever happens meanwhile.

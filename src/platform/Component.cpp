@@ -25,9 +25,13 @@ void Component::Invoke(std::string_view operation, double seconds) {
     Runtime().Invoke(*this, operation, seconds);
 }
 
-void Component::CancelInvoke(std::string_view operation) { Runtime().CancelInvoke(*this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+    Runtime().CancelInvoke(*this, operation);
+}
 
-void Component::StartTask(StepTask task) { Runtime().StartTask(*this, std::move(task)); }
+void Component::StartTask(StepTask task) {
+    Runtime().StartTask(*this, std::move(task));
+}
 
 ComponentRuntime& Component::Runtime() const {
     if (runtime_ == nullptr) throw std::logic_error("component is not attached to a runtime");

@@ -21,7 +21,7 @@ using ScreenEvent = std::function<void()>;
 // What the runtime does for a component: delayed named calls and stepwise tasks, on the frame
 // loop's clock.
 class ComponentRuntime {
-public:
+  public:
     virtual ~ComponentRuntime() = default;
     virtual void Invoke(Component& component, std::string_view operation, double seconds) = 0;
     virtual void CancelInvoke(Component& component, std::string_view operation) = 0;
@@ -33,7 +33,7 @@ public:
 // it on the main loop thread. The runtime owns components through std::shared_ptr, so work a
 // component posts to other threads can keep it alive (shared_from_this).
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -55,7 +55,7 @@ public:
 
     UINode& Node() const;
 
-protected:
+  protected:
     // Makes an operation callable by name, for Invoke and for screen data.
     void DefineOperation(std::string name, std::function<void()> operation);
 
@@ -65,7 +65,7 @@ protected:
     void CancelInvoke(std::string_view operation);
     void StartTask(StepTask task);
 
-private:
+  private:
     ComponentRuntime& Runtime() const;
 
     UINode* node_ = nullptr;

@@ -4,7 +4,7 @@ namespace store {
 
 // What the frame loop knows about the current frame. Main loop thread only.
 class IFrame {
-public:
+  public:
     virtual ~IFrame() = default;
     // Seconds since the previous frame.
     virtual float DeltaTime() const = 0;

@@ -8,7 +8,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The application log. Implementations are safe to call from any thread.
 class ILog {
-public:
+  public:
     virtual ~ILog() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };

@@ -9,7 +9,7 @@ namespace store {
 
 // Hands work from any thread over to the main loop, which drains it once per frame.
 class MainThreadQueue {
-public:
+  public:
     using Work = std::function<void()>;
 
     void Post(Work work);
@@ -22,7 +22,7 @@ public:
 
     std::size_t Pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Work> pending_;
 };

@@ -6,7 +6,7 @@ namespace store {
 
 // Android runtime permissions, by their full names ("android.permission.READ_PHONE_STATE").
 class IPermissions {
-public:
+  public:
     virtual ~IPermissions() = default;
     virtual bool IsGranted(const std::string& permission) const = 0;
     // Shows the system dialog and returns at once; the answer is not awaited.

@@ -6,7 +6,7 @@ namespace store {
 
 // Persistent integer preferences.
 class IPreferences {
-public:
+  public:
     virtual ~IPreferences() = default;
     virtual int GetInt(const std::string& key, int fallback) const = 0;
     virtual void SetInt(const std::string& key, int value) = 0;

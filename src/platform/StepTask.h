@@ -15,7 +15,7 @@ struct Pause {
 // A stepwise task of a component, written as a coroutine that co_awaits Pause. The frame loop
 // resumes it; it never blocks the frame. Move-only; destroying it drops the coroutine.
 class StepTask {
-public:
+  public:
     struct promise_type {
         double pause = 0;
         std::exception_ptr error;
@@ -62,7 +62,7 @@ public:
     // The pause the task is waiting on, in seconds; meaningful while it is not done.
     double PauseSeconds() const { return handle_ ? handle_.promise().pause : 0; }
 
-private:
+  private:
     explicit StepTask(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
     void Reset() {
         if (handle_) handle_.destroy();

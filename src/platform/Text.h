@@ -7,14 +7,14 @@
 namespace store {
 
 class TextDisplay {
-public:
+  public:
     virtual ~TextDisplay() = default;
     virtual void SetText(const std::string& text) = 0;
     virtual std::string Text() const = 0;
 };
 
 class TextInput {
-public:
+  public:
     virtual ~TextInput() = default;
     virtual void SetText(const std::string& text) = 0;
     virtual std::string Text() const = 0;
@@ -22,7 +22,7 @@ public:
 
 // A text with link markup whose links can be hit-tested.
 class RichText {
-public:
+  public:
     virtual ~RichText() = default;
     // Index of the link under a screen position (pixels, origin bottom-left), or -1.
     virtual int FindLinkAt(Vec2 screenPosition) const = 0;

@@ -12,7 +12,7 @@ class RichText;
 // A node of a screen. Owned by the host's runtime; components and screen data refer to it.
 // Main loop thread only.
 class UINode {
-public:
+  public:
     virtual ~UINode() = default;
     virtual const std::string& Name() const = 0;
     virtual void Show() = 0;

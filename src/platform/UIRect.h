@@ -8,7 +8,7 @@ namespace store {
 
 // A layout rectangle of a screen. Main loop thread only.
 class UIRect {
-public:
+  public:
     virtual ~UIRect() = default;
     // Width and height in the rectangle's own UI units.
     virtual Vec2 Size() const = 0;

@@ -30,7 +30,7 @@ enum class How { Append, Replace };
 
 template <class... Args>
 class ForThisLoad {
-public:
+  public:
     ForThisLoad(Callback<Args...>& field, Callback<Args...> handler, How how)
         : field_(field), saved_(field) {
         field_ = how == How::Append ? saved_ + handler : handler;
@@ -39,7 +39,7 @@ public:
     ForThisLoad(const ForThisLoad&) = delete;
     ForThisLoad& operator=(const ForThisLoad&) = delete;
 
-private:
+  private:
     Callback<Args...>& field_;
     Callback<Args...> saved_;
 };
@@ -49,12 +49,14 @@ constexpr auto kReplace = How::Replace;
 
 template <class Unit>
 Unit& Require(const std::shared_ptr<Unit>& unit, const char* field) {
-    if (!unit) throw std::logic_error(std::string("VivoSDKManager.") + field + " is not created yet");
+    if (!unit)
+        throw std::logic_error(std::string("VivoSDKManager.") + field + " is not created yet");
     return *unit;
 }
 
 UINode& RequireNode(UINode* node, const char* field) {
-    if (node == nullptr) throw std::logic_error(std::string("VivoSDKManager.") + field + " is not set");
+    if (node == nullptr)
+        throw std::logic_error(std::string("VivoSDKManager.") + field + " is not set");
     return *node;
 }
 
@@ -89,8 +91,8 @@ void VivoSDKManager::ShowSplash() {
     SplashAD& splash = Require(unit, "AD_SplashAD");
     ForThisLoad ready(splash.onAdReadyCallback,
                       Callback<JObjectRef>([unit](const JObjectRef&) { unit->ShowAD(); }), kAppend);
-    ForThisLoad shown(splash.onAdShowCallback,
-                      Callback<>([] { LogInfo("SplashAD广告展示成功"); }), kAppend);
+    ForThisLoad shown(splash.onAdShowCallback, Callback<>([] { LogInfo("SplashAD广告展示成功"); }),
+                      kAppend);
     ForThisLoad timeOver(splash.onAdTimeOverCallback,
                          Callback<>([] { LogInfo("SplashAD广告展示超时"); }), kAppend);
     splash.LoadAD();
@@ -124,15 +126,15 @@ void VivoSDKManager::ShowInterstitial() {
         ForThisLoad ready(interstitial.onAdReadyCallback, Callback<>([unit] { unit->ShowAD(); }),
                           kAppend);
         // The fallback reads the UI layout, which belongs to the main loop thread.
-        ForThisLoad failed(interstitial.onAdFailedCallback,
-                           Callback<VivoAdErrorObjectAgent>([self](const VivoAdErrorObjectAgent&) {
-                               MainThread().Post([self] {
-                                   if (auto manager =
-                                           std::static_pointer_cast<VivoSDKManager>(self.lock()))
-                                       manager->ShowNativeAD_A();
-                               });
-                           }),
-                           kAppend);
+        ForThisLoad failed(
+            interstitial.onAdFailedCallback,
+            Callback<VivoAdErrorObjectAgent>([self](const VivoAdErrorObjectAgent&) {
+                MainThread().Post([self] {
+                    if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
+                        manager->ShowNativeAD_A();
+                });
+            }),
+            kAppend);
         interstitial.LoadAD(postId);
     }
     LogInfo("TestAD:OnClickIntersitialAD:开始加载IntersitialAD广告,PostID:" + postId);
@@ -197,7 +199,9 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
     video.LoadAD(std::string(ConstantValue::vivo_RewardVideoAD));
 }
 
-void VivoSDKManager::Privacy() { Application().OpenUrl(STORE_PRIVACY_POLICY_URL); }
+void VivoSDKManager::Privacy() {
+    Application().OpenUrl(STORE_PRIVACY_POLICY_URL);
+}
 
 void VivoSDKManager::ShowTxt() {
     RequireNode(loadingTxt, "loadingTxt").Show();
@@ -205,6 +209,8 @@ void VivoSDKManager::ShowTxt() {
     Invoke("TxtHide", 2.0);
 }
 
-void VivoSDKManager::TxtHide() { RequireNode(loadingTxt, "loadingTxt").Hide(); }
+void VivoSDKManager::TxtHide() {
+    RequireNode(loadingTxt, "loadingTxt").Hide();
+}
 
 }  // namespace store

@@ -34,7 +34,9 @@ std::string Join(std::string_view a, std::string_view b) {
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
 
-VivoSDKManager::VivoSDKManager() { DefineOperation("TxtHide", [this] { TxtHide(); }); }
+VivoSDKManager::VivoSDKManager() {
+    DefineOperation("TxtHide", [this] { TxtHide(); });
+}
 
 VivoSDKManager::~VivoSDKManager() {
     VivoSDKManager* self = this;
@@ -43,11 +45,14 @@ VivoSDKManager::~VivoSDKManager() {
 
 VivoSDKManager& VivoSDKManager::Instance() {
     VivoSDKManager* manager = _instance.load();
-    if (manager == nullptr) throw std::logic_error("VivoSDKManager.Instance: no manager has been created");
+    if (manager == nullptr)
+        throw std::logic_error("VivoSDKManager.Instance: no manager has been created");
     return *manager;
 }
 
-VivoSDKManager* VivoSDKManager::TryInstance() { return _instance.load(); }
+VivoSDKManager* VivoSDKManager::TryInstance() {
+    return _instance.load();
+}
 
 void VivoSDKManager::Create() {
     VivoSDKManager* none = nullptr;
@@ -72,9 +77,8 @@ void VivoSDKManager::InitSDK() {
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(
-            Callback<int>([](int code) {
-                LogInfo("VivoAccountLogoutCallback: " + std::to_string(code));
-            }),
+            Callback<int>(
+                [](int code) { LogInfo("VivoAccountLogoutCallback: " + std::to_string(code)); }),
             Callback<>([] { LogInfo("VivoAccountLoginCancelCallback"); }),
             Callback<std::string, std::string, std::string>(
                 [self](const std::string& userName, const std::string& uid,

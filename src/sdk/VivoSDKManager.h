@@ -26,7 +26,7 @@ class NativeTemplateAD;
 // The one, run-long object through which the game reaches the store SDKs. It lives on a node of
 // the first screen, survives every screen change and holds the current activity.
 class VivoSDKManager : public Component {
-public:
+  public:
     VivoSDKManager();
     ~VivoSDKManager() override;
 
@@ -82,19 +82,17 @@ public:
     float bannerTime = 0;
     bool isFirstOpenPrivacy = true;
 
-private:
+  private:
     void InitBaseSDK(Callback<int> onVivoAccountLogoutCallback,
                      Callback<> onVivoAccountLoginCancelCallback,
                      Callback<std::string, std::string, std::string> onVivoAccountLoginCallback);
     void InitBaseSDK();
-    void InitADSDK(Callback<> onSuccessCallback,
-                   Callback<VivoAdErrorObjectAgent> onFailedCallback);
+    void InitADSDK(Callback<> onSuccessCallback, Callback<VivoAdErrorObjectAgent> onFailedCallback);
     void CreateADs();
 
     // Posts `action` to the Android UI thread through CurrentActivity's runOnUiThread. The
     // action holds this manager; it logs its own failure with `errorPrefix` on the UI thread.
-    void PostToUiThread(std::string_view errorPrefix,
-                        std::function<void(VivoSDKManager&)> action);
+    void PostToUiThread(std::string_view errorPrefix, std::function<void(VivoSDKManager&)> action);
 
     std::shared_ptr<VivoSDKManager> SharedSelf();
 

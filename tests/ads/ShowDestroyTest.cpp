@@ -77,7 +77,8 @@ TEST_P(ShowDestroyTest, AJavaFailureOnTheUiThreadIsLoggedAndTheThreadGoesOn) {
     CreateManager();
     const auto unit = GetParam().make("id");
     const std::vector<std::string> methods = {"LoadAD", "ShowAD", "DestroyAD"};
-    for (const auto& method : methods) desktop::StoreSimulator::FailNextCall(method, "bridge broke");
+    for (const auto& method : methods)
+        desktop::StoreSimulator::FailNextCall(method, "bridge broke");
     unit->LoadAD("id");
     unit->ShowAD();
     unit->DestroyAD();

@@ -42,12 +42,12 @@ TEST(Callback, RemovesTheLastContiguousRun) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {a + b + a, a, {"a", "b"}},               // the last occurrence goes
+        {a + b + a, a, {"a", "b"}},                   // the last occurrence goes
         {a + b + c + a + b, a + b, {"a", "b", "c"}},  // a run, the last one
-        {a + c + b, a + b, {"a", "c", "b"}},      // not contiguous: unchanged
-        {a + b, c, {"a", "b"}},                   // absent: unchanged
-        {a + b, Callback<>(), {"a", "b"}},        // empty: unchanged
-        {a, a + b, {"a"}},                        // longer than the list: unchanged
+        {a + c + b, a + b, {"a", "c", "b"}},          // not contiguous: unchanged
+        {a + b, c, {"a", "b"}},                       // absent: unchanged
+        {a + b, Callback<>(), {"a", "b"}},            // empty: unchanged
+        {a, a + b, {"a"}},                            // longer than the list: unchanged
     };
     for (const auto& c_ : cases) {
         t.calls.clear();

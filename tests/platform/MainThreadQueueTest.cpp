@@ -14,10 +14,11 @@ TEST(MainThreadQueue, RunsPostedWorkOnTheDrainingThreadInOrder) {
     std::vector<int> order;
     std::thread::id ranOn;
     std::thread producer([&] {
-        for (int i = 0; i < 3; ++i) queue.Post([&, i] {
-            order.push_back(i);
-            ranOn = std::this_thread::get_id();
-        });
+        for (int i = 0; i < 3; ++i)
+            queue.Post([&, i] {
+                order.push_back(i);
+                ranOn = std::this_thread::get_id();
+            });
     });
     producer.join();
     EXPECT_EQ(queue.Drain(), 3u);

@@ -36,7 +36,7 @@ constexpr std::string_view kScreen = R"({"screen": "Game", "nodes": [
         {"name": "Loading", "shown": false, "text": "Loading..."}]}]})";
 
 class AdPresentationTest : public desktop::JvmTest {
-protected:
+  protected:
     void SetUp() override {
         JvmTest::SetUp();
         stack_ = std::make_unique<DesktopStack>();
@@ -179,9 +179,8 @@ TEST_F(AdPresentationTest, BannerThrottleAndOneShowPerRequest) {
 TEST_F(AdPresentationTest, HandlersOthersPutOnAUnitStayAndServeEveryLoad) {
     StoreSimulator::AnswerAdFill(SimAdKind::Banner, 200, "show@0");
     int othersReady = 0;
-    Manager().AD_BannerAD->onAdReadyCallback += Callback<JObjectRef>([&](const JObjectRef&) {
-        ++othersReady;
-    });
+    Manager().AD_BannerAD->onAdReadyCallback +=
+        Callback<JObjectRef>([&](const JObjectRef&) { ++othersReady; });
     for (int k = 0; k < 2; ++k) {
         Manager().ShowBanner();
         Run(4.0);
@@ -213,8 +212,9 @@ TEST_F(AdPresentationTest, RewardIsGrantedOncePerVerificationOnTheMainThread) {
         Manager().ShowRewardVideo(reward);
         Run(1.0);
         Manager().ShowRewardVideo(reward);  // inside the window: refused, grants nothing
-        EXPECT_EQ(Lines("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载"),
-                  static_cast<std::size_t>(&c - cases + 1));
+        EXPECT_EQ(
+            Lines("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载"),
+            static_cast<std::size_t>(&c - cases + 1));
         Run(6.0);
         EXPECT_EQ(rewards, c.rewards);
         EXPECT_TRUE(onMain);

@@ -31,7 +31,7 @@ std::string FirstScreen(const std::string& managerFields = "{}") {
 }
 
 class VivoSDKManagerTest : public desktop::JvmTest {
-protected:
+  protected:
     void Launch(const std::string& managerFields = "{}", StackOptions options = {}) {
         stack_ = std::make_unique<DesktopStack>(options);
         stack_->Runtime().ChangeScreenText(FirstScreen(managerFields));
@@ -176,7 +176,8 @@ TEST_F(VivoSDKManagerTest, AdSdkFailureIsLoggedWithTheErrorText) {
     StoreSimulator::AnswerAdInitFailure(402, "no network", 100);
     Manager().InitSDK();
     Run(1.0);
-    EXPECT_EQ(CountLines("AD SDK is initialized failed,VivoAdError{code=402, msg='no network'}"), 1);
+    EXPECT_EQ(CountLines("AD SDK is initialized failed,VivoAdError{code=402, msg='no network'}"),
+              1);
     const auto calls = InitializerCalls();
     ASSERT_EQ(calls.size(), 2u);
     ASSERT_EQ(calls[1].method, "InitADSDK");

@@ -34,14 +34,18 @@ enum class ArgKind : std::uint8_t {
     IntArray
 };
 
-inline ArgKind KindOf(const JArg& arg) { return static_cast<ArgKind>(arg.Get().index()); }
+inline ArgKind KindOf(const JArg& arg) {
+    return static_cast<ArgKind>(arg.Get().index());
+}
 
 // Kinds whose applicability depends on the run-time class of the argument.
 inline bool DependsOnRuntimeClass(ArgKind kind) {
     return kind == ArgKind::Object || kind == ArgKind::Proxy;
 }
 
-inline bool IsReferenceKind(ArgKind kind) { return kind >= ArgKind::Text; }
+inline bool IsReferenceKind(ArgKind kind) {
+    return kind >= ArgKind::Text;
+}
 
 const char* KindName(ArgKind kind);
 const char* ResultKindName(ResultKind kind);

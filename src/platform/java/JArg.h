@@ -22,7 +22,7 @@ class JRunnable;
 // JObjectRef -> its object (none -> null), JClassRef -> its class object, a proxy -> an object
 // implementing its interface, a runnable -> java.lang.Runnable, int32 array -> int[].
 class JArg {
-public:
+  public:
     using Value = std::variant<std::int32_t, bool, std::int64_t, float, double, std::string,
                                JObjectRef, JClassRef, std::shared_ptr<JInterfaceProxy>,
                                std::shared_ptr<JRunnable>, std::vector<std::int32_t>>;
@@ -32,21 +32,20 @@ public:
     JArg(std::int64_t v) : value_(v) {}  // NOLINT
     JArg(float v) : value_(v) {}         // NOLINT
     JArg(double v) : value_(v) {}        // NOLINT
-    JArg(std::string v) : value_(std::move(v)) {}       // NOLINT
-    JArg(std::string_view v) : value_(std::string(v)) {}  // NOLINT
-    JArg(const char* v) : value_(std::string(v)) {}     // NOLINT
-    JArg(JObjectRef v) : value_(std::move(v)) {}        // NOLINT
-    JArg(JClassRef v) : value_(std::move(v)) {}         // NOLINT
+    JArg(std::string v) : value_(std::move(v)) {}                // NOLINT
+    JArg(std::string_view v) : value_(std::string(v)) {}         // NOLINT
+    JArg(const char* v) : value_(std::string(v)) {}              // NOLINT
+    JArg(JObjectRef v) : value_(std::move(v)) {}                 // NOLINT
+    JArg(JClassRef v) : value_(std::move(v)) {}                  // NOLINT
     JArg(std::vector<std::int32_t> v) : value_(std::move(v)) {}  // NOLINT
     template <class P>
-        requires std::is_base_of_v<JInterfaceProxy, P>
-    JArg(std::shared_ptr<P> proxy)  // NOLINT
+    requires std::is_base_of_v<JInterfaceProxy, P> JArg(std::shared_ptr<P> proxy)  // NOLINT
         : value_(std::shared_ptr<JInterfaceProxy>(std::move(proxy))) {}
     JArg(std::shared_ptr<JRunnable> runnable) : value_(std::move(runnable)) {}  // NOLINT
 
     const Value& Get() const { return value_; }
 
-private:
+  private:
     Value value_;
 };
 
@@ -54,7 +53,7 @@ using JArgs = std::vector<JArg>;
 
 // A read-only view of an argument list, taken from a JArgs or a braced list at the call site.
 class JArgView {
-public:
+  public:
     JArgView() = default;
     JArgView(const JArgs& args) : data_(args.data()), size_(args.size()) {}  // NOLINT
 // A braced list lives until the end of the call it is written in, which is as long as a view
@@ -69,13 +68,23 @@ public:
 #pragma GCC diagnostic pop
 #endif
 
-    const JArg* begin() const { return data_; }
-    const JArg* end() const { return data_ + size_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const JArg& operator[](std::size_t i) const { return data_[i]; }
+    const JArg* begin() const {
+        return data_;
+    }
+    const JArg* end() const {
+        return data_ + size_;
+    }
+    std::size_t size() const {
+        return size_;
+    }
+    bool empty() const {
+        return size_ == 0;
+    }
+    const JArg& operator[](std::size_t i) const {
+        return data_[i];
+    }
 
-private:
+  private:
     const JArg* data_ = nullptr;
     std::size_t size_ = 0;
 };

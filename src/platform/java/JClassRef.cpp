@@ -66,7 +66,9 @@ JClassRef& JClassRef::operator=(JClassRef&& other) noexcept {
     return *this;
 }
 
-JClassRef::~JClassRef() { Reset(); }
+JClassRef::~JClassRef() {
+    Reset();
+}
 
 void JClassRef::Reset() noexcept {
     java::detail::ReleaseGlobal(std::exchange(class_, nullptr));
@@ -88,8 +90,8 @@ R JClassRef::CallStatic(std::string_view method, JArgView args) const {
     return java::detail::TakeResult<R>(env, raw, method);
 }
 
-#define STORE_INSTANTIATE_CALL(R)                                              \
-    template R JClassRef::CallStatic<R>(std::string_view) const;               \
+#define STORE_INSTANTIATE_CALL(R)                                \
+    template R JClassRef::CallStatic<R>(std::string_view) const; \
     template R JClassRef::CallStatic<R>(std::string_view, JArgView) const;
 
 STORE_INSTANTIATE_CALL(void)
@@ -141,14 +143,15 @@ JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
     return JObjectRef::FromLocal(env, env->GetStaticObjectField(class_, id));
 }
 
-JObjectRef JClassRef::New() const { return New(JArgView{}); }
+JObjectRef JClassRef::New() const {
+    return New(JArgView{});
+}
 
 JObjectRef JClassRef::New(JArgView args) const {
     if (class_ == nullptr) NoClass("<init>");
     JNIEnv* env = java::Env();
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, *info_,
-                                          nullptr, "<init>", args,
-                                          java::detail::ResultKind::Object);
+    const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, *info_, nullptr,
+                                          "<init>", args, java::detail::ResultKind::Object);
     return java::detail::TakeResult<JObjectRef>(env, raw, "<init>");
 }
 

@@ -17,7 +17,7 @@ struct ClassInfo;
 // An owned handle to a Java class, opened by fully qualified dotted name through the
 // application class loader. Passed as an argument it reaches Java as the class object.
 class JClassRef {
-public:
+  public:
     JClassRef() noexcept = default;
     // Throws JavaError / JavaException when the class cannot be found.
     explicit JClassRef(std::string_view dottedName);
@@ -47,7 +47,7 @@ public:
 
     void Reset() noexcept;
 
-private:
+  private:
     jclass class_ = nullptr;
     std::string name_;
     const java::detail::ClassInfo* info_ = nullptr;  // the bridge's record of the class

@@ -26,16 +26,15 @@ std::atomic<std::size_t> liveProxies{0};
 
 // Maps the interface's methods, by jmethodID, to the bindings that serve them.
 struct DispatchTable {
-    jclass iface = nullptr;  // global reference
+    jclass iface = nullptr;                                  // global reference
     std::vector<std::pair<jmethodID, std::size_t>> methods;  // sorted by id
 
     ~DispatchTable() { java::detail::ReleaseGlobal(iface); }
 
     const std::size_t* Find(jmethodID id) const {
-        auto it = std::lower_bound(methods.begin(), methods.end(), id,
-                                   [](const auto& entry, jmethodID key) {
-                                       return std::less<>{}(entry.first, key);
-                                   });
+        auto it = std::lower_bound(
+            methods.begin(), methods.end(), id,
+            [](const auto& entry, jmethodID key) { return std::less<>{}(entry.first, key); });
         return it != methods.end() && it->first == id ? &it->second : nullptr;
     }
 };
@@ -59,12 +58,18 @@ bool JavaKind(JNIEnv* env, jclass type, Kind& kind) {
         kind = name == "java.lang.String" ? Kind::Text : Kind::Object;
         return true;
     }
-    if (name == "int") kind = Kind::Int;
-    else if (name == "boolean") kind = Kind::Boolean;
-    else if (name == "long") kind = Kind::Long;
-    else if (name == "float") kind = Kind::Float;
-    else if (name == "double") kind = Kind::Double;
-    else return false;
+    if (name == "int")
+        kind = Kind::Int;
+    else if (name == "boolean")
+        kind = Kind::Boolean;
+    else if (name == "long")
+        kind = Kind::Long;
+    else if (name == "float")
+        kind = Kind::Float;
+    else if (name == "double")
+        kind = Kind::Double;
+    else
+        return false;
     return true;
 }
 
@@ -84,8 +89,8 @@ std::shared_ptr<const DispatchTable> BuildTable(
     const std::vector<JInterfaceProxy::Binding>& bindings) {
     const auto& c = java::detail::Cache();
     auto table = std::make_shared<DispatchTable>();
-    table->iface = static_cast<jclass>(
-        env->NewGlobalRef(java::detail::LoadClass(env, interfaceName)));
+    table->iface =
+        static_cast<jclass>(env->NewGlobalRef(java::detail::LoadClass(env, interfaceName)));
     std::vector<bool> used(bindings.size(), false);
 
     LocalFrame frame(env, 4);
@@ -106,8 +111,7 @@ std::shared_ptr<const DispatchTable> BuildTable(
         std::vector<Kind> kinds;
         bool mappable = true;
         for (jsize p = 0; p < arity && mappable; ++p) {
-            LocalRef<jclass> type(env,
-                                  static_cast<jclass>(env->GetObjectArrayElement(params, p)));
+            LocalRef<jclass> type(env, static_cast<jclass>(env->GetObjectArrayElement(params, p)));
             Kind kind{};
             mappable = JavaKind(env, type.get(), kind);
             kinds.push_back(kind);
@@ -141,9 +145,8 @@ std::shared_ptr<const DispatchTable> BuildTable(
                             KindsText(bindings[b].parameters) + ") in " + interfaceName);
         }
     }
-    std::sort(table->methods.begin(), table->methods.end(), [](const auto& a, const auto& b) {
-        return std::less<>{}(a.first, b.first);
-    });
+    std::sort(table->methods.begin(), table->methods.end(),
+              [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
     return table;
 }
 
@@ -165,7 +168,9 @@ JInterfaceProxy::~JInterfaceProxy() {
     --liveProxies;
 }
 
-std::size_t JInterfaceProxy::LiveCount() { return liveProxies.load(); }
+std::size_t JInterfaceProxy::LiveCount() {
+    return liveProxies.load();
+}
 
 JObjectRef JInterfaceProxy::JavaObject() {
     JNIEnv* env = java::Env();
@@ -182,9 +187,8 @@ JObjectRef JInterfaceProxy::JavaObject() {
     if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
     auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
     java::detail::HandOverFrom(box.get());
-    jobject object = env->CallStaticObjectMethod(c.handlerClass, c.createProxy,
-                                                 javaSide_->table->iface,
-                                                 reinterpret_cast<jlong>(box.get()));
+    jobject object = env->CallStaticObjectMethod(
+        c.handlerClass, c.createProxy, javaSide_->table->iface, reinterpret_cast<jlong>(box.get()));
     ThrowIfPending(env);
     box.release();  // owned by the Java object now; its cleaner deletes it
     javaSide_->weak = env->NewWeakGlobalRef(object);
@@ -218,8 +222,8 @@ namespace {
 
 // Element `index` as a local reference; a missing array or element is null.
 LocalRef<jobject> Element(JNIEnv* env, jobjectArray args, jsize index) {
-    return LocalRef<jobject>(env, args == nullptr ? nullptr
-                                                  : env->GetObjectArrayElement(args, index));
+    return LocalRef<jobject>(env,
+                             args == nullptr ? nullptr : env->GetObjectArrayElement(args, index));
 }
 
 // A boxed argument's value; the box's class is exact, since bindings match the interface's

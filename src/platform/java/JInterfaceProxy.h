@@ -26,7 +26,7 @@ namespace store {
 // Always owned by std::shared_ptr. Once passed to Java, the Java object keeps the native one
 // alive until the Java side has collected it.
 class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
-public:
+  public:
     explicit JInterfaceProxy(std::string interfaceName);
     virtual ~JInterfaceProxy();
     JInterfaceProxy(const JInterfaceProxy&) = delete;
@@ -50,13 +50,13 @@ public:
     };
     const std::vector<Binding>& Bindings() const noexcept { return bindings_; }
 
-protected:
+  protected:
     template <class Self, class... P>
     void Bind(std::string name, void (Self::*method)(P...));
     template <class Self, class... P>
     void Bind(std::string name, void (Self::*method)(P...) const);
 
-private:
+  private:
     template <class T>
     static T ArgumentAt(JNIEnv* env, jobjectArray args, jsize index);
     template <class T>

@@ -68,9 +68,10 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
     binding.parameters = {KindOf<std::remove_cvref_t<P>>()...};
     binding.invoke = [method](JInterfaceProxy& self, JNIEnv* env, jobjectArray args) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<Self&>(self).*method)(
-                ArgumentAt<std::remove_cvref_t<P>>(env, args, static_cast<jsize>(I))...);
-        }(std::index_sequence_for<P...>{});
+            (static_cast<Self&>(self).*
+             method)(ArgumentAt<std::remove_cvref_t<P>>(env, args, static_cast<jsize>(I))...);
+        }
+        (std::index_sequence_for<P...>{});
     };
     bindings_.push_back(std::move(binding));
 }
@@ -83,9 +84,10 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
     binding.parameters = {KindOf<std::remove_cvref_t<P>>()...};
     binding.invoke = [method](JInterfaceProxy& self, JNIEnv* env, jobjectArray args) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<const Self&>(self).*method)(
-                ArgumentAt<std::remove_cvref_t<P>>(env, args, static_cast<jsize>(I))...);
-        }(std::index_sequence_for<P...>{});
+            (static_cast<const Self&>(self).*
+             method)(ArgumentAt<std::remove_cvref_t<P>>(env, args, static_cast<jsize>(I))...);
+        }
+        (std::index_sequence_for<P...>{});
     };
     bindings_.push_back(std::move(binding));
 }

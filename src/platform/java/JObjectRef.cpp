@@ -57,7 +57,9 @@ JObjectRef& JObjectRef::operator=(JObjectRef&& other) noexcept {
     return *this;
 }
 
-JObjectRef::~JObjectRef() { Reset(); }
+JObjectRef::~JObjectRef() {
+    Reset();
+}
 
 void JObjectRef::Reset() noexcept {
     java::detail::ReleaseGlobal(std::exchange(object_, nullptr));
@@ -74,7 +76,9 @@ const java::detail::ClassInfo* JObjectRef::ClassOf(JNIEnv* env) const {
     return info;
 }
 
-JObjectRef JObjectRef::New(std::string_view className) { return New(className, JArgView{}); }
+JObjectRef JObjectRef::New(std::string_view className) {
+    return New(className, JArgView{});
+}
 
 JObjectRef JObjectRef::New(std::string_view className, JArgView args) {
     return JClassRef(className).New(args);
@@ -109,8 +113,8 @@ R JObjectRef::Call(std::string_view method, JArgView args) const {
     return java::detail::TakeResult<R>(env, raw, method);
 }
 
-#define STORE_INSTANTIATE_CALL(R)                                        \
-    template R JObjectRef::Call<R>(std::string_view) const;              \
+#define STORE_INSTANTIATE_CALL(R)                           \
+    template R JObjectRef::Call<R>(std::string_view) const; \
     template R JObjectRef::Call<R>(std::string_view, JArgView) const;
 
 STORE_INSTANTIATE_CALL(void)

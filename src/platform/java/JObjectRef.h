@@ -28,7 +28,7 @@ struct ClassInfo;
 // later calls with the same kinds keep that choice while each such argument still fits its
 // parameter (a null always does), and choose again otherwise.
 class JObjectRef {
-public:
+  public:
     JObjectRef() noexcept = default;
     JObjectRef(const JObjectRef& other);
     JObjectRef(JObjectRef&& other) noexcept;
@@ -66,7 +66,7 @@ public:
 
     void Reset() noexcept;
 
-private:
+  private:
     const java::detail::ClassInfo* ClassOf(JNIEnv* env) const;
 
     jobject object_ = nullptr;

@@ -32,7 +32,9 @@ JRunnable::JRunnable(std::function<void()> action) : state_(std::make_unique<Sta
     state_->action = std::move(action);
 }
 
-JRunnable::~JRunnable() { java::detail::ReleaseWeak(state_->weak); }
+JRunnable::~JRunnable() {
+    java::detail::ReleaseWeak(state_->weak);
+}
 
 JObjectRef JRunnable::JavaObject() {
     JNIEnv* env = java::Env();

@@ -11,7 +11,7 @@ namespace store {
 // nothing. A C++ exception from the action reaches the Java caller of run() as a Java
 // exception. Always owned by std::shared_ptr; Java keeps it alive while it holds the runnable.
 class JRunnable : public std::enable_shared_from_this<JRunnable> {
-public:
+  public:
     explicit JRunnable(std::function<void()> action);
     ~JRunnable();
     JRunnable(const JRunnable&) = delete;
@@ -27,7 +27,7 @@ public:
     // Runs the action if it has not run yet; what Java's run() calls.
     void RunOnce();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

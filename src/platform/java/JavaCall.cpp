@@ -24,7 +24,7 @@ constexpr std::size_t kInline = 8;
 // Storage for a call's arguments without touching the heap for short lists.
 template <class T>
 class SmallBuffer {
-public:
+  public:
     explicit SmallBuffer(std::size_t n) : data_(inline_) {
         if (n > kInline) {
             heap_.resize(n);
@@ -36,7 +36,7 @@ public:
     T* data() { return data_; }
     T& operator[](std::size_t i) { return data_[i]; }
 
-private:
+  private:
     T inline_[kInline];  // written before read: no zeroing
     T* data_;
     std::vector<T> heap_;
@@ -45,7 +45,7 @@ private:
 // The Java objects that reference-kind arguments pass, and the locals made for them; all
 // locals are deleted when the call ends.
 class ArgumentRefs {
-public:
+  public:
     ArgumentRefs(JNIEnv* env, JArgView args) : env_(env), refs_(args.size()) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             refs_[i] = IsReferenceKind(KindOf(args[i])) ? Make(args[i]) : nullptr;
@@ -62,7 +62,7 @@ public:
     // Boxes a primitive argument for a reference parameter.
     jobject Box(const JArg& arg);
 
-private:
+  private:
     jobject Own(jobject local) {
         owned_.push_back(local);
         return local;
@@ -78,9 +78,12 @@ private:
 jobject ArgumentRefs::Make(const JArg& arg) {
     const auto& v = arg.Get();
     switch (KindOf(arg)) {
-        case ArgKind::Text: return Own(ToJavaString(env_, std::get<std::string>(v)));
-        case ArgKind::Object: return std::get<JObjectRef>(v).Get();
-        case ArgKind::Class: return std::get<JClassRef>(v).Get();
+        case ArgKind::Text:
+            return Own(ToJavaString(env_, std::get<std::string>(v)));
+        case ArgKind::Object:
+            return std::get<JObjectRef>(v).Get();
+        case ArgKind::Class:
+            return std::get<JClassRef>(v).Get();
         case ArgKind::Proxy: {
             const auto& proxy = std::get<std::shared_ptr<JInterfaceProxy>>(v);
             if (!proxy) return nullptr;
@@ -101,7 +104,8 @@ jobject ArgumentRefs::Make(const JArg& arg) {
             env_->SetIntArrayRegion(array, 0, static_cast<jsize>(ints.size()), ints.data());
             return array;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -127,10 +131,10 @@ jobject ArgumentRefs::Box(const JArg& arg) {
                                                static_cast<jdouble>(std::get<float>(v)));
             break;
         case ArgKind::Double:
-            box = env_->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf,
-                                               std::get<double>(v));
+            box = env_->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, std::get<double>(v));
             break;
-        default: break;
+        default:
+            break;
     }
     ThrowIfPending(env_);
     return Own(box);
@@ -140,11 +144,20 @@ template <class T>
 jvalue Widened(T v, JType type) {
     jvalue out{};
     switch (type) {
-        case JType::Int: out.i = static_cast<jint>(v); break;
-        case JType::Long: out.j = static_cast<jlong>(v); break;
-        case JType::Float: out.f = static_cast<jfloat>(v); break;
-        case JType::Double: out.d = static_cast<jdouble>(v); break;
-        default: break;
+        case JType::Int:
+            out.i = static_cast<jint>(v);
+            break;
+        case JType::Long:
+            out.j = static_cast<jlong>(v);
+            break;
+        case JType::Float:
+            out.f = static_cast<jfloat>(v);
+            break;
+        case JType::Double:
+            out.d = static_cast<jdouble>(v);
+            break;
+        default:
+            break;
     }
     return out;
 }
@@ -152,16 +165,21 @@ jvalue Widened(T v, JType type) {
 jvalue PrimitiveValue(const JArg& arg, JType type) {
     const auto& v = arg.Get();
     switch (KindOf(arg)) {
-        case ArgKind::Int: return Widened(*std::get_if<std::int32_t>(&v), type);
-        case ArgKind::Long: return Widened(*std::get_if<std::int64_t>(&v), type);
-        case ArgKind::Float: return Widened(*std::get_if<float>(&v), type);
-        case ArgKind::Double: return Widened(*std::get_if<double>(&v), type);
+        case ArgKind::Int:
+            return Widened(*std::get_if<std::int32_t>(&v), type);
+        case ArgKind::Long:
+            return Widened(*std::get_if<std::int64_t>(&v), type);
+        case ArgKind::Float:
+            return Widened(*std::get_if<float>(&v), type);
+        case ArgKind::Double:
+            return Widened(*std::get_if<double>(&v), type);
         case ArgKind::Boolean: {
             jvalue out{};
             out.z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
             return out;
         }
-        default: return jvalue{};
+        default:
+            return jvalue{};
     }
 }
 
@@ -175,7 +193,7 @@ bool StillFits(JNIEnv* env, const Resolution& r, ArgumentRefs& refs) {
 
 // The kinds of the arguments as a key, one letter each.
 class KindsKey {
-public:
+  public:
     explicit KindsKey(JArgView args) : letters_(args.size()) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             letters_[i] = static_cast<char>('a' + static_cast<int>(KindOf(args[i])));
@@ -184,7 +202,7 @@ public:
     }
     std::string_view View() { return {letters_.data(), size_}; }
 
-private:
+  private:
     SmallBuffer<char> letters_;
     std::size_t size_ = 0;
 };
@@ -196,8 +214,8 @@ bool Cacheable(JArgView args) {
     return true;
 }
 
-RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target,
-                     const Resolution& r, const jvalue* values) {
+RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target, const Resolution& r,
+                     const jvalue* values) {
     RawResult raw;
     raw.type = r.returnType;
     jvalue& v = raw.value;
@@ -343,13 +361,20 @@ template <class T>
 T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* kind) {
     const jvalue& v = raw.value;
     switch (raw.type) {
-        case JType::Byte: return static_cast<T>(v.b);
-        case JType::Char: return static_cast<T>(v.c);
-        case JType::Short: return static_cast<T>(v.s);
-        case JType::Int: return static_cast<T>(v.i);
-        case JType::Long: return static_cast<T>(v.j);
-        case JType::Float: return static_cast<T>(v.f);
-        case JType::Double: return static_cast<T>(v.d);
+        case JType::Byte:
+            return static_cast<T>(v.b);
+        case JType::Char:
+            return static_cast<T>(v.c);
+        case JType::Short:
+            return static_cast<T>(v.s);
+        case JType::Int:
+            return static_cast<T>(v.i);
+        case JType::Long:
+            return static_cast<T>(v.j);
+        case JType::Float:
+            return static_cast<T>(v.f);
+        case JType::Double:
+            return static_cast<T>(v.d);
         case JType::Ref: {
             const JniCache& c = Cache();
             return Unbox<T>(env, v.l, c.numberClass, what, kind, [&](jobject o) -> T {
@@ -364,7 +389,8 @@ T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* 
                 }
             });
         }
-        default: throw JavaError(std::string(what) + " gave no " + kind);
+        default:
+            throw JavaError(std::string(what) + " gave no " + kind);
     }
 }
 

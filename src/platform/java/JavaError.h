@@ -9,14 +9,14 @@ namespace store {
 // A failure of the Java bridge itself: no Java environment, no class, no method or overload
 // that fits, an ambiguous choice, a call on a null handle.
 class JavaError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A Java exception that a call raised; it has been cleared on the Java side. what() is the
 // Java message, or the exception's class name when the message is null.
 class JavaException : public JavaError {
-public:
+  public:
     JavaException(std::string javaClass, std::optional<std::string> javaMessage,
                   std::string stackTrace);
 
@@ -25,7 +25,7 @@ public:
     // The Java stack trace as printStackTrace writes it.
     const std::string& StackTrace() const { return stackTrace_; }
 
-private:
+  private:
     std::string javaClass_;
     std::optional<std::string> javaMessage_;
     std::string stackTrace_;

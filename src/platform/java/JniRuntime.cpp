@@ -50,7 +50,9 @@ void DetachThread(void* vm) {
     }
 }
 
-void MarkExiting() { exiting.store(true); }
+void MarkExiting() {
+    exiting.store(true);
+}
 
 JNIEnv* Attach(JavaVM* vm) {
     std::call_once(detachKeyOnce, [] { pthread_key_create(&detachKey, DetachThread); });
@@ -107,8 +109,8 @@ jmethodID StaticMethod(JNIEnv* env, jclass cls, const char* name, const char* si
 jobject DefaultLoader(JNIEnv* env) {
     detail::LocalRef<jclass> loaderClass(env, env->FindClass("java/lang/ClassLoader"));
     detail::ThrowIfPending(env);
-    jmethodID system = StaticMethod(env, loaderClass.get(), "getSystemClassLoader",
-                                    "()Ljava/lang/ClassLoader;");
+    jmethodID system =
+        StaticMethod(env, loaderClass.get(), "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
     jobject loader = env->CallStaticObjectMethod(loaderClass.get(), system);
     detail::ThrowIfPending(env);
     return loader;
@@ -116,9 +118,8 @@ jobject DefaultLoader(JNIEnv* env) {
 
 const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) {
     auto* c = new detail::JniCache();
-    detail::LocalRef<jobject> fallback(env,
-                                       applicationClassLoader == nullptr ? DefaultLoader(env)
-                                                                         : nullptr);
+    detail::LocalRef<jobject> fallback(
+        env, applicationClassLoader == nullptr ? DefaultLoader(env) : nullptr);
     if (applicationClassLoader == nullptr) applicationClassLoader = fallback.get();
     c->appLoader = env->NewGlobalRef(applicationClassLoader);
     {
@@ -158,12 +159,11 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     c->forName = StaticMethod(env, c->classClass, "forName",
                               "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
     c->classGetName = Method(env, c->classClass, "getName", "()Ljava/lang/String;");
-    c->classGetMethods =
-        Method(env, c->classClass, "getMethods", "()[Ljava/lang/reflect/Method;");
+    c->classGetMethods = Method(env, c->classClass, "getMethods", "()[Ljava/lang/reflect/Method;");
     c->classGetConstructors =
         Method(env, c->classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;");
-    c->classGetField = Method(env, c->classClass, "getField",
-                              "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
+    c->classGetField =
+        Method(env, c->classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
     c->classIsPrimitive = Method(env, c->classClass, "isPrimitive", "()Z");
     c->methodGetName = Method(env, c->methodClass, "getName", "()Ljava/lang/String;");
     c->methodGetParameterTypes =
@@ -191,8 +191,8 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     c->booleanBooleanValue = Method(env, c->booleanClass, "booleanValue", "()Z");
     c->describeThrowable = StaticMethod(env, c->throwablesClass, "describe",
                                         "(Ljava/lang/Throwable;)[Ljava/lang/String;");
-    c->createProxy = StaticMethod(env, c->handlerClass, "create",
-                                  "(Ljava/lang/Class;J)Ljava/lang/Object;");
+    c->createProxy =
+        StaticMethod(env, c->handlerClass, "create", "(Ljava/lang/Class;J)Ljava/lang/Object;");
     c->createRunnable =
         StaticMethod(env, c->nativeRunnableClass, "create", "(J)Ljava/lang/Runnable;");
     c->identityHashCode =
@@ -239,7 +239,9 @@ void Shutdown() {
     Classes().classes.clear();
 }
 
-bool Available() { return boundVm.load() != nullptr && !exiting.load(); }
+bool Available() {
+    return boundVm.load() != nullptr && !exiting.load();
+}
 
 JNIEnv* Env() {
     JavaVM* vm = boundVm.load(std::memory_order_acquire);
@@ -255,7 +257,9 @@ const JniCache& Cache() {
     return *cache;
 }
 
-bool CanRelease() noexcept { return boundVm.load() != nullptr && !exiting.load(); }
+bool CanRelease() noexcept {
+    return boundVm.load() != nullptr && !exiting.load();
+}
 
 JNIEnv* EnvForRelease() noexcept {
     JavaVM* vm = boundVm.load();
@@ -288,12 +292,11 @@ const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName) {
     }
     LocalRef<jstring> jname(env, ToJavaString(env, name));
     // loadClass does not know array classes; Class.forName through the same loader does.
-    LocalRef<jobject> cls(env, name.starts_with('[')
-                                   ? env->CallStaticObjectMethod(cache.classClass, cache.forName,
-                                                                 jname.get(), JNI_FALSE,
-                                                                 cache.appLoader)
-                                   : env->CallObjectMethod(cache.appLoader, cache.loadClass,
-                                                           jname.get()));
+    LocalRef<jobject> cls(
+        env, name.starts_with('[')
+                 ? env->CallStaticObjectMethod(cache.classClass, cache.forName, jname.get(),
+                                               JNI_FALSE, cache.appLoader)
+                 : env->CallObjectMethod(cache.appLoader, cache.loadClass, jname.get()));
     ThrowIfPending(env);
     const ClassInfo* info = InternClass(env, static_cast<jclass>(cls.get()));
     std::unique_lock lock(table.mutex);

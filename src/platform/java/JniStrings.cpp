@@ -101,8 +101,8 @@ std::string FromJavaString(JNIEnv* env, jstring text) {
 }
 
 std::string ClassNameOf(JNIEnv* env, jclass cls) {
-    LocalRef<jstring> name(
-        env, static_cast<jstring>(env->CallObjectMethod(cls, Cache().classGetName)));
+    LocalRef<jstring> name(env,
+                           static_cast<jstring>(env->CallObjectMethod(cls, Cache().classGetName)));
     ThrowIfPending(env);
     return FromJavaString(env, name.get());
 }

@@ -10,7 +10,7 @@ namespace store::java::detail {
 // the local reference table.
 template <class T = jobject>
 class LocalRef {
-public:
+  public:
     LocalRef(JNIEnv* env, T ref) noexcept : env_(env), ref_(ref) {}
     LocalRef(const LocalRef&) = delete;
     LocalRef& operator=(const LocalRef&) = delete;
@@ -24,14 +24,14 @@ public:
     T release() noexcept { return std::exchange(ref_, nullptr); }
     explicit operator bool() const noexcept { return ref_ != nullptr; }
 
-private:
+  private:
     JNIEnv* env_;
     T ref_;
 };
 
 // A local frame popped when the scope ends: every local made inside it is freed.
 class LocalFrame {
-public:
+  public:
     LocalFrame(JNIEnv* env, jint capacity);
     LocalFrame(const LocalFrame&) = delete;
     LocalFrame& operator=(const LocalFrame&) = delete;
@@ -42,7 +42,7 @@ public:
     // Pops the frame early, keeping `result` as a local of the outer frame.
     jobject PopKeeping(jobject result) noexcept;
 
-private:
+  private:
     JNIEnv* env_;
     bool popped_ = false;
 };

@@ -111,8 +111,8 @@ void Remember(const KeyView& key, const Resolution* resolution) {
 const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
                                  std::string_view kinds, ResultKind result) {
     const auto matches = [&](const FrontEntry& e) {
-        return e.cls == cls && e.type == type && e.result == result &&
-               SameText(e.kinds, kinds) && SameText(e.name, name);
+        return e.cls == cls && e.type == type && e.result == result && SameText(e.kinds, kinds) &&
+               SameText(e.name, name);
     };
     Front& f = front;
     if (matches(f.entries[f.last])) return f.entries[f.last].resolution;

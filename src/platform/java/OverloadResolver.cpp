@@ -13,31 +13,50 @@ namespace store::java::detail {
 
 const char* KindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::Int: return "int";
-        case ArgKind::Boolean: return "boolean";
-        case ArgKind::Long: return "long";
-        case ArgKind::Float: return "float";
-        case ArgKind::Double: return "double";
-        case ArgKind::Text: return "text";
-        case ArgKind::Object: return "object";
-        case ArgKind::Class: return "class";
-        case ArgKind::Proxy: return "proxy";
-        case ArgKind::Runnable: return "runnable";
-        case ArgKind::IntArray: return "int[]";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Boolean:
+            return "boolean";
+        case ArgKind::Long:
+            return "long";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Double:
+            return "double";
+        case ArgKind::Text:
+            return "text";
+        case ArgKind::Object:
+            return "object";
+        case ArgKind::Class:
+            return "class";
+        case ArgKind::Proxy:
+            return "proxy";
+        case ArgKind::Runnable:
+            return "runnable";
+        case ArgKind::IntArray:
+            return "int[]";
     }
     return "?";
 }
 
 const char* ResultKindName(ResultKind kind) {
     switch (kind) {
-        case ResultKind::Void: return "nothing";
-        case ResultKind::Int: return "int";
-        case ResultKind::Boolean: return "boolean";
-        case ResultKind::Long: return "long";
-        case ResultKind::Float: return "float";
-        case ResultKind::Double: return "double";
-        case ResultKind::Text: return "text";
-        case ResultKind::Object: return "object";
+        case ResultKind::Void:
+            return "nothing";
+        case ResultKind::Int:
+            return "int";
+        case ResultKind::Boolean:
+            return "boolean";
+        case ResultKind::Long:
+            return "long";
+        case ResultKind::Float:
+            return "float";
+        case ResultKind::Double:
+            return "double";
+        case ResultKind::Text:
+            return "text";
+        case ResultKind::Object:
+            return "object";
     }
     return "?";
 }
@@ -85,14 +104,22 @@ JType TypeOf(JNIEnv* env, const JniCache& c, jclass cls, std::string* nameOut) {
 // Rank on the primitive widening chain; char widens to int and beyond only.
 int WideningRank(JType t) {
     switch (t) {
-        case JType::Byte: return 0;
-        case JType::Short: return 1;
-        case JType::Char: return 1;
-        case JType::Int: return 2;
-        case JType::Long: return 3;
-        case JType::Float: return 4;
-        case JType::Double: return 5;
-        default: return -1;
+        case JType::Byte:
+            return 0;
+        case JType::Short:
+            return 1;
+        case JType::Char:
+            return 1;
+        case JType::Int:
+            return 2;
+        case JType::Long:
+            return 3;
+        case JType::Float:
+            return 4;
+        case JType::Double:
+            return 5;
+        default:
+            return -1;
     }
 }
 
@@ -106,23 +133,35 @@ bool PrimitiveWidens(JType from, JType to) {
 
 JType KindPrimitive(ArgKind kind) {
     switch (kind) {
-        case ArgKind::Int: return JType::Int;
-        case ArgKind::Boolean: return JType::Boolean;
-        case ArgKind::Long: return JType::Long;
-        case ArgKind::Float: return JType::Float;
-        case ArgKind::Double: return JType::Double;
-        default: return JType::Ref;
+        case ArgKind::Int:
+            return JType::Int;
+        case ArgKind::Boolean:
+            return JType::Boolean;
+        case ArgKind::Long:
+            return JType::Long;
+        case ArgKind::Float:
+            return JType::Float;
+        case ArgKind::Double:
+            return JType::Double;
+        default:
+            return JType::Ref;
     }
 }
 
 jclass BoxClass(const JniCache& c, ArgKind kind) {
     switch (kind) {
-        case ArgKind::Int: return c.integerClass;
-        case ArgKind::Boolean: return c.booleanClass;
-        case ArgKind::Long: return c.longClass;
-        case ArgKind::Float: return c.floatClass;
-        case ArgKind::Double: return c.doubleClass;
-        default: return nullptr;
+        case ArgKind::Int:
+            return c.integerClass;
+        case ArgKind::Boolean:
+            return c.booleanClass;
+        case ArgKind::Long:
+            return c.longClass;
+        case ArgKind::Float:
+            return c.floatClass;
+        case ArgKind::Double:
+            return c.doubleClass;
+        default:
+            return nullptr;
     }
 }
 
@@ -159,20 +198,25 @@ bool SameParameters(JNIEnv* env, const Candidate& a, const Candidate& b) {
 }
 
 bool ResultFits(JType type, ResultKind kind) {
-    const bool integral = type == JType::Int || type == JType::Short || type == JType::Byte ||
-                          type == JType::Char;
+    const bool integral =
+        type == JType::Int || type == JType::Short || type == JType::Byte || type == JType::Char;
     switch (kind) {
-        case ResultKind::Void: return true;
-        case ResultKind::Int: return integral || type == JType::Ref;
-        case ResultKind::Boolean: return type == JType::Boolean || type == JType::Ref;
-        case ResultKind::Long: return integral || type == JType::Long || type == JType::Ref;
+        case ResultKind::Void:
+            return true;
+        case ResultKind::Int:
+            return integral || type == JType::Ref;
+        case ResultKind::Boolean:
+            return type == JType::Boolean || type == JType::Ref;
+        case ResultKind::Long:
+            return integral || type == JType::Long || type == JType::Ref;
         case ResultKind::Float:
             return integral || type == JType::Long || type == JType::Float || type == JType::Ref;
         case ResultKind::Double:
             return integral || type == JType::Long || type == JType::Float ||
                    type == JType::Double || type == JType::Ref;
         case ResultKind::Text:
-        case ResultKind::Object: return type == JType::Ref;
+        case ResultKind::Object:
+            return type == JType::Ref;
     }
     return false;
 }
@@ -243,8 +287,8 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             std::string paramName;
             const JType paramType = TypeOf(env, c, paramClass, &paramName);
             candidate.signature += (p > 0 ? ", " : "") + paramName;
-            const int fit = Fit(env, c, KindOf(args[static_cast<std::size_t>(p)]),
-                                refs[p], paramType, paramClass);
+            const int fit = Fit(env, c, KindOf(args[static_cast<std::size_t>(p)]), refs[p],
+                                paramType, paramClass);
             if (fit == 0) {
                 fits = false;
                 break;
@@ -308,8 +352,8 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
     }
 
     if (pool.empty()) {
-        resolution->error = "no " + std::string(type == CallType::Constructor ? "" : "method ") +
-                            call + " fits";
+        resolution->error =
+            "no " + std::string(type == CallType::Constructor ? "" : "method ") + call + " fits";
         return resolution;
     }
     if (best.size() != 1) {

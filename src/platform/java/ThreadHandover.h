@@ -62,7 +62,7 @@ namespace store::java {
 // the call happens before the native code that work runs, and that code happens before what
 // this thread does after the call. Construct right before the call; it ends with its scope.
 class JavaWait {
-public:
+  public:
     JavaWait() { detail::HandOverFrom(&detail::toJava); }
     ~JavaWait() { detail::TakeOverFrom(&detail::fromJava); }
     JavaWait(const JavaWait&) = delete;

@@ -19,7 +19,7 @@ using desktop::JvmTest;
 using Text = std::optional<std::string>;
 
 class RecordingListener : public JInterfaceProxy {
-public:
+  public:
     RecordingListener() : JInterfaceProxy("com.storelayer.test.Listener") {
         Bind("onEvent", &RecordingListener::OnEvent);
         Bind("onFlag", &RecordingListener::OnFlag);
@@ -46,7 +46,7 @@ public:
 };
 
 class JInterfaceProxyTest : public JvmTest {
-protected:
+  protected:
     // Runs the collector and the cleaner until at most `count` proxies are alive (bounded).
     void CollectDownTo(std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -91,7 +91,7 @@ TEST_F(JInterfaceProxyTest, KeepsTheSameJavaObjectWhileJavaHoldsIt) {
 
 TEST_F(JInterfaceProxyTest, RejectsBindingsTheInterfaceDoesNotHave) {
     class Misnamed : public JInterfaceProxy {
-    public:
+      public:
         Misnamed() : JInterfaceProxy("com.storelayer.test.Listener") {
             Bind("onEvnet", &Misnamed::Handle);
         }

@@ -14,7 +14,7 @@ namespace {
 using desktop::JvmTest;
 
 class JRunnableTest : public JvmTest {
-protected:
+  protected:
     JClassRef events_{"com.storelayer.test.Events"};
 };
 

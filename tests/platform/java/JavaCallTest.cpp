@@ -14,7 +14,7 @@ using desktop::JvmTest;
 using Text = std::optional<std::string>;
 
 class JavaCallTest : public JvmTest {
-protected:
+  protected:
     JObjectRef overloads_ = JObjectRef::New("com.storelayer.test.Overloads");
 };
 
@@ -82,13 +82,16 @@ struct FailureCase {
 
 TEST_F(JavaCallTest, NamesClassMethodAndKindsWhenNothingFitsOrTheChoiceIsAmbiguous) {
     const FailureCase cases[] = {
-        {"pick", {JArg(std::int32_t{1}), JArg(std::int32_t{2})},
+        {"pick",
+         {JArg(std::int32_t{1}), JArg(std::int32_t{2})},
          "no method com.storelayer.test.Overloads.pick(int, int) fits"},
         {"nosuch", {}, "no method com.storelayer.test.Overloads.nosuch() fits"},
         {"widen", {JArg("x")}, "no method com.storelayer.test.Overloads.widen(text) fits"},
-        {"ambiguous", {JArg(std::int32_t{1}), JArg(std::int32_t{2})},
+        {"ambiguous",
+         {JArg(std::int32_t{1}), JArg(std::int32_t{2})},
          "ambiguous call com.storelayer.test.Overloads.ambiguous(int, int)"},
-        {"nullable", {JArg(JObjectRef())},
+        {"nullable",
+         {JArg(JObjectRef())},
          "ambiguous call com.storelayer.test.Overloads.nullable(null)"},
     };
     for (int round = 0; round < 2; ++round) {  // the second round answers from the cache
@@ -113,7 +116,7 @@ TEST_F(JavaCallTest, ConvertsArgumentsAndResultsOfEveryKind) {
     EXPECT_DOUBLE_EQ(cls.CallStatic<double>("third", {9.0}), 3.0);
     EXPECT_FALSE(cls.CallStatic<bool>("not", {true}));
     EXPECT_EQ(cls.CallStatic<std::int32_t>("small"), 7);
-    EXPECT_EQ(cls.CallStatic<std::int32_t>("boxedInt"), 41);     // unboxed from Object
+    EXPECT_EQ(cls.CallStatic<std::int32_t>("boxedInt"), 41);  // unboxed from Object
     EXPECT_EQ(cls.CallStatic<std::int64_t>("boxedInt"), 41);
     EXPECT_TRUE(cls.CallStatic<bool>("boxedTrue"));
     EXPECT_EQ(cls.CallStatic<Text>("echo", {"Grüße 你好 🎵"}), "Grüße 你好 🎵");
@@ -171,9 +174,9 @@ TEST_F(JavaCallTest, FindsClassesThroughTheApplicationLoaderOnNativeThreads) {
     }).join();
     EXPECT_EQ(name, "com.storelayer.test.Overloads");
     EXPECT_TRUE(loader.IsSameObject(appLoader));
-    EXPECT_EQ(JClassRef("com.storelayer.test.Overloads")
-                  .CallStatic<Text>("className", {JClassRef("[I")}),
-              "[I");
+    EXPECT_EQ(
+        JClassRef("com.storelayer.test.Overloads").CallStatic<Text>("className", {JClassRef("[I")}),
+        "[I");
     try {
         JClassRef missing("com.storelayer.test.NoSuchClass");
         ADD_FAILURE() << "a missing class was found";

@@ -13,7 +13,7 @@ namespace {
 using desktop::JvmTest;
 
 class JavaExceptionTest : public JvmTest {
-protected:
+  protected:
     JClassRef thrower_{"com.storelayer.test.Thrower"};
 };
 

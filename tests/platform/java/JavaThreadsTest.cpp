@@ -26,8 +26,9 @@ TEST_F(JavaThreadsTest, RoundTripsAHundredThousandElementsWithoutFillingTheLocal
         array.CallStatic<JObjectRef>("newInstance", {JClassRef("java.lang.Integer"), kLength});
     std::thread([&] {
         for (std::int32_t i = 0; i < kLength; ++i) {
-            array.CallStatic("set", {ints, i, JClassRef("java.lang.Integer")
-                                                  .CallStatic<JObjectRef>("valueOf", {i * 3})});
+            array.CallStatic(
+                "set", {ints, i,
+                        JClassRef("java.lang.Integer").CallStatic<JObjectRef>("valueOf", {i * 3})});
         }
         std::int64_t sum = 0;
         for (std::int32_t i = 0; i < kLength; ++i) {
@@ -68,10 +69,10 @@ TEST_F(JavaThreadsTest, ManyNativeThreadsCallThroughTheSharedMethodCacheAtOnce) 
                 if (overloads.Call<std::int32_t>("add", {i, t}) != 100 + i + t) ++wrong;
                 if (cls.CallStatic<std::int32_t>("twice", {i}) != 2 * i) ++wrong;
                 const char* expected = i % 2 == 0 ? "long" : "String";
-                const auto picked = i % 2 == 0 ? overloads.Call<std::optional<std::string>>(
-                                                     "pick", {std::int64_t{i}})
-                                               : overloads.Call<std::optional<std::string>>(
-                                                     "pick", {"text"});
+                const auto picked =
+                    i % 2 == 0
+                        ? overloads.Call<std::optional<std::string>>("pick", {std::int64_t{i}})
+                        : overloads.Call<std::optional<std::string>>("pick", {"text"});
                 if (picked != expected) ++wrong;
             }
         });
