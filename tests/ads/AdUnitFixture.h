@@ -16,25 +16,9 @@
 #include "desktop/storesim/StoreSimulator.h"
 #include "platform/java/Java.h"
 #include "sdk/VivoSDKManager.h"
+#include "tests/support/Journal.h"
 
 namespace store::testing {
-
-// What handlers saw, in order, from whichever thread they ran on.
-class Journal {
-  public:
-    void Add(std::string entry) {
-        const std::lock_guard lock(mutex_);
-        entries_.push_back(std::move(entry));
-    }
-    std::vector<std::string> Entries() const {
-        const std::lock_guard lock(mutex_);
-        return entries_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> entries_;
-};
 
 // Holds the Android UI thread inside a posted action until released, so that a test can act between
 // a load request and the run of its action.

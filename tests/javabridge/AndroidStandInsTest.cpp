@@ -8,35 +8,19 @@
 
 #include "AndroidTestFixture.h"
 #include "platform/java/Java.h"
+#include "tests/support/Journal.h"
 
 namespace store::testing {
 namespace {
 
 using AndroidStandInsTest = AndroidTest;
 
-// What the posted actions saw, in the order they ran.
-class RunLog {
-  public:
-    void Add(std::string entry) {
-        const std::lock_guard lock(mutex_);
-        entries_.push_back(std::move(entry));
-    }
-    std::vector<std::string> Entries() const {
-        const std::lock_guard lock(mutex_);
-        return entries_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> entries_;
-};
-
 void Post(const JObjectRef& activity, std::function<void()> action) {
     activity.Call("runOnUiThread", {JRunnable::Make(std::move(action))});
 }
 
 TEST_F(AndroidStandInsTest, QueuedActionsRunOnTheUiThreadInPostingOrder) {
-    RunLog log;
+    Journal log;
     constexpr int kActions = 50;
     for (int i = 0; i < kActions; ++i) {
         Post(activity_, [&log, i] { log.Add(std::to_string(i) + "@" + JavaThreadName()); });
@@ -51,7 +35,7 @@ TEST_F(AndroidStandInsTest, QueuedActionsRunOnTheUiThreadInPostingOrder) {
 }
 
 TEST_F(AndroidStandInsTest, PostingFromTheUiThreadRunsAtOnce) {
-    RunLog log;
+    Journal log;
     const JObjectRef activity = activity_;
     Post(activity_, [&log, activity] {
         log.Add("outer begins");
@@ -69,7 +53,7 @@ TEST_F(AndroidStandInsTest, PostingFromTheUiThreadRunsAtOnce) {
 }
 
 TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
-    RunLog log;
+    Journal log;
     Post(activity_, [] { throw std::runtime_error("action broke"); });
     Post(activity_, [&log] { log.Add("after"); });
     activity_.Call("waitIdle");
@@ -83,7 +67,7 @@ TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
 }
 
 TEST_F(AndroidStandInsTest, WaitIdleOnTheUiThreadIsRefused) {
-    RunLog log;
+    Journal log;
     const JObjectRef activity = activity_;
     Post(activity_, [&log, activity] {
         try {
@@ -98,7 +82,7 @@ TEST_F(AndroidStandInsTest, WaitIdleOnTheUiThreadIsRefused) {
 }
 
 TEST_F(AndroidStandInsTest, AFinishedActivityRunsWhatWasQueuedAndRefusesMore) {
-    RunLog log;
+    Journal log;
     for (int i = 0; i < 3; ++i) Post(activity_, [&log, i] { log.Add(std::to_string(i)); });
     activity_.Call("finish");
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"0", "1", "2"}));

@@ -178,12 +178,8 @@ JObjectRef JInterfaceProxy::JavaObject() {
     std::lock_guard lock(javaSide_->mutex);
     // Java threads calling the proxy get it from Java, after this thread handed it over.
     java::detail::HandOverFrom(this);
-    if (javaSide_->weak != nullptr) {
-        jobject alive = env->NewLocalRef(javaSide_->weak);
-        if (alive != nullptr) return JObjectRef::FromLocal(env, alive);
-        env->DeleteWeakGlobalRef(javaSide_->weak);
-        javaSide_->weak = nullptr;
-    }
+    if (jobject alive = java::detail::LocalFromWeak(env, javaSide_->weak))
+        return JObjectRef::FromLocal(env, alive);
     if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
     auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
     java::detail::HandOverFrom(box.get());

@@ -42,12 +42,8 @@ JObjectRef JRunnable::JavaObject() {
     std::lock_guard lock(state_->mutex);
     // Whatever runs the runnable gets it from Java, after this thread handed it over.
     java::detail::HandOverFrom(this);
-    if (state_->weak != nullptr) {
-        jobject alive = env->NewLocalRef(state_->weak);
-        if (alive != nullptr) return JObjectRef::FromLocal(env, alive);
-        env->DeleteWeakGlobalRef(state_->weak);
-        state_->weak = nullptr;
-    }
+    if (jobject alive = java::detail::LocalFromWeak(env, state_->weak))
+        return JObjectRef::FromLocal(env, alive);
     auto box = std::make_unique<RunnableBox>(shared_from_this());
     java::detail::HandOverFrom(box.get());
     jobject object = env->CallStaticObjectMethod(c.nativeRunnableClass, c.createRunnable,

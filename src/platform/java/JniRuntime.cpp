@@ -281,6 +281,14 @@ void ReleaseWeak(jweak ref) noexcept {
     if (JNIEnv* env = EnvForRelease()) env->DeleteWeakGlobalRef(ref);
 }
 
+jobject LocalFromWeak(JNIEnv* env, jweak& weak) {
+    if (weak == nullptr) return nullptr;
+    if (jobject alive = env->NewLocalRef(weak)) return alive;
+    env->DeleteWeakGlobalRef(weak);
+    weak = nullptr;
+    return nullptr;
+}
+
 const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName) {
     const JniCache& cache = Cache();
     ClassTable& table = Classes();

@@ -84,6 +84,9 @@ JNIEnv* EnvForRelease() noexcept;
 // Deletes a global or weak global reference if the JVM still allows it.
 void ReleaseGlobal(jobject ref) noexcept;
 void ReleaseWeak(jweak ref) noexcept;
+// A new local reference to what `weak` names; null once that has been collected, in which case
+// `weak` is deleted and cleared.
+jobject LocalFromWeak(JNIEnv* env, jweak& weak);
 
 struct ClassInfo;
 
