@@ -6,8 +6,6 @@
 
 namespace store {
 
-const std::string VivoAdErrorObjectAgent::classpath = "com.vivo.mobilead.unified.base.VivoAdError";
-
 VivoAdErrorObjectAgent::VivoAdErrorObjectAgent(JObjectRef object) : javaObject(std::move(object)) {}
 
 std::int32_t VivoAdErrorObjectAgent::getCode() const {

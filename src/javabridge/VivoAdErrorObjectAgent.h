@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/java/JObjectRef.h"
 
@@ -28,7 +29,7 @@ class VivoAdErrorObjectAgent {
     JObjectRef javaObject;
 
   private:
-    static const std::string classpath;
+    static constexpr std::string_view classpath = "com.vivo.mobilead.unified.base.VivoAdError";
 };
 
 }  // namespace store

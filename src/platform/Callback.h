@@ -26,13 +26,18 @@ class Callback {
 
     Callback() = default;
 
-    // One handler with an identity of its own.
+    // One handler with an identity of its own. An empty function (a null std::function or
+    // function pointer) makes an empty list, so subscribing it changes nothing.
     template <class F>
     requires(!std::same_as<std::remove_cvref_t<F>, Callback> &&
              std::is_invocable_v<std::remove_cvref_t<F>&, Args...>)
-        Callback(F&& handler)  // NOLINT(google-explicit-constructor): handlers read like values
-        : handlers_(std::make_shared<const List>(
-              List{std::make_shared<const Function>(std::forward<F>(handler))})) {}
+        Callback(F&& handler) {  // NOLINT(google-explicit-constructor): handlers read like values
+        if constexpr (std::is_constructible_v<bool, const std::remove_cvref_t<F>&>) {
+            if (!static_cast<bool>(handler)) return;
+        }
+        handlers_ = std::make_shared<const List>(
+            List{std::make_shared<const Function>(std::forward<F>(handler))});
+    }
 
     bool IsEmpty() const { return !handlers_ || handlers_->empty(); }
     explicit operator bool() const { return !IsEmpty(); }

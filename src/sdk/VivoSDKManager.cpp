@@ -30,6 +30,18 @@ std::string Join(std::string_view a, std::string_view b) {
     return line;
 }
 
+// Runs `work`; a failure of any kind becomes one error line: the prefix, then its message.
+template <class Work>
+void LoggingFailure(std::string_view prefix, Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        LogError(Join(prefix, e.what()));
+    } catch (...) {
+        LogError(Join(prefix, "unknown error"));
+    }
+}
+
 }  // namespace
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
@@ -101,7 +113,7 @@ void VivoSDKManager::InitBaseSDK(
     Callback<int> onVivoAccountLogoutCallback, Callback<> onVivoAccountLoginCancelCallback,
     Callback<std::string, std::string, std::string> onVivoAccountLoginCallback) {
     if (!Application().IsMobilePlatform()) return;
-    try {
+    LoggingFailure(kBaseSdkError, [&] {
         auto proxy = std::make_shared<VivoAccountCallback>();
         proxy->onVivoAccountLogoutCallback += onVivoAccountLogoutCallback;
         proxy->onVivoAccountLoginCancelCallback += onVivoAccountLoginCancelCallback;
@@ -109,26 +121,22 @@ void VivoSDKManager::InitBaseSDK(
         PostToUiThread(kBaseSdkError, [proxy](VivoSDKManager& m) {
             CallInitializer("InitBaseSDK", {m.CurrentActivity, proxy});
         });
-    } catch (const std::exception& e) {
-        LogError(Join(kBaseSdkError, e.what()));
-    }
+    });
 }
 
 void VivoSDKManager::InitBaseSDK() {
     if (!Application().IsMobilePlatform()) return;
-    try {
+    LoggingFailure(kBaseSdkError, [&] {
         PostToUiThread(kBaseSdkError, [](VivoSDKManager& m) {
             CallInitializer("InitBaseSDK_NoLogin", {m.CurrentActivity});
         });
-    } catch (const std::exception& e) {
-        LogError(Join(kBaseSdkError, e.what()));
-    }
+    });
 }
 
 void VivoSDKManager::InitADSDK(Callback<> onSuccessCallback,
                                Callback<VivoAdErrorObjectAgent> onFailedCallback) {
     if (!Application().IsMobilePlatform()) return;
-    try {
+    LoggingFailure(kAdSdkError, [&] {
         auto proxy = std::make_shared<VInitCallback>();
         proxy->suceessCallback += onSuccessCallback;
         proxy->failedCallback += onFailedCallback;
@@ -136,14 +144,12 @@ void VivoSDKManager::InitADSDK(Callback<> onSuccessCallback,
             CallInitializer("InitADSDK", {m.CurrentActivity, std::string(ConstantValue::mediaId),
                                           m.isDebugMode, proxy});
         });
-    } catch (const std::exception& e) {
-        LogError(Join(kAdSdkError, e.what()));
-    }
+    });
 }
 
 void VivoSDKManager::ExitGame() {
     if (!Application().IsMobilePlatform()) return;
-    try {
+    LoggingFailure(kExitError, [&] {
         auto proxy = std::make_shared<VivoExitCallback>();
         // Quit is safe from the SDK thread that confirms: it takes effect on the main loop.
         proxy->onExitConfirmCallback += Callback<>([] { Application().Quit(); });
@@ -152,14 +158,12 @@ void VivoSDKManager::ExitGame() {
             CallInitializer("ExitGame", {m.CurrentActivity, proxy});
         });
         LogInfo("弹出，退出引导");
-    } catch (const std::exception& e) {
-        LogError(Join(kExitError, e.what()));
-    }
+    });
 }
 
 void VivoSDKManager::RealNameInfo() {
     if (!Application().IsMobilePlatform()) return;
-    try {
+    LoggingFailure(kRealNameError, [&] {
         auto proxy = std::make_shared<VivoRealNameInfoCallback>();
         proxy->onGetRealNameInfoSuccCallback +=
             Callback<std::string, std::string>([](const std::string& flag, const std::string& age) {
@@ -169,20 +173,16 @@ void VivoSDKManager::RealNameInfo() {
         PostToUiThread(kRealNameError, [proxy](VivoSDKManager& m) {
             CallInitializer("RealNameInfo", {m.CurrentActivity, proxy});
         });
-    } catch (const std::exception& e) {
-        LogError(Join(kRealNameError, e.what()));
-    }
+    });
 }
 
 void VivoSDKManager::JumpGameCenter() {
     if (!Application().IsMobilePlatform()) return;
-    try {
+    LoggingFailure(kGameCenterError, [&] {
         PostToUiThread(kGameCenterError, [](VivoSDKManager& m) {
             CallInitializer("JumpGameCenter", {m.CurrentActivity});
         });
-    } catch (const std::exception& e) {
-        LogError(Join(kGameCenterError, e.what()));
-    }
+    });
 }
 
 void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,
@@ -192,11 +192,7 @@ void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,
         [self = SharedSelf(), prefix = std::string(errorPrefix), action = std::move(action)] {
             // A Java exception escaping a UI-thread runnable would end the app on Android, so a
             // failing SDK call is logged with the call's prefix instead.
-            try {
-                action(*self);
-            } catch (const std::exception& e) {
-                LogError(prefix + e.what());
-            }
+            LoggingFailure(prefix, [&] { action(*self); });
         });
     CurrentActivity.Call<void>("runOnUiThread", {runnable});
 }

@@ -58,6 +58,18 @@ TEST(Callback, RemovesTheLastContiguousRun) {
     EXPECT_TRUE(((a + b) - (a + b)).IsEmpty());
 }
 
+TEST(Callback, AnEmptyFunctionIsAnEmptyList) {
+    int runs = 0;
+    Callback<> real([&] { ++runs; });
+    const Callback<> fromEmpty{std::function<void()>{}};
+    void (*nullPointer)() = nullptr;
+    EXPECT_TRUE(fromEmpty.IsEmpty());
+    EXPECT_TRUE(Callback<>(nullPointer).IsEmpty());
+    EXPECT_EQ(fromEmpty + real, real);
+    (fromEmpty + real)();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(Callback, SameCodeTwiceIsTwoHandlers) {
     int runs = 0;
     auto make = [&] { return Callback<>([&] { ++runs; }); };

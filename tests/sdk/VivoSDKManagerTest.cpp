@@ -109,6 +109,38 @@ TEST_F(VivoSDKManagerTest, TakesTheActivityAndSurvivesScreenChanges) {
     EXPECT_EQ(CountLines("弹出，退出引导"), 2);
 }
 
+TEST_F(VivoSDKManagerTest, BackKeyOnTwoConsecutiveFramesAsksTwice) {
+    Launch();
+    StoreSimulator::AnswerExitCancel(100);
+    stack_->Host().PressBackKey();
+    stack_->Step();
+    stack_->Host().PressBackKey();
+    stack_->Step();
+    Run(1.0);
+    EXPECT_EQ(Methods(InitializerCalls()), (std::vector<std::string>{"ExitGame", "ExitGame"}));
+    EXPECT_EQ(CountLines("弹出，退出引导"), 2);
+    // Each request had its own listener: both were told the dialog was cancelled.
+    int cancels = 0;
+    for (const auto& event : StoreSimulator::Deliveries())
+        cancels += event.method == "onExitCancel";
+    EXPECT_EQ(cancels, 2);
+}
+
+// The posted actions read the manager's fields when they run, not when they were posted.
+TEST_F(VivoSDKManagerTest, ActionsReadTheDebugFlagWhenTheyRun) {
+    Launch();
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    stack_->Activity().Call<void>("runOnUiThread", {JRunnable::Make([gate] { gate.wait(); })});
+    Manager().InitSDK();
+    Manager().isDebugMode = true;
+    release.set_value();
+    stack_->AwaitUiIdle();
+    const auto calls = InitializerCalls();
+    ASSERT_EQ(Methods(calls), (std::vector<std::string>{"InitBaseSDK_NoLogin", "InitADSDK"}));
+    EXPECT_EQ(calls[1].args[2], "true");
+}
+
 TEST_F(VivoSDKManagerTest, FrameStepGrowsBothTimers) {
     Launch();
     Manager().intervalTime = 0;
@@ -227,6 +259,7 @@ TEST_F(VivoSDKManagerTest, WithoutAnActivityEveryCallLogsItsPrefixAndPostsNothin
     };
     const Case cases[] = {
         {&VivoSDKManager::JumpGameCenter, "跳转 跳转游戏中心: "},
+        {&VivoSDKManager::InitSDK, "初始化基础SDK失败: "},
         {&VivoSDKManager::ExitGame, "弹出退出引导-异常: "},
         {&VivoSDKManager::RealNameInfo, "调用防沉迷: "},
     };
@@ -235,9 +268,17 @@ TEST_F(VivoSDKManagerTest, WithoutAnActivityEveryCallLogsItsPrefixAndPostsNothin
         const auto before = stack_->Log().Lines().size();
         (Manager().*c.call)();
         const auto lines = stack_->Log().Lines();
-        ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_EQ(lines.back().text.rfind(c.prefix, 0), 0u) << lines.back().text;
-        EXPECT_GT(lines.back().text.size(), c.prefix.size());  // the error's message follows
+        ASSERT_GT(lines.size(), before);
+        EXPECT_EQ(lines[before].text.rfind(c.prefix, 0), 0u) << lines[before].text;
+        EXPECT_GT(lines[before].text.size(), c.prefix.size());  // the error's message follows
+        if (c.call == &VivoSDKManager::InitSDK) {
+            // Both start-ups fail on the absent activity; the units are still created.
+            ASSERT_EQ(lines.size(), before + 3);
+            EXPECT_EQ(lines[before + 1].text.rfind("初始化广告SDK失败: ", 0), 0u);
+            EXPECT_EQ(lines[before + 2].text, "AD SDK Bridge 创建完毕");
+        } else {
+            EXPECT_EQ(lines.size(), before + 1);
+        }
     }
     EXPECT_FALSE(AnyLineContains("弹出，退出引导"));
     Run(1.0);
