@@ -53,9 +53,10 @@ void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
     if (!Application().IsMobilePlatform()) return;
     auto self = shared_from_this();
     std::string operation = std::string(unit) + "." + std::string(method);
-    PostToUiThread(TakeActivity(), std::move(operation), [self = std::move(self), &bridge, method] {
-        if (bridge) bridge.Call<void>(method);
-    });
+    PostToUiThread(TakeActivity(), std::move(operation),
+                   [self = std::move(self), &bridge, method = std::string(method)] {
+                       if (bridge) bridge.Call<void>(method);
+                   });
 }
 
 bool ADBridge::RefusesLoad(const char* refusal) const {

@@ -44,6 +44,16 @@ class ForThisLoad {
     Callback<Args...> saved_;
 };
 
+// Shows the ad on the unit whose load the handler serves, if that unit still exists. The
+// handler must not own the unit: the unit owns its Java bridge object, which holds the load's
+// listener, which holds the handler, and Java cannot collect a cycle through a global reference.
+template <class Unit>
+auto ShowOn(const std::shared_ptr<Unit>& unit) {
+    return [weak = std::weak_ptr<Unit>(unit)](const auto&...) {
+        if (auto alive = weak.lock()) alive->ShowAD();
+    };
+}
+
 constexpr auto kAppend = How::Append;
 constexpr auto kReplace = How::Replace;
 
@@ -89,8 +99,7 @@ void VivoSDKManager::CreateADs() {
 void VivoSDKManager::ShowSplash() {
     auto unit = AD_SplashAD;
     SplashAD& splash = Require(unit, "AD_SplashAD");
-    ForThisLoad ready(splash.onAdReadyCallback,
-                      Callback<JObjectRef>([unit](const JObjectRef&) { unit->ShowAD(); }), kAppend);
+    ForThisLoad ready(splash.onAdReadyCallback, Callback<JObjectRef>(ShowOn(unit)), kAppend);
     ForThisLoad shown(splash.onAdShowCallback, Callback<>([] { LogInfo("SplashAD广告展示成功"); }),
                       kAppend);
     ForThisLoad timeOver(splash.onAdTimeOverCallback,
@@ -105,8 +114,7 @@ void VivoSDKManager::ShowBanner() {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(banner.onAdReadyCallback,
-                      Callback<JObjectRef>([unit](const JObjectRef&) { unit->ShowAD(); }), kAppend);
+    ForThisLoad ready(banner.onAdReadyCallback, Callback<JObjectRef>(ShowOn(unit)), kAppend);
     banner.LoadAD();
 }
 
@@ -123,8 +131,7 @@ void VivoSDKManager::ShowInterstitial() {
     const std::string postId(ConstantValue::vivo_InterAD);
     {
         std::weak_ptr<Component> self = weak_from_this();
-        ForThisLoad ready(interstitial.onAdReadyCallback, Callback<>([unit] { unit->ShowAD(); }),
-                          kAppend);
+        ForThisLoad ready(interstitial.onAdReadyCallback, Callback<>(ShowOn(unit)), kAppend);
         // The fallback reads the UI layout, which belongs to the main loop thread.
         ForThisLoad failed(
             interstitial.onAdFailedCallback,
@@ -152,7 +159,7 @@ void VivoSDKManager::ShowInterstitialVideoAD() {
     }
     const std::string postId(ConstantValue::vivo_InterVideoAD);
     {
-        ForThisLoad ready(video.onAdReadyCallback, Callback<>([unit] { unit->ShowAD(); }), kAppend);
+        ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(unit)), kAppend);
         video.LoadAD(postId);
     }
     LogInfo("TestAD:OnClickIntersitiaVideoAD:开始加载IntersitialVideoAD广告,PostID:" + postId);
@@ -163,9 +170,10 @@ void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
     NativeTemplateAD& native = Require(unit, "AD_NativeTemplateAD");
     native.videoPolicy = 1;
     native.SetTargetPos(adTargetPosSize);
-    ForThisLoad ready(native.onAdReadyCallback, Callback<JObjectRef>([unit](const JObjectRef&) {
+    ForThisLoad ready(native.onAdReadyCallback,
+                      Callback<JObjectRef>([show = ShowOn(unit)](const JObjectRef& view) {
                           LogInfo("AdReady");
-                          unit->ShowAD();
+                          show(view);
                       }),
                       kReplace);
     ForThisLoad failed(native.onAdFailedCallback,
@@ -191,7 +199,7 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(video.onAdReadyCallback, Callback<>([unit] { unit->ShowAD(); }), kReplace);
+    ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(unit)), kReplace);
     // The reward changes game state, which the main loop thread owns.
     ForThisLoad verified(video.onRewardVerifyCallback,
                          Callback<>([reward] { MainThread().Post([reward] { reward(); }); }),

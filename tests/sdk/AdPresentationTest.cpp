@@ -248,6 +248,9 @@ TEST_F(AdPresentationTest, InterstitialVideoPacingThenThrottle) {
     Run(1.0);
     EXPECT_EQ(Count(BridgeCalls("InterstitialVideoADShowBridge"), "LoadAD"), 1);
     EXPECT_EQ(Lines("ShowAd"), 3u);
+    EXPECT_EQ(Lines("TestAD:OnClickIntersitiaVideoAD:开始加载IntersitialVideoAD广告,PostID:" +
+                    std::string(ConstantValue::vivo_InterVideoAD)),
+              1u);
 }
 
 TEST_F(AdPresentationTest, LoadingTextStaysTwoSecondsAfterTheLatestShowTxt) {
@@ -281,6 +284,63 @@ TEST_F(AdPresentationTest, SplashRequestsEachLoadAndShowOnce) {
     EXPECT_EQ(Lines("SplashAD广告展示成功"), shownBefore + 1);
     EXPECT_EQ(Lines("SplashAD广告展示超时"), overBefore + 1);
     EXPECT_TRUE(Manager().AD_SplashAD->onAdReadyCallback.IsEmpty());
+}
+
+TEST_F(AdPresentationTest, NativeAdReplacesItsOwnHandlersForItsLoadOnly) {
+    StoreSimulator::AnswerAdNoFill(SimAdKind::NativeTemplate, 40218, "no fill", 200);
+    auto& native = *Manager().AD_NativeTemplateAD;
+    int othersFailed = 0;
+    int othersClicked = 0;
+    native.onAdFailedCallback +=
+        Callback<VivoAdErrorObjectAgent>([&](const VivoAdErrorObjectAgent&) { ++othersFailed; });
+    native.onAdClickCallback += Callback<JObjectRef>([&](const JObjectRef&) { ++othersClicked; });
+    native.videoPolicy = 2;
+    Manager().ShowNativeAD(Manager().trect);
+    EXPECT_EQ(native.videoPolicy.load(), 1);
+    Run(1.0);
+    EXPECT_EQ(Lines("onAdFailed"), 1u);
+    EXPECT_EQ(othersFailed, 0);  // replaced for that load
+    // ... but still on the unit for the loads others start.
+    EXPECT_EQ(native.onAdFailedCallback.Size(), 1u);
+    EXPECT_EQ(native.onAdClickCallback.Size(), 1u);
+    native.LoadAD();
+    Run(1.0);
+    EXPECT_EQ(othersFailed, 1);
+    EXPECT_EQ(Lines("onAdFailed"), 1u);
+}
+
+TEST_F(AdPresentationTest, ALaterRewardedRequestLeavesTheEarlierLoadsReward) {
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 200, "show@0 reward@6000 close@6500");
+    std::vector<std::string> granted;
+    Manager().ShowRewardVideo(Callback<>([&] { granted.push_back("first"); }));
+    Run(4.0);  // the first video plays; the throttle window has run out
+    Manager().ShowRewardVideo(Callback<>([&] { granted.push_back("second"); }));
+    Run(3.0);
+    EXPECT_EQ(granted, std::vector<std::string>{"first"});
+    Run(5.0);
+    EXPECT_EQ(granted, (std::vector<std::string>{"first", "second"}));
+}
+
+// A shown unit must not keep itself alive: the old units go when a new InitSDK replaces them.
+TEST_F(AdPresentationTest, ShownUnitsAreReleasedWhenInitSdkReplacesThem) {
+    StoreSimulator::AnswerAdFill(SimAdKind::Splash, 100, "show@0");
+    StoreSimulator::AnswerAdFill(SimAdKind::Banner, 100, "show@0");
+    StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 100, "show@0");
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@100");
+    Run(6.0);
+    Manager().ShowSplash();
+    Manager().ShowBanner();
+    Manager().ShowInterstitialAdA();
+    Manager().ShowRewardVideo(Callback<>([] {}));
+    Run(2.0);
+    ASSERT_EQ(Count(BridgeCalls("RewardVideoADShowBridge"), "ShowAD"), 1);
+    const std::vector<std::weak_ptr<ADBridge>> old = {Manager().AD_SplashAD, Manager().AD_BannerAD,
+                                                      Manager().AD_InterstitialAD,
+                                                      Manager().AD_RewardVideoAD};
+    Manager().InitSDK();
+    stack_->Step();
+    stack_->AwaitUiIdle();
+    for (const auto& unit : old) EXPECT_TRUE(unit.expired());
 }
 
 TEST_F(AdPresentationTest, PrivacyOpensThePolicyPage) {
