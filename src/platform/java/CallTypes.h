@@ -38,11 +38,6 @@ inline ArgKind KindOf(const JArg& arg) {
     return static_cast<ArgKind>(arg.Get().index());
 }
 
-// Kinds whose applicability depends on the run-time class of the argument.
-inline bool DependsOnRuntimeClass(ArgKind kind) {
-    return kind == ArgKind::Object || kind == ArgKind::Proxy;
-}
-
 inline bool IsReferenceKind(ArgKind kind) {
     return kind >= ArgKind::Text;
 }
@@ -50,12 +45,10 @@ inline bool IsReferenceKind(ArgKind kind) {
 const char* KindName(ArgKind kind);
 const char* ResultKindName(ResultKind kind);
 
-// One parameter of a chosen method: its JNI type, whether the argument is boxed for it, and
-// for arguments whose fit depends on their run-time class the parameter class to re-check.
+// One parameter of a chosen method: its JNI type and whether the argument is boxed for it.
 struct Param {
     JType type = JType::Ref;
     bool box = false;
-    jclass recheck = nullptr;  // global reference owned by the resolution
 };
 
 // The outcome of choosing a method: its id and how to pass arguments, or why nothing fits.
@@ -63,14 +56,12 @@ struct Resolution {
     jmethodID id = nullptr;
     JType returnType = JType::Void;
     std::vector<Param> params;
-    bool recheck = false;
     bool boxes = false;  // some primitive argument is boxed for a reference parameter
     std::string error;   // set for a miss
 
     Resolution() = default;
     Resolution(const Resolution&) = delete;
     Resolution& operator=(const Resolution&) = delete;
-    ~Resolution();
 };
 
 }  // namespace store::java::detail

@@ -76,6 +76,12 @@ const java::detail::ClassInfo* JObjectRef::ClassOf(JNIEnv* env) const {
     return info;
 }
 
+namespace java::detail {
+const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object) {
+    return object.ClassOf(env);
+}
+}  // namespace java::detail
+
 JObjectRef JObjectRef::New(std::string_view className) {
     return New(className, JArgView{});
 }

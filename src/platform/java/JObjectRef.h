@@ -11,9 +11,12 @@
 namespace store {
 
 class JArgView;
+class JObjectRef;
 namespace java::detail {
 struct ClassInfo;
-}
+// The bridge's record of the object's class, kept in the handle after the first lookup.
+const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object);
+}  // namespace java::detail
 
 // An owned handle to a Java object (a global reference), or none. Copying makes a new,
 // independent handle to the same object; releasing works from any thread.
@@ -24,9 +27,8 @@ struct ClassInfo;
 //
 // Methods and constructors are chosen by name and argument kinds as Java would choose among
 // overloads (see OverloadResolver.h), once per (class, name, kinds, result kind); the choice
-// is cached. An object or proxy argument is matched by its run-time class on the first call;
-// later calls with the same kinds keep that choice while each such argument still fits its
-// parameter (a null always does), and choose again otherwise.
+// is cached. A null argument and the run-time classes of object and proxy arguments are part
+// of the kinds, so each distinct combination is chosen once.
 class JObjectRef {
   public:
     JObjectRef() noexcept = default;
@@ -67,6 +69,7 @@ class JObjectRef {
     void Reset() noexcept;
 
   private:
+    friend const java::detail::ClassInfo* java::detail::ClassInfoOf(JNIEnv*, const JObjectRef&);
     const java::detail::ClassInfo* ClassOf(JNIEnv* env) const;
 
     jobject object_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/java/JavaCall.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,59 +43,69 @@ class SmallBuffer {
     std::vector<T> heap_;
 };
 
-// The Java objects that reference-kind arguments pass, and the locals made for them; all
-// locals are deleted when the call ends.
+// The Java objects that reference-kind arguments pass, the classes of object and proxy
+// arguments, and the locals made for them; all locals are deleted when the call ends, also
+// when converting a later argument throws.
 class ArgumentRefs {
   public:
-    ArgumentRefs(JNIEnv* env, JArgView args) : env_(env), refs_(args.size()) {
+    ArgumentRefs(JNIEnv* env, JArgView args)
+        : env_(env), refs_(args.size()), classes_(args.size()) {
         for (std::size_t i = 0; i < args.size(); ++i) {
-            refs_[i] = IsReferenceKind(KindOf(args[i])) ? Make(args[i]) : nullptr;
+            classes_[i] = nullptr;
+            refs_[i] = IsReferenceKind(KindOf(args[i])) ? Make(args[i], classes_[i]) : nullptr;
         }
     }
     ArgumentRefs(const ArgumentRefs&) = delete;
     ArgumentRefs& operator=(const ArgumentRefs&) = delete;
-    ~ArgumentRefs() {
-        for (jobject local : owned_) env_->DeleteLocalRef(local);
-    }
 
     const jobject* data() { return refs_.data(); }
     jobject operator[](std::size_t i) { return refs_[i]; }
+    // The run-time class of a non-null object or proxy argument, else null.
+    const ClassInfo* ClassAt(std::size_t i) { return classes_[i]; }
     // Boxes a primitive argument for a reference parameter.
     jobject Box(const JArg& arg);
 
   private:
     jobject Own(jobject local) {
-        owned_.push_back(local);
+        owned_.emplace_back(env_, local);
         return local;
     }
-    jobject Make(const JArg& arg);
+    jobject Make(const JArg& arg, const ClassInfo*& cls);
+    jobject Keep(JObjectRef object, const ClassInfo*& cls) {
+        keep_.push_back(std::move(object));
+        cls = ClassInfoOf(env_, keep_.back());
+        return keep_.back().Get();
+    }
 
     JNIEnv* env_;
     SmallBuffer<jobject> refs_;
-    std::vector<jobject> owned_;    // only text, int[] and boxed arguments make locals
-    std::vector<JObjectRef> keep_;  // Java objects of proxies and runnables, held for the call
+    SmallBuffer<const ClassInfo*> classes_;
+    std::vector<LocalRef<jobject>> owned_;  // only text, int[] and boxed arguments make locals
+    std::vector<JObjectRef> keep_;          // Java objects of proxies and runnables
 };
 
-jobject ArgumentRefs::Make(const JArg& arg) {
+jobject ArgumentRefs::Make(const JArg& arg, const ClassInfo*& cls) {
     const auto& v = arg.Get();
     switch (KindOf(arg)) {
         case ArgKind::Text:
             return Own(ToJavaString(env_, std::get<std::string>(v)));
-        case ArgKind::Object:
-            return std::get<JObjectRef>(v).Get();
+        case ArgKind::Object: {
+            const auto& object = std::get<JObjectRef>(v);
+            if (object) cls = ClassInfoOf(env_, object);
+            return object.Get();
+        }
         case ArgKind::Class:
             return std::get<JClassRef>(v).Get();
         case ArgKind::Proxy: {
             const auto& proxy = std::get<std::shared_ptr<JInterfaceProxy>>(v);
             if (!proxy) return nullptr;
-            keep_.push_back(proxy->JavaObject());
-            return keep_.back().Get();
+            return Keep(proxy->JavaObject(), cls);
         }
         case ArgKind::Runnable: {
             const auto& runnable = std::get<std::shared_ptr<JRunnable>>(v);
             if (!runnable) return nullptr;
-            keep_.push_back(runnable->JavaObject());
-            return keep_.back().Get();
+            const ClassInfo* ignored = nullptr;  // always the bridge's runnable class
+            return Keep(runnable->JavaObject(), ignored);
         }
         case ArgKind::IntArray: {
             const auto& ints = std::get<std::vector<std::int32_t>>(v);
@@ -183,36 +194,33 @@ jvalue PrimitiveValue(const JArg& arg, JType type) {
     }
 }
 
-bool StillFits(JNIEnv* env, const Resolution& r, ArgumentRefs& refs) {
-    for (std::size_t i = 0; i < r.params.size(); ++i) {
-        const jclass cls = r.params[i].recheck;
-        if (cls != nullptr && refs[i] != nullptr && !env->IsInstanceOf(refs[i], cls)) return false;
-    }
-    return true;
-}
-
-// The kinds of the arguments as a key, one letter each.
-class KindsKey {
+// The key a choice is cached under: one letter per argument, its kind or, for a reference
+// kind passing null, a letter of its own; then the class records of the object and proxy
+// arguments, whose run-time classes decide which overloads fit.
+class ChoiceKey {
   public:
-    explicit KindsKey(JArgView args) : letters_(args.size()) {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            letters_[i] = static_cast<char>('a' + static_cast<int>(KindOf(args[i])));
+    ChoiceKey(JArgView args, ArgumentRefs& refs) {
+        const std::size_t n = args.size();
+        text_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const ArgKind kind = KindOf(args[i]);
+            const bool null = IsReferenceKind(kind) && refs[i] == nullptr;
+            text_.push_back(null ? kNullLetter : static_cast<char>('a' + static_cast<int>(kind)));
         }
-        size_ = args.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const ClassInfo* cls = refs.ClassAt(i);
+            if (cls == nullptr) continue;
+            char bytes[sizeof cls];
+            std::memcpy(bytes, &cls, sizeof cls);
+            text_.append(bytes, sizeof bytes);
+        }
     }
-    std::string_view View() { return {letters_.data(), size_}; }
+    std::string_view View() const { return text_; }
 
   private:
-    SmallBuffer<char> letters_;
-    std::size_t size_ = 0;
+    static constexpr char kNullLetter = '0';
+    std::string text_;
 };
-
-bool Cacheable(JArgView args) {
-    for (const JArg& arg : args) {
-        if (DependsOnRuntimeClass(KindOf(arg))) return false;
-    }
-    return true;
-}
 
 RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target, const Resolution& r,
                      const jvalue* values) {
@@ -299,23 +307,13 @@ RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject targ
     if (TryPrimitiveCall(env, type, info, target, name, args, result, fast)) return fast;
     const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
-    KindsKey key(args);
+    const ChoiceKey key(args, refs);
     const std::string_view kinds = key.View();
     const Resolution* r = FindResolution(&info, type, name, kinds, result);
-    std::unique_ptr<Resolution> fresh;
-    if (r != nullptr && r->recheck && !StillFits(env, *r, refs)) r = nullptr;
     if (r == nullptr) {
-        fresh = Resolve(env, type, cls, name, args, refs.data(), result);
-        // A miss with object arguments depends on their classes: not remembered.
-        if (fresh->id != nullptr || Cacheable(args)) {
-            r = StoreResolution(&info, type, name, kinds, result, std::move(fresh));
-            if (r->recheck && !StillFits(env, *r, refs)) {
-                fresh = Resolve(env, type, cls, name, args, refs.data(), result);
-                r = fresh.get();
-            }
-        } else {
-            r = fresh.get();
-        }
+        // The key holds all that decides the choice, so a miss is remembered too.
+        r = StoreResolution(&info, type, name, kinds, result,
+                            Resolve(env, type, cls, name, args, refs.data(), result));
     }
     if (r->id == nullptr) throw JavaError(r->error);
 
@@ -341,18 +339,69 @@ namespace {
     throw JavaError(std::string(what) + " gave null where " + kind + " was expected");
 }
 
-// Unboxes an object result for a primitive kind; `unbox` is the Number/Boolean method.
-template <class T, class Call>
-T Unbox(JNIEnv* env, jobject object, jclass boxClass, std::string_view what, const char* kind,
-        Call call) {
+[[noreturn]] void WrongBox(JNIEnv* env, jobject object, std::string_view what, const char* kind) {
+    LocalRef<jclass> cls(env, env->GetObjectClass(object));
+    throw JavaError(std::string(what) + " gave a " + ClassNameOf(env, cls.get()) + " where " +
+                    kind + " was expected");
+}
+
+// The boxes an object result may be unboxed from for the kind T: only those whose values
+// all convert exactly (a Long for double only when its value does).
+enum class Box : std::uint8_t { None, Byte, Short, Integer, Long, Float, Double };
+
+Box BoxOf(JNIEnv* env, jobject object) {
+    const JniCache& c = Cache();
+    const std::pair<jclass, Box> boxes[] = {
+        {c.integerClass, Box::Integer}, {c.longClass, Box::Long},   {c.doubleClass, Box::Double},
+        {c.floatClass, Box::Float},     {c.shortClass, Box::Short}, {c.byteClass, Box::Byte},
+    };
+    for (const auto& [cls, box] : boxes) {
+        if (env->IsInstanceOf(object, cls)) return box;
+    }
+    return Box::None;
+}
+
+template <class T>
+bool Accepts(Box box) {
+    const bool small = box == Box::Byte || box == Box::Short || box == Box::Integer;
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        return small;
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return small || box == Box::Long;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return small || box == Box::Float;
+    } else {
+        return small || box == Box::Long || box == Box::Float || box == Box::Double;
+    }
+}
+
+template <class T>
+T Unbox(JNIEnv* env, jobject object, std::string_view what, const char* kind) {
     LocalRef<jobject> held(env, object);
     if (object == nullptr) NullResult(what, kind);
-    if (!env->IsInstanceOf(object, boxClass)) {
-        LocalRef<jclass> cls(env, env->GetObjectClass(object));
-        throw JavaError(std::string(what) + " gave a " + ClassNameOf(env, cls.get()) + " where " +
-                        kind + " was expected");
+    const Box box = BoxOf(env, object);
+    if (!Accepts<T>(box)) WrongBox(env, object, what, kind);
+    const JniCache& c = Cache();
+    T value{};
+    if (box == Box::Long) {
+        const jlong v = env->CallLongMethod(object, c.numberLongValue);
+        ThrowIfPending(env);
+        value = static_cast<T>(v);
+        if constexpr (std::is_same_v<T, double>) {
+            // Beyond 2^53 a long may not have an exact double.
+            const bool exact = value >= -9223372036854775808.0 && value < 9223372036854775808.0 &&
+                               static_cast<jlong>(value) == v;
+            if (!exact) WrongBox(env, object, what, kind);
+        }
+        return value;
     }
-    T value = call(object);
+    if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
+        value = static_cast<T>(env->CallIntMethod(object, c.numberIntValue));
+    } else if constexpr (std::is_same_v<T, float>) {
+        value = env->CallFloatMethod(object, c.numberFloatValue);
+    } else {
+        value = env->CallDoubleMethod(object, c.numberDoubleValue);
+    }
     ThrowIfPending(env);
     return value;
 }
@@ -375,20 +424,8 @@ T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* 
             return static_cast<T>(v.f);
         case JType::Double:
             return static_cast<T>(v.d);
-        case JType::Ref: {
-            const JniCache& c = Cache();
-            return Unbox<T>(env, v.l, c.numberClass, what, kind, [&](jobject o) -> T {
-                if constexpr (std::is_same_v<T, std::int32_t>) {
-                    return env->CallIntMethod(o, c.numberIntValue);
-                } else if constexpr (std::is_same_v<T, std::int64_t>) {
-                    return static_cast<T>(env->CallLongMethod(o, c.numberLongValue));
-                } else if constexpr (std::is_same_v<T, float>) {
-                    return env->CallFloatMethod(o, c.numberFloatValue);
-                } else {
-                    return env->CallDoubleMethod(o, c.numberDoubleValue);
-                }
-            });
-        }
+        case JType::Ref:
+            return Unbox<T>(env, v.l, what, kind);
         default:
             throw JavaError(std::string(what) + " gave no " + kind);
     }
@@ -425,9 +462,13 @@ template <>
 bool TakeResult<bool>(JNIEnv* env, RawResult raw, std::string_view what) {
     if (raw.type == JType::Boolean) return raw.value.z == JNI_TRUE;
     const JniCache& c = Cache();
-    return Unbox<bool>(env, raw.value.l, c.booleanClass, what, "boolean", [&](jobject o) {
-        return env->CallBooleanMethod(o, c.booleanBooleanValue) == JNI_TRUE;
-    });
+    jobject object = raw.value.l;
+    LocalRef<jobject> held(env, object);
+    if (object == nullptr) NullResult(what, "boolean");
+    if (!env->IsInstanceOf(object, c.booleanClass)) WrongBox(env, object, what, "boolean");
+    const bool value = env->CallBooleanMethod(object, c.booleanBooleanValue) == JNI_TRUE;
+    ThrowIfPending(env);
+    return value;
 }
 
 template <>

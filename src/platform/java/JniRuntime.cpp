@@ -140,6 +140,8 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     c->longClass = load("java.lang.Long");
     c->floatClass = load("java.lang.Float");
     c->doubleClass = load("java.lang.Double");
+    c->shortClass = load("java.lang.Short");
+    c->byteClass = load("java.lang.Byte");
     c->numberClass = load("java.lang.Number");
     c->runnableClass = load("java.lang.Runnable");
     c->methodClass = load("java.lang.reflect.Method");

@@ -20,6 +20,8 @@ struct JniCache {
     jclass longClass = nullptr;
     jclass floatClass = nullptr;
     jclass doubleClass = nullptr;
+    jclass shortClass = nullptr;
+    jclass byteClass = nullptr;
     jclass numberClass = nullptr;
     jclass intArrayClass = nullptr;
     jclass runnableClass = nullptr;

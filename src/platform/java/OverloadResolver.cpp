@@ -61,10 +61,6 @@ const char* ResultKindName(ResultKind kind) {
     return "?";
 }
 
-Resolution::~Resolution() {
-    for (const Param& p : params) ReleaseGlobal(p.recheck);
-}
-
 namespace {
 
 constexpr jint kStaticModifier = 0x0008;
@@ -375,11 +371,6 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
         param.type = chosen.types[i];
         param.box = chosen.boxed[i];
         resolution->boxes = resolution->boxes || param.box;
-        if (DependsOnRuntimeClass(KindOf(args[i])) &&
-            !env->IsSameObject(chosen.classes[i], c.objectClass)) {
-            param.recheck = std::exchange(chosen.classes[i], nullptr);
-            resolution->recheck = true;
-        }
         resolution->params.push_back(param);
     }
     return resolution;

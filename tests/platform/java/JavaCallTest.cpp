@@ -74,6 +74,33 @@ TEST_F(JavaCallTest, ObjectArgumentsAreChosenAgainByTheirClass) {
     EXPECT_EQ(overloads_.Call<Text>("pick", {list}), "List");
 }
 
+TEST_F(JavaCallTest, ANullClassOrRunnableDoesNotFixTheChoiceForLaterNonNullOnes) {
+    // A null fits any reference parameter; a later class or runnable of the same kind must
+    // be matched on its own, not by what the null chose.
+    EXPECT_EQ(overloads_.Call<Text>("only", {JClassRef()}), "String:null");
+    EXPECT_THROW(overloads_.Call<Text>("only", {JClassRef("java.lang.String")}), JavaError);
+    EXPECT_EQ(overloads_.Call<Text>("onlyText", {std::shared_ptr<JRunnable>()}), "String:null");
+    auto runnable = std::make_shared<JRunnable>([] {});
+    EXPECT_THROW(overloads_.Call<Text>("onlyText", {runnable}), JavaError);
+}
+
+TEST_F(JavaCallTest, AMissForANullArgumentIsNotRememberedForNonNullOnes) {
+    EXPECT_THROW(overloads_.Call<Text>("two", {JClassRef()}), JavaError);  // ambiguous
+    EXPECT_EQ(overloads_.Call<Text>("two", {JClassRef("java.lang.String")}), "Class");
+    EXPECT_THROW(overloads_.Call<Text>("twoRun", {std::shared_ptr<JRunnable>()}), JavaError);
+    EXPECT_EQ(overloads_.Call<Text>("twoRun", {std::make_shared<JRunnable>([] {})}), "Runnable");
+}
+
+TEST_F(JavaCallTest, TheChoiceForObjectArgumentsDoesNotDependOnCallHistory) {
+    const JObjectRef number = JClassRef("java.lang.Integer").CallStatic<JObjectRef>("valueOf", {3});
+    const JObjectRef text = JObjectRef::New("java.lang.String", {"s"});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(overloads_.Call<Text>("byClass", {number}), "Object");
+        EXPECT_EQ(overloads_.Call<Text>("byClass", {text}), "String");
+        EXPECT_EQ(overloads_.Call<Text>("byClass", {JObjectRef()}), "String");
+    }
+}
+
 struct FailureCase {
     const char* method;
     JArgs args;
@@ -129,6 +156,61 @@ TEST_F(JavaCallTest, ConvertsArgumentsAndResultsOfEveryKind) {
     EXPECT_EQ(overloads_.GetTextField("label"), "label");
     EXPECT_EQ(cls.New({10}).Call<std::int32_t>("add", {1, 2}), 13);
     EXPECT_EQ(cls.New({"four"}).Call<std::int32_t>("add", {std::int32_t{0}, std::int32_t{0}}), 4);
+}
+
+struct UnboxCase {
+    const char* box;
+    std::optional<std::int32_t> asInt;
+    std::optional<std::int64_t> asLong;
+    std::optional<float> asFloat;
+    std::optional<double> asDouble;
+    std::optional<bool> asBool;
+};
+
+TEST_F(JavaCallTest, UnboxesOnlyWhereTheValueConvertsExactly) {
+    const JClassRef cls("com.storelayer.test.Overloads");
+    const std::int64_t big = std::int64_t{1} << 40;
+    const UnboxCase cases[] = {
+        {"Integer", 41, 41, 41.0f, 41.0, std::nullopt},
+        {"Short", 300, 300, 300.0f, 300.0, std::nullopt},
+        {"Byte", -5, -5, -5.0f, -5.0, std::nullopt},
+        {"Long", std::nullopt, big, std::nullopt, static_cast<double>(big), std::nullopt},
+        {"SmallLong", std::nullopt, 7, std::nullopt, 7.0, std::nullopt},
+        {"Float", std::nullopt, std::nullopt, 2.5f, 2.5, std::nullopt},
+        {"Double", std::nullopt, std::nullopt, std::nullopt, 3.75, std::nullopt},
+        {"Character", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"BigInteger", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"Boolean", std::nullopt, std::nullopt, std::nullopt, std::nullopt, true},
+    };
+    const auto check = [&](const char* box, auto expected, auto call, const char* kind) {
+        if (expected) {
+            EXPECT_EQ(call(), *expected) << box << " as " << kind;
+            return;
+        }
+        try {
+            call();
+            ADD_FAILURE() << box << " should not give " << kind;
+        } catch (const JavaError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(box == std::string("SmallLong") ? "java.lang.Long" : box),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find(kind), std::string::npos) << message;
+        }
+    };
+    for (const auto& c : cases) {
+        const JArgs args{c.box};
+        check(
+            c.box, c.asInt, [&] { return cls.CallStatic<std::int32_t>("boxedOf", args); }, "int");
+        check(
+            c.box, c.asLong, [&] { return cls.CallStatic<std::int64_t>("boxedOf", args); }, "long");
+        check(
+            c.box, c.asFloat, [&] { return cls.CallStatic<float>("boxedOf", args); }, "float");
+        check(
+            c.box, c.asDouble, [&] { return cls.CallStatic<double>("boxedOf", args); }, "double");
+        check(
+            c.box, c.asBool, [&] { return cls.CallStatic<bool>("boxedOf", args); }, "boolean");
+    }
 }
 
 TEST_F(JavaCallTest, NullsCrossBothWays) {

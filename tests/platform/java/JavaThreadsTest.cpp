@@ -39,6 +39,24 @@ TEST_F(JavaThreadsTest, RoundTripsAHundredThousandElementsWithoutFillingTheLocal
     EXPECT_EQ(array.CallStatic<std::int32_t>("getLength", {ints}), kLength);
 }
 
+// A proxy whose interface does not exist: making its Java object throws.
+class MissingInterfaceProxy : public JInterfaceProxy {
+  public:
+    MissingInterfaceProxy() : JInterfaceProxy("com.storelayer.test.NoSuchInterface") {}
+};
+
+TEST_F(JavaThreadsTest, AnArgumentThatFailsToConvertFreesTheLocalsOfTheOnesBefore) {
+    // Each call makes a local for its text before the proxy fails; on a native thread
+    // nothing else frees it, and -Xcheck:jni reports the overflowing local table.
+    const JClassRef cls("java.lang.String");
+    const auto proxy = std::make_shared<MissingInterfaceProxy>();
+    std::thread([&] {
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_THROW(cls.CallStatic<JObjectRef>("valueOf", {"text", proxy}), JavaError);
+        }
+    }).join();
+}
+
 TEST_F(JavaThreadsTest, ANativeThreadAttachesUnderItsNameAndDetachesWhenItEnds) {
     const JClassRef events("com.storelayer.test.Events");
     bool seenWhileRunning = false;

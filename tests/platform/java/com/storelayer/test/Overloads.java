@@ -27,6 +27,15 @@ public class Overloads {
 
     public String text(CharSequence a) { return "CharSequence:" + a; }
 
+    public String only(String a) { return "String:" + a; }
+    public String onlyText(String a) { return "String:" + a; }
+    public String two(Class<?> a) { return "Class"; }
+    public String two(String a) { return "String"; }
+    public String twoRun(Runnable a) { return "Runnable"; }
+    public String twoRun(String a) { return "String"; }
+    public String byClass(String a) { return "String"; }
+    public String byClass(Object a) { return "Object"; }
+
     public static int twice(int a) { return 2 * a; }
     public static long sum(long a, long b) { return a + b; }
     public static float half(float a) { return a / 2; }
@@ -35,6 +44,20 @@ public class Overloads {
     public static short small() { return 7; }
     public static Object boxedInt() { return 41; }
     public static Object boxedTrue() { return Boolean.TRUE; }
+    public static Object boxedOf(String kind) {
+        switch (kind) {
+            case "Byte": return (byte) -5;
+            case "Short": return (short) 300;
+            case "Character": return 'A';
+            case "Long": return 1L << 40;
+            case "SmallLong": return 7L;
+            case "Float": return 2.5f;
+            case "Double": return 3.75;
+            case "Boolean": return Boolean.TRUE;
+            case "BigInteger": return java.math.BigInteger.ONE;
+            default: return 41;
+        }
+    }
     public static Object nothing() { return null; }
     public static String echo(String s) { return s; }
     public static int sumArray(int[] values) {
