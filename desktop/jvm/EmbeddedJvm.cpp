@@ -13,6 +13,7 @@ namespace {
 
 std::mutex startMutex;
 JavaVM* vm = nullptr;
+bool bound = false;  // the bridge was bound to `vm`; a failed binding is retried by Start
 
 std::mutex outputMutex;
 std::string& Output() {
@@ -73,6 +74,18 @@ jobject SystemClassLoader(JNIEnv* env) {
     return loader;
 }
 
+void BindBridge(JavaVM* created, JNIEnv* env) {
+    jobject loader = SystemClassLoader(env);
+    try {
+        store::java::Initialize(created, loader);
+    } catch (...) {
+        env->DeleteLocalRef(loader);
+        throw;
+    }
+    env->DeleteLocalRef(loader);
+    bound = true;
+}
+
 }  // namespace
 
 std::vector<std::string> EmbeddedJvm::ProjectClassPath() {
@@ -81,7 +94,17 @@ std::vector<std::string> EmbeddedJvm::ProjectClassPath() {
 
 JavaVM* EmbeddedJvm::Start(const JvmOptions& options) {
     std::lock_guard lock(startMutex);
-    if (vm != nullptr) return vm;
+    if (vm != nullptr) {
+        if (!bound) {
+            // A process gets one JVM: bind the bridge to the one that exists.
+            JNIEnv* env = nullptr;
+            if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+                throw std::runtime_error("cannot attach to the JVM");
+            }
+            BindBridge(vm, env);
+        }
+        return vm;
+    }
 
     std::string classPath = "-Djava.class.path=";
     bool first = true;
@@ -111,10 +134,8 @@ JavaVM* EmbeddedJvm::Start(const JvmOptions& options) {
     if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
         throw std::runtime_error("cannot create the JVM");
     }
-    jobject loader = SystemClassLoader(env);
-    store::java::Initialize(created, loader);
-    env->DeleteLocalRef(loader);
-    vm = created;
+    vm = created;  // it exists from here on, even if binding the bridge fails
+    BindBridge(created, env);
     return vm;
 }
 

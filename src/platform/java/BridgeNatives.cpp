@@ -15,8 +15,10 @@ void JNICALL RunRunnableNative(JNIEnv* env, jobject self, jlong handle);
 namespace {
 
 // Java's cleaner calls this once the object is unreachable, so after every native call made
-// for it has returned.
+// for it has returned. While the process exits the box is left alone: what it owns may
+// already be destroyed by static destructors.
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
+    if (Exiting()) return;
     TakeOverFrom(reinterpret_cast<void*>(handle));
     delete reinterpret_cast<NativeBox*>(handle);
 }

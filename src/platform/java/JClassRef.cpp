@@ -10,6 +10,7 @@
 #include "platform/java/JavaExceptions.h"
 #include "platform/java/JavaVM.h"
 #include "platform/java/JniRuntime.h"
+#include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
 
 namespace store {
@@ -109,8 +110,7 @@ std::int32_t JClassRef::GetStaticInt(std::string_view field) const {
     JNIEnv* env = java::Env();
     const std::string name(field);
     jfieldID id = env->GetStaticFieldID(class_, name.c_str(), "I");
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
+    if (java::detail::NoSuchField(env)) {
         throw JavaError("no static int field " + name + " in " + name_);
     }
     return env->GetStaticIntField(class_, id);
@@ -122,11 +122,9 @@ JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
     const auto& c = java::detail::Cache();
     const std::string name(field);
     // The field's type is not known here: find it through reflection.
-    LocalRef<jstring> jname(env, env->NewStringUTF(name.c_str()));
-    java::detail::ThrowIfPending(env);
+    LocalRef<jstring> jname(env, java::detail::ToJavaString(env, name));
     LocalRef<jobject> reflected(env, env->CallObjectMethod(class_, c.classGetField, jname.get()));
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
+    if (java::detail::NoSuchField(env)) {
         throw JavaError("no public field " + name + " in " + name_);
     }
     const jint modifiers = env->CallIntMethod(reflected.get(), c.fieldGetModifiers);
@@ -140,6 +138,7 @@ JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
         throw JavaError("no static object field " + name + " in " + name_);
     }
     jfieldID id = env->FromReflectedField(reflected.get());
+    java::detail::ThrowIfPending(env);  // the class initializer runs here and may fail
     return JObjectRef::FromLocal(env, env->GetStaticObjectField(class_, id));
 }
 

@@ -199,6 +199,7 @@ jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject me
     TakeOverFrom(box);
     TakeOverFrom(box->proxy.get());
     EnterFromJava();
+    const ReturnToJava leave(box);
     const std::size_t* binding = box->table->Find(env->FromReflectedMethod(method));
     if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
     try {
@@ -209,8 +210,6 @@ jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject me
     } catch (...) {
         ThrowToJava(env, "unknown C++ exception");
     }
-    LeaveToJava();
-    HandOverFrom(box);  // to the cleaner, which runs after Java's last use
     return nullptr;
 }
 

@@ -139,8 +139,7 @@ std::optional<std::string> JObjectRef::GetTextField(std::string_view field) cons
     LocalRef<jclass> cls(env, env->GetObjectClass(object_));
     const std::string name(field);
     jfieldID id = env->GetFieldID(cls.get(), name.c_str(), "Ljava/lang/String;");
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
+    if (java::detail::NoSuchField(env)) {
         throw JavaError("no text field " + name + " in " +
                         java::detail::ClassNameOf(env, cls.get()));
     }

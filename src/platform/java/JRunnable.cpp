@@ -69,6 +69,7 @@ void JNICALL RunRunnableNative(JNIEnv* env, jobject, jlong handle) {
     TakeOverFrom(box);
     TakeOverFrom(box->runnable.get());
     EnterFromJava();
+    const ReturnToJava leave(box);
     try {
         box->runnable->RunOnce();
     } catch (const std::exception& error) {
@@ -76,8 +77,6 @@ void JNICALL RunRunnableNative(JNIEnv* env, jobject, jlong handle) {
     } catch (...) {
         ThrowToJava(env, "unknown C++ exception");
     }
-    LeaveToJava();
-    HandOverFrom(box);  // to the cleaner, which runs after Java's last use
 }
 
 }  // namespace java::detail

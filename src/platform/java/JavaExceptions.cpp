@@ -45,6 +45,20 @@ void ThrowIfPending(JNIEnv* env) {
     throw JavaException(std::move(javaClass), std::move(message), std::move(trace));
 }
 
+bool NoSuchField(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    const JniCache& c = Cache();
+    LocalRef<jthrowable> error(env, env->ExceptionOccurred());
+    env->ExceptionClear();  // JNI asks nothing else while it is pending
+    if (env->IsInstanceOf(error.get(), c.noSuchFieldErrorClass) ||
+        env->IsInstanceOf(error.get(), c.noSuchFieldExceptionClass)) {
+        return true;
+    }
+    env->Throw(error.get());
+    ThrowIfPending(env);
+    return false;
+}
+
 void ThrowToJava(JNIEnv* env, const std::exception& error) noexcept {
     if (const auto* java = dynamic_cast<const JavaException*>(&error)) {
         const std::string text = java->JavaClass() + ": " + java->what();
@@ -64,8 +78,16 @@ void ThrowToJava(JNIEnv* env, const char* message) noexcept {
             env, env->NewObject(c.nativeExceptionClass, c.nativeExceptionInit, text.get()));
         if (error) env->Throw(static_cast<jthrowable>(error.get()));
     } catch (...) {
-        // No bridge bound, or no memory for the message: a pending exception, if any, stays.
+        // No bridge bound, or no memory for the message.
     }
+    // A failed allocation leaves its OutOfMemoryError pending, which is thrown then. When
+    // nothing is pending the native method must still fail: throw a plain error (an ASCII
+    // text, as ThrowNew reads modified UTF-8).
+    if (env->ExceptionCheck()) return;
+    jclass fallback = env->FindClass("java/lang/Error");
+    if (fallback == nullptr) return;  // FindClass left its own error pending
+    env->ThrowNew(fallback, "native code failed and its error could not be described");
+    env->DeleteLocalRef(fallback);
 }
 
 }  // namespace store::java::detail

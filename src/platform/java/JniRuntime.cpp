@@ -42,10 +42,11 @@ struct AttachedEnv {
 };
 thread_local AttachedEnv attached;
 
-// Runs when a thread that the bridge attached ends.
+// Runs when a thread that the bridge attached ends: detaches it from the VM it was attached
+// to, also when the bridge has been unbound since.
 void DetachThread(void* vm) {
     attached = AttachedEnv{};
-    if (vm != nullptr && vm == boundVm.load() && !exiting.load()) {
+    if (vm != nullptr && !exiting.load()) {
         static_cast<JavaVM*>(vm)->DetachCurrentThread();
     }
 }
@@ -142,6 +143,8 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     c->doubleClass = load("java.lang.Double");
     c->shortClass = load("java.lang.Short");
     c->byteClass = load("java.lang.Byte");
+    c->noSuchFieldErrorClass = load("java.lang.NoSuchFieldError");
+    c->noSuchFieldExceptionClass = load("java.lang.NoSuchFieldException");
     c->numberClass = load("java.lang.Number");
     c->runnableClass = load("java.lang.Runnable");
     c->methodClass = load("java.lang.reflect.Method");
@@ -257,6 +260,10 @@ const JniCache& Cache() {
     const JniCache* cache = boundCache.load(std::memory_order_acquire);
     if (cache == nullptr) throw JavaError("no Java environment");
     return *cache;
+}
+
+bool Exiting() noexcept {
+    return exiting.load();
 }
 
 bool CanRelease() noexcept {

@@ -22,6 +22,8 @@ struct JniCache {
     jclass doubleClass = nullptr;
     jclass shortClass = nullptr;
     jclass byteClass = nullptr;
+    jclass noSuchFieldErrorClass = nullptr;
+    jclass noSuchFieldExceptionClass = nullptr;
     jclass numberClass = nullptr;
     jclass intArrayClass = nullptr;
     jclass runnableClass = nullptr;
@@ -78,6 +80,9 @@ const JniCache& Cache();
 // Whether releasing Java references is still safe: a JVM is bound and the process is not
 // tearing down.
 bool CanRelease() noexcept;
+
+// Whether the process has begun to exit (static destructors may be running).
+bool Exiting() noexcept;
 
 // The environment of this thread for releasing a reference, attaching when needed; null when
 // that is not possible. Never throws.

@@ -53,6 +53,22 @@ inline void LeaveToJava() {
     HandOverFrom(&fromJava);
 }
 
+// Scope of a native method Java calls for a box: on every way out it hands over to the
+// waiting callers and to the cleaner, which deletes the box after Java's last use.
+class ReturnToJava {
+  public:
+    explicit ReturnToJava(const void* box) : box_(box) {}
+    ~ReturnToJava() {
+        LeaveToJava();
+        HandOverFrom(box_);
+    }
+    ReturnToJava(const ReturnToJava&) = delete;
+    ReturnToJava& operator=(const ReturnToJava&) = delete;
+
+  private:
+    const void* box_;
+};
+
 }  // namespace store::java::detail
 
 namespace store::java {

@@ -233,6 +233,24 @@ TEST_F(JavaCallTest, ReportsMissingFieldsAndResultKindMismatches) {
     EXPECT_FALSE(java::Env()->ExceptionCheck());
 }
 
+TEST_F(JavaCallTest, AFailingClassInitializerIsReportedAsSuchNotAsAMissingField) {
+    const auto expectInitializerError = [](auto read, const char* what) {
+        try {
+            read();
+            ADD_FAILURE() << what << " read a field of a class that cannot initialize";
+        } catch (const JavaException& error) {
+            EXPECT_EQ(error.JavaClass(), "java.lang.ExceptionInInitializerError") << what;
+        } catch (const JavaError& error) {
+            ADD_FAILURE() << what << ": " << error.what();
+        }
+    };
+    const JClassRef forInt("com.storelayer.test.BrokenStatics$ForInt");
+    const JClassRef forObject("com.storelayer.test.BrokenStatics$ForObject");
+    expectInitializerError([&] { return forInt.GetStaticInt("value"); }, "int field");
+    expectInitializerError([&] { return forObject.GetStaticObject("text"); }, "object field");
+    EXPECT_FALSE(java::Env()->ExceptionCheck());
+}
+
 TEST_F(JavaCallTest, HandlesAreIndependentCopies) {
     JObjectRef copy = overloads_;
     EXPECT_TRUE(copy.IsSameObject(overloads_));

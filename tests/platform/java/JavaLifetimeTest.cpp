@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <future>
 #include <string>
+#include <thread>
 
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
@@ -47,6 +50,30 @@ TEST_F(JavaLifetimeTest, AfterShutdownCallsFailAndReleasingIsHarmless) {
     java::Initialize(vm, loader.Get());
     EXPECT_TRUE(java::Available());
     EXPECT_EQ(JObjectRef::New("java.util.ArrayList").Call<std::int32_t>("size"), 0);
+}
+
+TEST_F(JavaLifetimeTest, AThreadTheBridgeAttachedDetachesWhenItEndsAfterShutdown) {
+    JavaVM* vm = desktop::EmbeddedJvm::Start();
+    JObjectRef loader =
+        JClassRef("java.lang.ClassLoader").CallStatic<JObjectRef>("getSystemClassLoader");
+    std::promise<void> attached;
+    std::promise<void> shutDown;
+    std::thread worker([&] {
+        pthread_setname_np(pthread_self(), "bridge-late");
+        java::Env();
+        attached.set_value();
+        shutDown.get_future().wait();
+    });
+    attached.get_future().wait();
+    EXPECT_TRUE(
+        JClassRef("com.storelayer.test.Events").CallStatic<bool>("threadAlive", {"bridge-late"}));
+    java::Shutdown();
+    shutDown.set_value();
+    worker.join();
+
+    java::Initialize(vm, loader.Get());
+    EXPECT_FALSE(
+        JClassRef("com.storelayer.test.Events").CallStatic<bool>("threadAlive", {"bridge-late"}));
 }
 
 }  // namespace
