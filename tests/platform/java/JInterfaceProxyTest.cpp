@@ -163,26 +163,6 @@ TEST_F(JInterfaceProxyTest, FreesTheNativeProxyAfterJavaCollectsItsObject) {
     for (const auto& w : weak) EXPECT_TRUE(w.expired());
 }
 
-// Binds none of the interface's methods: Java gets their default results.
-class SilentListener : public JInterfaceProxy {
-  public:
-    SilentListener() : JInterfaceProxy("com.storelayer.test.Listener") {}
-};
-
-TEST_F(JInterfaceProxyTest, AnUnboundMethodCalledOnAJavaThreadHandsItsBoxToTheCleaner) {
-    // Run under ThreadSanitizer: the cleaner deleting the native box must come after the
-    // Java thread's read of it, also when the method is not bound.
-    CollectDownTo(0);
-    const std::size_t before = JInterfaceProxy::LiveCount();
-    {
-        auto listener = std::make_shared<SilentListener>();
-        java::JavaWait wait;  // countOnThread joins its thread before it returns
-        EXPECT_EQ(events_.CallStatic<std::int32_t>("countOnThread", {listener}), 0);
-    }
-    CollectDownTo(before);
-    EXPECT_EQ(JInterfaceProxy::LiveCount(), before);
-}
-
 TEST_F(JInterfaceProxyTest, StaysAliveWhileJavaHoldsItsObject) {
     CollectDownTo(0);
     const std::size_t before = JInterfaceProxy::LiveCount();

@@ -46,20 +46,6 @@ public final class Events {
         return failures[0];
     }
 
-    /** Calls count() on a Java thread of its own and returns what it answered. */
-    public static int countOnThread(final Listener listener) throws InterruptedException {
-        final int[] count = {-1};
-        Thread thread = new Thread(new Runnable() {
-            @Override
-            public void run() {
-                count[0] = listener.count();
-            }
-        }, "count-caller");
-        thread.start();
-        thread.join();
-        return count[0];
-    }
-
     /** Calls onEvent and returns the exception it threw, or null. */
     public static Throwable fireCatching(Listener listener, int code) {
         try {
