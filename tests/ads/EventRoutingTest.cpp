@@ -44,6 +44,20 @@ class EventRoutingTest : public AdUnitTest {
         return journal_.Entries();
     }
 
+    // The two interstitial units share their listener and their fields.
+    template <class Unit>
+    Entries PlayInterstitial(SimAdKind kind) {
+        const auto unit = std::make_shared<Unit>("id");
+        Unit* raw = unit.get();
+        unit->onAdReadyCallback += Note("ready");
+        unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
+        unit->onAdShowCallback += Note("show");
+        unit->onAdClickCallback += Note("click");
+        unit->onAdCloseCallback += Note("close");
+        unit->onAdFailedCallback += NoteError();
+        return Play(kind, "show@0 click@10 close@20", *unit);
+    }
+
     Journal journal_;
 };
 
@@ -79,29 +93,13 @@ TEST_F(EventRoutingTest, Banner) {
 
 TEST_F(EventRoutingTest, Interstitial) {
     CreateManager();
-    const auto unit = std::make_shared<InterstitialAD>("id");
-    InterstitialAD* raw = unit.get();
-    unit->onAdReadyCallback += Note("ready");
-    unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
-    unit->onAdShowCallback += Note("show");
-    unit->onAdClickCallback += Note("click");
-    unit->onAdCloseCallback += Note("close");
-    unit->onAdFailedCallback += NoteError();
-    EXPECT_EQ(Play(SimAdKind::Interstitial, "show@0 click@10 close@20", *unit),
+    EXPECT_EQ(PlayInterstitial<InterstitialAD>(SimAdKind::Interstitial),
               (Entries{"ready", "show", "click", "close", "failed 40218 no ad to fill"}));
 }
 
 TEST_F(EventRoutingTest, InterstitialVideo) {
     CreateManager();
-    const auto unit = std::make_shared<InterstitialVideoAD>("id");
-    InterstitialVideoAD* raw = unit.get();
-    unit->onAdReadyCallback += Note("ready");
-    unit->onAdReadyCallback += [raw] { raw->ShowAD(); };
-    unit->onAdShowCallback += Note("show");
-    unit->onAdClickCallback += Note("click");
-    unit->onAdCloseCallback += Note("close");
-    unit->onAdFailedCallback += NoteError();
-    EXPECT_EQ(Play(SimAdKind::InterstitialVideo, "show@0 click@10 close@20", *unit),
+    EXPECT_EQ(PlayInterstitial<InterstitialVideoAD>(SimAdKind::InterstitialVideo),
               (Entries{"ready", "show", "click", "close", "failed 40218 no ad to fill"}));
 }
 

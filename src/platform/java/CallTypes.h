@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,18 @@
 namespace store::java::detail {
 
 enum class CallType : std::uint8_t { Instance, Static, Constructor };
+
+// Applies X to every C++ result type of the bridge's calls, in ResultKind order; the explicit
+// instantiations of JObjectRef::Call and JClassRef::CallStatic take their list from here.
+#define STORE_FOR_EACH_RESULT_TYPE(X) \
+    X(void)                           \
+    X(std::int32_t)                   \
+    X(bool)                           \
+    X(std::int64_t)                   \
+    X(float)                          \
+    X(double)                         \
+    X(std::optional<std::string>)     \
+    X(JObjectRef)
 
 enum class ResultKind : std::uint8_t { Void, Int, Boolean, Long, Float, Double, Text, Object };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/java/CallTypes.h"
 #include "platform/java/ClassRegistry.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JavaCall.h"
@@ -123,14 +124,7 @@ R JObjectRef::Call(std::string_view method, JArgView args) const {
     template R JObjectRef::Call<R>(std::string_view) const; \
     template R JObjectRef::Call<R>(std::string_view, JArgView) const;
 
-STORE_INSTANTIATE_CALL(void)
-STORE_INSTANTIATE_CALL(std::int32_t)
-STORE_INSTANTIATE_CALL(bool)
-STORE_INSTANTIATE_CALL(std::int64_t)
-STORE_INSTANTIATE_CALL(float)
-STORE_INSTANTIATE_CALL(double)
-STORE_INSTANTIATE_CALL(std::optional<std::string>)
-STORE_INSTANTIATE_CALL(JObjectRef)
+STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL)
 #undef STORE_INSTANTIATE_CALL
 
 std::optional<std::string> JObjectRef::GetTextField(std::string_view field) const {
