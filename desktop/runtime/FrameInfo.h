@@ -2,12 +2,12 @@
 
 #include <atomic>
 
-#include "platform/Frame.h"
+#include "platform/FrameInfo.h"
 
 namespace store::desktop {
 
 // The current frame's time step and back key, set by the frame loop at each frame start.
-class FrameInfo final : public IFrame {
+class FrameInfo final : public IFrameInfo {
   public:
     float DeltaTime() const override { return deltaTime_; }
     bool BackKeyPressed() const override { return backKey_; }

@@ -403,7 +403,7 @@ void Runtime::StepComponents() {
         }
         if (!IsLive(*component) || !node->IsActive()) continue;
         try {
-            component->Frame();
+            component->Tick();
         } catch (...) {
             Report(Describe(*component) + ": Frame", std::current_exception());
         }

@@ -34,7 +34,7 @@ namespace store::desktop {
 //   3. the main-thread queue is drained (work posted during the drain waits a frame);
 //   4. delayed calls that are due run, earliest first (those scheduled now wait a frame);
 //   5. stepwise tasks that are due resume (a task started now waits for its pause);
-//   6. every component of an active node, in tree order: Start the first time, then Frame;
+//   6. every component of an active node, in tree order: Start the first time, then Tick;
 //   7. taps queued since the previous frame reach the components of their (active) node;
 //   8. nodes marked DestroyAtEndOfFrame are removed with everything under them;
 //   9. screen changes asked for during the frame take place.

@@ -34,7 +34,7 @@ void NativeTemplateAD::SetTargetPos(const UIRect* adTargetPosSize) {
         return;
     }
     const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(adTargetPosSize);
-    adPos.Store(std::make_shared<const Frame>(layout.begin(), layout.end()));
+    adPos.Store(std::make_shared<const AdPosition>(layout.begin(), layout.end()));
     LogInfo("show:(" + OneDecimal(layout[0]) + ", " + OneDecimal(layout[1]) + ")");
 }
 
@@ -76,7 +76,7 @@ void NativeTemplateAD::RequestLoad(const std::string& postId) {
                                        const auto frame = self.adPos.Load();
                                        // A fresh int[] of the frame, or a Java null without one.
                                        JArg framePart =
-                                           frame ? JArg(Frame(*frame)) : JArg(JObjectRef());
+                                           frame ? JArg(AdPosition(*frame)) : JArg(JObjectRef());
                                        return JArgs{activity,
                                                     postId,
                                                     self.videoPolicy.load(),

@@ -20,7 +20,7 @@ class UIRect;
 class NativeTemplateAD final : public ADBridge {
   public:
     // Left, top (from the top of the screen), width, height in screen pixels.
-    using Frame = std::vector<std::int32_t>;
+    using AdPosition = std::vector<std::int32_t>;
 
     explicit NativeTemplateAD(const std::string& postId);
 
@@ -28,7 +28,7 @@ class NativeTemplateAD final : public ADBridge {
     std::atomic<std::int32_t> videoPolicy{1};
     // None until SetTargetPos succeeds. Replaced as a whole, never edited in place, so that a load
     // action sees one frame or the other.
-    AtomicSharedPtr<const Frame> adPos;
+    AtomicSharedPtr<const AdPosition> adPos;
 
     Callback<JObjectRef> onAdReadyCallback;
     Callback<VivoAdErrorObjectAgent> onAdFailedCallback;

@@ -29,7 +29,7 @@ class ComponentRuntime {
 };
 
 // Base of the screen components. The runtime attaches a component to its node, runs Create
-// once, Start once when it first becomes active, and Frame every frame while active. All of
+// once, Start once when it first becomes active, and Tick every frame while active. All of
 // it on the main loop thread. The runtime owns components through std::shared_ptr, so work a
 // component posts to other threads can keep it alive (shared_from_this).
 class Component : public std::enable_shared_from_this<Component> {
@@ -41,7 +41,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
     virtual void Create() {}
     virtual void Start() {}
-    virtual void Frame() {}
+    virtual void Tick() {}
     // A tap on the component's node, at a screen position in pixels (origin bottom-left).
     virtual void PointerClick(Vec2 /*screenPosition*/) {}
 

@@ -39,7 +39,7 @@ IPreferences& Preferences() {
 IPermissions& Permissions() {
     return Require(installed.permissions, "permissions");
 }
-IFrame& Frame() {
+IFrameInfo& CurrentFrame() {
     return Require(installed.frame, "frame");
 }
 MainThreadQueue& MainThread() {

@@ -2,7 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/Frame.h"
+#include "platform/FrameInfo.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Permissions.h"
@@ -19,7 +19,7 @@ struct Services {
     IApplication* application = nullptr;
     IPreferences* preferences = nullptr;
     IPermissions* permissions = nullptr;
-    IFrame* frame = nullptr;
+    IFrameInfo* frame = nullptr;
     MainThreadQueue* mainThread = nullptr;
 };
 
@@ -32,7 +32,7 @@ IClock& Clock();
 IApplication& Application();
 IPreferences& Preferences();
 IPermissions& Permissions();
-IFrame& Frame();
+IFrameInfo& CurrentFrame();
 MainThreadQueue& MainThread();
 
 }  // namespace store

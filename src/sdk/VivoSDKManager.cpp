@@ -77,10 +77,10 @@ void VivoSDKManager::Create() {
     CurrentActivity = AndroidNativeTools::GetCurrentActivity();
 }
 
-void VivoSDKManager::Frame() {
+void VivoSDKManager::Tick() {
     if (duplicate_) return;
-    if (store::Frame().BackKeyPressed()) ExitGame();
-    const float dt = store::Frame().DeltaTime();
+    if (store::CurrentFrame().BackKeyPressed()) ExitGame();
+    const float dt = store::CurrentFrame().DeltaTime();
     intervalTime += dt;
     bannerTime += dt;
 }

@@ -37,7 +37,7 @@ class VivoSDKManager : public Component {
     static VivoSDKManager* TryInstance();
 
     void Create() override;
-    void Frame() override;
+    void Tick() override;
 
     void InitSDK();
     void ExitGame();

@@ -171,7 +171,7 @@ TEST_F(NativeTemplateLoadTest, PositionsOfEveryLengthAreSentAsTheyAre) {
         SCOPED_TRACE(c.sent);
         desktop::StoreSimulator::Reset();
         host_->Log().Clear();
-        native->adPos.Store(std::make_shared<const NativeTemplateAD::Frame>(c.frame));
+        native->adPos.Store(std::make_shared<const NativeTemplateAD::AdPosition>(c.frame));
         native->LoadAD("id");
         AwaitUi();
 

@@ -20,7 +20,7 @@ TEST_F(LoadTimingTest, FieldsChangedBeforeTheActionRunsReachJava) {
     const auto native = std::make_shared<NativeTemplateAD>("n");
     const auto banner = std::make_shared<BannerAD>("b");
     native->adPos.Store(
-        std::make_shared<const NativeTemplateAD::Frame>(NativeTemplateAD::Frame{1, 2, 3, 4}));
+        std::make_shared<const NativeTemplateAD::AdPosition>(NativeTemplateAD::AdPosition{1, 2, 3, 4}));
     {
         UiThreadBlock block(activity_);
         reward->LoadAD("r");
@@ -30,8 +30,8 @@ TEST_F(LoadTimingTest, FieldsChangedBeforeTheActionRunsReachJava) {
         reward->fetchTimeout = 6000;
         native->videoPolicy = 2;
         native->fetchTimeout = 7000;
-        native->adPos.Store(std::make_shared<const NativeTemplateAD::Frame>(
-            NativeTemplateAD::Frame{10, 20, 30, 40}));
+        native->adPos.Store(std::make_shared<const NativeTemplateAD::AdPosition>(
+            NativeTemplateAD::AdPosition{10, 20, 30, 40}));
         banner->fetchTimeout = 8000;
     }
     AwaitUi();

@@ -62,7 +62,7 @@ TEST_F(SetTargetPosTest, TheFrameOfTheRectangleIsKeptLoggedAndSent) {
 
     const auto frame = native->adPos.Load();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(*frame, (NativeTemplateAD::Frame{100, 200, 600, 300}));
+    EXPECT_EQ(*frame, (NativeTemplateAD::AdPosition{100, 200, 600, 300}));
     EXPECT_EQ(host_->Log().Texts(), std::vector<std::string>{"show:(100.0, 200.0)"});
 
     native->LoadAD("id");
@@ -112,8 +112,8 @@ TEST_F(SetTargetPosTest, EachCallReplacesTheFrameAndLeavesTheOldOneIntact) {
     const OverlayRect second({100, 50}, {150, 2300}, 1.0f);
     native->SetTargetPos(&second);
 
-    EXPECT_EQ(*before, (NativeTemplateAD::Frame{100, 200, 600, 300}));
-    EXPECT_EQ(*native->adPos.Load(), (NativeTemplateAD::Frame{100, 15, 100, 50}));
+    EXPECT_EQ(*before, (NativeTemplateAD::AdPosition{100, 200, 600, 300}));
+    EXPECT_EQ(*native->adPos.Load(), (NativeTemplateAD::AdPosition{100, 15, 100, 50}));
 }
 
 }  // namespace

@@ -54,17 +54,17 @@ TEST(DesktopHost, VirtualClockMovesOnlyWithFrames) {
     EXPECT_EQ(store::Clock().UtcNowTicks(), start);
     EXPECT_EQ(host.RunFor(1.0, 0.1), 10);
     EXPECT_EQ(store::Clock().UtcNowTicks(), start + kTicksPerSecond);
-    EXPECT_FLOAT_EQ(store::Frame().DeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(store::CurrentFrame().DeltaTime(), 0.1f);
 }
 
 TEST(DesktopHost, BackKeyCountsForExactlyTheNextFrame) {
     DesktopHost host;
     host.PressBackKey();
-    EXPECT_FALSE(store::Frame().BackKeyPressed());
+    EXPECT_FALSE(store::CurrentFrame().BackKeyPressed());
     host.Step(0.1);
-    EXPECT_TRUE(store::Frame().BackKeyPressed());
+    EXPECT_TRUE(store::CurrentFrame().BackKeyPressed());
     host.Step(0.1);
-    EXPECT_FALSE(store::Frame().BackKeyPressed());
+    EXPECT_FALSE(store::CurrentFrame().BackKeyPressed());
 }
 
 TEST(DesktopHost, QuitFromAnotherThreadStopsTheLoopOnTheMainThread) {

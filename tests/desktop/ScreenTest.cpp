@@ -41,7 +41,7 @@ class Probe : public Component {
     }
     void Create() override { ++creates; }
     void Start() override { startFrame = frames; }
-    void Frame() override { ++frames; }
+    void Tick() override { ++frames; }
     void PointerClick(Vec2 at) override { taps.push_back(at); }
     void Open(const std::string& address) { calls.push_back("Open " + address); }
     void Close() { calls.push_back("Close"); }

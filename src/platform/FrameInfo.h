@@ -3,9 +3,9 @@
 namespace store {
 
 // What the frame loop knows about the current frame. Main loop thread only.
-class IFrame {
+class IFrameInfo {
   public:
-    virtual ~IFrame() = default;
+    virtual ~IFrameInfo() = default;
     // Seconds since the previous frame.
     virtual float DeltaTime() const = 0;
     virtual bool BackKeyPressed() const = 0;
