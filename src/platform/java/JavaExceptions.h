@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "platform/java/JavaError.h"
+
 namespace store::java::detail {
 
 // Turns a pending Java exception into a JavaException (clearing it); returns when none.
@@ -14,8 +16,16 @@ void ThrowIfPending(JNIEnv* env);
 // memory) is thrown as JavaException.
 bool NoSuchField(JNIEnv* env);
 
-// Throws the Java caller of a native method an exception describing a C++ one. Keeps an
-// exception that is already pending.
+// A Java call into native code that does not fit the native method (too few arguments, an
+// argument of another class). Reaches the Java caller as java.lang.IllegalArgumentException.
+class CallMismatch : public JavaError {
+  public:
+    using JavaError::JavaError;
+};
+
+// Throws the Java caller of a native method an exception describing a C++ one: an
+// IllegalArgumentException for a CallMismatch, a com.storelayer.bridge.NativeException for
+// anything else. Keeps an exception that is already pending.
 void ThrowToJava(JNIEnv* env, const std::exception& error) noexcept;
 void ThrowToJava(JNIEnv* env, const char* message) noexcept;
 
