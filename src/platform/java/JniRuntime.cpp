@@ -152,14 +152,7 @@ std::string BindFailure(JNIEnv* env, const JavaError& error, jobject loader) {
 // references it took are released when it goes: a binding that fails part way leaks nothing.
 class CacheBuilder {
   public:
-    CacheBuilder(JNIEnv* env, jobject loader)
-        : env_(env), c_(std::make_unique<detail::JniCache>()) {
-        c_->appLoader = detail::NewGlobal(env, loader);
-        if (c_->appLoader == nullptr) detail::ThrowIfPending(env);
-        LoadClasses();
-        LoadMethods();
-        CheckPublic();
-    }
+    explicit CacheBuilder(JNIEnv* env) : env_(env), c_(std::make_unique<detail::JniCache>()) {}
     CacheBuilder(const CacheBuilder&) = delete;
     CacheBuilder& operator=(const CacheBuilder&) = delete;
     ~CacheBuilder() {
@@ -168,6 +161,15 @@ class CacheBuilder {
 #define STORE_RELEASE_CLASS(field, name) detail::DeleteGlobal(env_, c_->field);
         STORE_BRIDGE_CLASSES(STORE_RELEASE_CLASS)
 #undef STORE_RELEASE_CLASS
+    }
+
+    // Fills the cache; on failure the destructor releases what it took.
+    void Build(jobject loader) {
+        c_->appLoader = detail::NewGlobal(env_, loader);
+        if (c_->appLoader == nullptr) detail::ThrowIfPending(env_);
+        LoadClasses();
+        LoadMethods();
+        CheckPublic();
     }
 
     const detail::JniCache& Get() const {
@@ -313,7 +315,8 @@ void Bind(JavaVM* vm, jobject applicationClassLoader, bool loaderRequired) {
     const jobject loader = systemLoader != nullptr ? systemLoader : applicationClassLoader;
     const JniCache* cache = nullptr;
     try {
-        CacheBuilder builder(env, loader);
+        CacheBuilder builder(env);
+        builder.Build(loader);
         RegisterBridgeNatives(env, builder.Get());
         cache = builder.Finish();
     } catch (const JavaError& error) {
@@ -321,6 +324,9 @@ void Bind(JavaVM* vm, jobject applicationClassLoader, bool loaderRequired) {
     }
     boundCache.store(cache);
     boundVm.store(vm);
+    // Names now mean the classes of this binding's loader.
+    std::unique_lock lock(Classes().mutex);
+    Classes().classes.clear();
 }
 
 const JniCache& Cache() {
