@@ -17,20 +17,6 @@ std::optional<std::string> ElementText(JNIEnv* env, jobjectArray parts, jsize in
     return FromJavaString(env, text.get());
 }
 
-// A text result of a no-argument method, through plain JNI; none when anything fails.
-std::optional<std::string> PlainText(JNIEnv* env, jobject target, const char* cls,
-                                     const char* method) {
-    std::optional<std::string> text;
-    LocalRef<jclass> type(env, env->FindClass(cls));
-    jmethodID id = type ? env->GetMethodID(type.get(), method, "()Ljava/lang/String;") : nullptr;
-    if (id != nullptr) {
-        LocalRef<jstring> result(env, static_cast<jstring>(env->CallObjectMethod(target, id)));
-        if (!env->ExceptionCheck() && result) text = FromJavaString(env, result.get());
-    }
-    env->ExceptionClear();
-    return text;
-}
-
 // Class and message through plain JNI, for failures while the bridge binds or after it has
 // been unbound: its describer lives in the bridge jar, which may be what is missing.
 [[noreturn]] void ThrowPlainly(JNIEnv* env, jthrowable error) {
@@ -43,6 +29,19 @@ std::optional<std::string> PlainText(JNIEnv* env, jobject target, const char* cl
 }
 
 }  // namespace
+
+std::optional<std::string> PlainText(JNIEnv* env, jobject target, const char* cls,
+                                     const char* method) {
+    std::optional<std::string> text;
+    LocalRef<jclass> type(env, env->FindClass(cls));
+    jmethodID id = type ? env->GetMethodID(type.get(), method, "()Ljava/lang/String;") : nullptr;
+    if (id != nullptr) {
+        LocalRef<jstring> result(env, static_cast<jstring>(env->CallObjectMethod(target, id)));
+        if (!env->ExceptionCheck() && result) text = FromJavaString(env, result.get());
+    }
+    env->ExceptionClear();
+    return text;
+}
 
 void ThrowIfPending(JNIEnv* env) {
     if (!env->ExceptionCheck()) return;

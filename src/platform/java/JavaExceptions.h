@@ -3,10 +3,18 @@
 #include <jni.h>
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "platform/java/JavaError.h"
 
 namespace store::java::detail {
+
+// What the no-argument String method `method` of class `cls` (JNI name) returns for `target`,
+// through plain JNI with no bridge ids, for describing failures while the bridge binds; none
+// when anything fails (nothing is left pending).
+std::optional<std::string> PlainText(JNIEnv* env, jobject target, const char* cls,
+                                     const char* method);
 
 // Turns a pending Java exception into a JavaException (clearing it); returns when none.
 void ThrowIfPending(JNIEnv* env);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -95,23 +96,7 @@ jobject SystemLoader(JNIEnv* env) {
     return loader;
 }
 
-// Plain JNI, for texts that explain a failed binding: the bridge's own ids may be what failed.
-std::string CallText(JNIEnv* env, jobject target, const char* cls, const char* method,
-                     const char* signature, jobject argument = nullptr) {
-    std::string text;
-    detail::LocalRef<jclass> type(env, env->FindClass(cls));
-    jmethodID id = type ? env->GetMethodID(type.get(), method, signature) : nullptr;
-    if (id != nullptr) {
-        detail::LocalRef<jstring> result(
-            env, static_cast<jstring>(argument == nullptr
-                                          ? env->CallObjectMethod(target, id)
-                                          : env->CallObjectMethod(target, id, argument)));
-        if (!env->ExceptionCheck() && result) text = detail::FromJavaString(env, result.get());
-    }
-    env->ExceptionClear();
-    return text;
-}
-
+// The class path as the JVM was given it, through plain JNI; empty when unknown.
 std::string ClassPathText(JNIEnv* env) {
     std::string text;
     detail::LocalRef<jclass> system(env, env->FindClass("java/lang/System"));
@@ -139,10 +124,10 @@ std::string BindFailure(JNIEnv* env, const JavaError& error, jobject loader) {
     } else {
         text += error.what();
     }
-    const std::string loaderText = loader == nullptr ? ""
-                                                     : CallText(env, loader, "java/lang/Object",
-                                                                "toString", "()Ljava/lang/String;");
-    text += "; class loader " + (loaderText.empty() ? std::string("(unknown)") : loaderText);
+    const std::optional<std::string> loaderText =
+        loader == nullptr ? std::nullopt
+                          : detail::PlainText(env, loader, "java/lang/Object", "toString");
+    text += "; class loader " + loaderText.value_or("(unknown)");
     const std::string classPath = ClassPathText(env);
     text += "; class path " + (classPath.empty() ? std::string("(empty)") : classPath);
     return text;

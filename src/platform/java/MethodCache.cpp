@@ -36,9 +36,7 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(const KeyView& k) const noexcept {
         std::size_t h = std::hash<std::string_view>{}(k.name);
-        const auto mix = [&h](std::size_t v) {
-            h ^= v + kGolden + (h << 6) + (h >> 2);
-        };
+        const auto mix = [&h](std::size_t v) { h ^= v + kGolden + (h << 6) + (h >> 2); };
         mix(std::hash<std::string_view>{}(k.kinds));
         mix(std::hash<const void*>{}(k.cls));
         mix(static_cast<std::size_t>(k.type) << 8 | static_cast<std::size_t>(k.result));
