@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -114,6 +115,25 @@ std::string ClassPathText(JNIEnv* env) {
     return text;
 }
 
+// The class path with each entry that does not exist marked: a jar left out of the build or
+// the package is the usual reason for a failed binding.
+std::string MarkMissing(const std::string& classPath) {
+    if (classPath.empty()) return "(empty)";
+    std::string text;
+    std::size_t start = 0;
+    while (start <= classPath.size()) {
+        std::size_t end = classPath.find(':', start);
+        if (end == std::string::npos) end = classPath.size();
+        const std::string entry = classPath.substr(start, end - start);
+        if (!text.empty()) text += ':';
+        text += entry;
+        std::error_code ignored;
+        if (!entry.empty() && !std::filesystem::exists(entry, ignored)) text += " (missing)";
+        start = end + 1;
+    }
+    return text;
+}
+
 // What a failure inside Initialize reports: the Java class and message, and where the classes
 // were looked for (the loader, which on Android names the APK, and the class path).
 std::string BindFailure(JNIEnv* env, const JavaError& error, jobject loader) {
@@ -128,8 +148,7 @@ std::string BindFailure(JNIEnv* env, const JavaError& error, jobject loader) {
         loader == nullptr ? std::nullopt
                           : detail::PlainText(env, loader, "java/lang/Object", "toString");
     text += "; class loader " + loaderText.value_or("(unknown)");
-    const std::string classPath = ClassPathText(env);
-    text += "; class path " + (classPath.empty() ? std::string("(empty)") : classPath);
+    text += "; class path " + MarkMissing(ClassPathText(env));
     return text;
 }
 

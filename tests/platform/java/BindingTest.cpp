@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "desktop/jvm/EmbeddedJvm.h"
@@ -60,6 +61,19 @@ TEST_F(BindingTest, AFailureNamesTheJavaErrorTheClassLoaderAndTheClassPath) {
     EXPECT_TRUE(JClassRef("com.storelayer.test.Overloads")
                     .CallStatic<JObjectRef>("loader")
                     .IsSameObject(system));
+
+    // A class path entry that does not exist, the usual cause, is pointed out.
+    const JClassRef systemClass("java.lang.System");
+    const auto classPath =
+        systemClass.CallStatic<std::optional<std::string>>("getProperty", {"java.class.path"});
+    ASSERT_TRUE(classPath);
+    systemClass.CallStatic<JObjectRef>("setProperty",
+                                       {"java.class.path", *classPath + ":gone/left-out.jar"});
+    const std::string withMissing = FailedBinding(vm_, platform.Get());
+    systemClass.CallStatic<JObjectRef>("setProperty", {"java.class.path", *classPath});
+    EXPECT_NE(withMissing.find(":gone/left-out.jar (missing)"), std::string::npos) << withMissing;
+    EXPECT_EQ(withMissing.find("storelayer-bridge.jar (missing)"), std::string::npos)
+        << withMissing;
 
     // The first binding of a process has no bridge to describe its failure with.
     java::Shutdown();
