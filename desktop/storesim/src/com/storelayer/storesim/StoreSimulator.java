@@ -68,6 +68,7 @@ public final class StoreSimulator {
     private static final Map<String, String> failNext = new HashMap<>();
     private static long now;
     private static long sequence;
+    private static volatile AdDriver adDriver;
 
     private StoreSimulator() {}
 
@@ -90,6 +91,19 @@ public final class StoreSimulator {
             failNext.clear();
             now = 0;
         }
+        adDriver = null;
+    }
+
+    /**
+     * Hands every later ad load, show and destroy to `driver` instead of the scripted answers
+     * (see AdDriver); null gives them back to the simulator. Reset clears it.
+     */
+    public static void driveAdsWith(AdDriver driver) {
+        adDriver = driver;
+    }
+
+    static AdDriver adDriver() {
+        return adDriver;
     }
 
     public static void answerLogin(String userName, String uid, String authToken, long latencyMs) {
