@@ -59,6 +59,24 @@ void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
                    });
 }
 
+std::shared_ptr<ADBridge::LoadHold> ADBridge::HoldForLoad() {
+    auto hold = std::make_shared<LoadHold>(shared_from_this());
+    const std::lock_guard lock(holdsMutex_);
+    std::erase_if(holds_, [](const std::weak_ptr<LoadHold>& held) { return held.expired(); });
+    holds_.push_back(hold);
+    return hold;
+}
+
+void ADBridge::ReleaseLoadHolds() {
+    std::vector<std::weak_ptr<LoadHold>> held;
+    {
+        const std::lock_guard lock(holdsMutex_);
+        held.swap(holds_);
+    }
+    for (const auto& claim : held)
+        if (auto hold = claim.lock()) hold->Release();
+}
+
 bool ADBridge::RefusesLoad(const char* refusal) const {
     if (!IsCanLoadAD()) return false;
     LogError(refusal);

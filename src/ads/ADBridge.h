@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/AtomicSharedPtr.h"
+#include "platform/Callback.h"
 #include "platform/java/JObjectRef.h"
 
 namespace store {
@@ -38,6 +42,41 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
 
   protected:
     explicit ADBridge(std::string postId);
+
+    // A load's claim on its unit. The load's listener holds it, and through it the unit, until
+    // one of the load's ending events (failure, close, skip, time-over) has been handled, or
+    // DestroyAD drops the load, or Java lets go of the listener. So a ready event can still
+    // show the ad on the unit that loaded it after the manager replaced that unit, and no
+    // cycle through the unit's Java bridge object (which holds the listener) outlives the load.
+    class LoadHold {
+      public:
+        explicit LoadHold(std::shared_ptr<ADBridge> unit) : unit_(std::move(unit)) {}
+        void Release() { unit_.Store(nullptr); }
+
+      private:
+        AtomicSharedPtr<ADBridge> unit_;
+    };
+
+    // A new claim of a load on this unit; throws std::bad_weak_ptr when the unit is not
+    // shared-owned.
+    std::shared_ptr<LoadHold> HoldForLoad();
+    // Drops the claims of every load requested so far.
+    void ReleaseLoadHolds();
+
+    // The handlers of an ending event: `handlers`, then the release of `hold`, which happens
+    // also when a handler throws.
+    template <class... Args>
+    static Callback<Args...> EndingLoad(Callback<Args...> handlers,
+                                        std::shared_ptr<LoadHold> hold) {
+        return Callback<Args...>(
+            [handlers = std::move(handlers), hold = std::move(hold)](Args... args) {
+                struct ReleaseOnExit {
+                    LoadHold& hold;
+                    ~ReleaseOnExit() { hold.Release(); }
+                } release{*hold};
+                handlers.Invoke(std::move(args)...);
+            });
+    }
 
     // The activity of the SDK manager; throws std::logic_error when there is no manager.
     static JObjectRef TakeActivity();
@@ -86,6 +125,9 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
 
   private:
     void UpdateNextFetchTime();
+
+    std::mutex holdsMutex_;
+    std::vector<std::weak_ptr<LoadHold>> holds_;
 };
 
 }  // namespace store

@@ -23,12 +23,13 @@ void InterstitialAD::LoadAD(const std::string& postId) {
 
     JObjectRef activity = TakeActivity();
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoInterstitialAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdReadyCallback += onAdReadyCallback;
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
 
     PostLoadCall<InterstitialAD>(
         activity, "InterstitialAD", mInterstitialADBridge,
@@ -43,6 +44,7 @@ void InterstitialAD::ShowAD() {
 
 void InterstitialAD::DestroyAD() {
     PostBridgeCall(mInterstitialADBridge, "InterstitialAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

@@ -60,12 +60,13 @@ void NativeTemplateAD::RequestLoad(const std::string& postId) {
         LogError("原生模板广告，必须在LoadAD 前调用SetTargetPos，提供广告位置");
     }
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoNativeExpressAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
     listener->onAdReadyCallback += onAdReadyCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
 
     JObjectRef activity = TakeActivity();
     const bool isHorizontal = IsLandscapeScreen();
@@ -93,6 +94,7 @@ void NativeTemplateAD::ShowAD() {
 
 void NativeTemplateAD::DestroyAD() {
     PostBridgeCall(mNativeTemplateAd, "NativeTemplateAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

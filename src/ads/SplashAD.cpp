@@ -34,13 +34,14 @@ void SplashAD::LoadAD(const std::string& placementId) {
 void SplashAD::RequestLoad(const std::string& placementId) {
     LogInfo("SplashAD:LoadAD  开始构建");
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoSplashAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
     listener->onAdReadyCallback += onAdReadyCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdSkipCallback += onAdSkipCallback;
-    listener->onAdTimeOverCallback += onAdTimeOverCallback;
+    listener->onAdSkipCallback += EndingLoad(onAdSkipCallback, hold);
+    listener->onAdTimeOverCallback += EndingLoad(onAdTimeOverCallback, hold);
 
     JObjectRef activity = TakeActivity();
     const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
@@ -59,6 +60,7 @@ void SplashAD::ShowAD() {
 
 void SplashAD::DestroyAD() {
     PostBridgeCall(mSplashAdBridge, "SplashAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store
