@@ -136,7 +136,7 @@ void VivoSDKManager::ShowInterstitial() {
         ForThisLoad failed(
             interstitial.onAdFailedCallback,
             Callback<VivoAdErrorObjectAgent>([self](const VivoAdErrorObjectAgent&) {
-                MainThread().Post([self] {
+                MainThread().Post("VivoSDKManager.ShowNativeAD_A", [self] {
                     if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
                         manager->ShowNativeAD_A();
                 });
@@ -201,8 +201,10 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
     }
     ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(unit)), kReplace);
     // The reward changes game state, which the main loop thread owns.
-    ForThisLoad verified(video.onRewardVerifyCallback,
-                         Callback<>([reward] { MainThread().Post([reward] { reward(); }); }),
+    ForThisLoad verified(video.onRewardVerifyCallback, Callback<>([reward] {
+                             MainThread().Post("VivoSDKManager.ShowRewardVideo reward",
+                                               [reward] { reward(); });
+                         }),
                          kReplace);
     video.LoadAD(std::string(ConstantValue::vivo_RewardVideoAD));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -407,6 +408,24 @@ TEST_F(AdPresentationTest, ALoadInFlightWhenInitSdkReplacesTheUnitsIsStillServed
         EXPECT_TRUE(loaded.expired()) << "the load has ended";
     }
     EXPECT_EQ(rewards, 1);
+}
+
+// Work handed to the main thread fails on its own: two fallbacks of one frame that find no
+// rectangle, and a reward action that throws, are each reported, naming what failed.
+TEST_F(AdPresentationTest, EveryFailureOfWorkHandedToTheMainThreadIsReported) {
+    StoreSimulator::AnswerAdNoFill(SimAdKind::Interstitial, 40218, "no fill", 300);
+    Manager().trect = nullptr;
+    Manager().ShowInterstitial();
+    Manager().ShowInterstitial();
+    Run(1.0);
+    EXPECT_EQ(Lines("VivoSDKManager.ShowNativeAD_A failed: CreateAndroidFrameLayout: no rectangle"),
+              2u);
+
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@100 close@200");
+    Manager().ShowRewardVideo(Callback<>([] { throw std::runtime_error("balance locked"); }));
+    Run(1.0);
+    EXPECT_EQ(Lines("VivoSDKManager.ShowRewardVideo reward failed: balance locked"), 1u);
+    EXPECT_EQ(stack_->Log().Count(LogLevel::Error), 3u);
 }
 
 TEST_F(AdPresentationTest, PrivacyOpensThePolicyPage) {
