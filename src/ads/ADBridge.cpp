@@ -2,9 +2,8 @@
 
 #include <utility>
 
+#include "javabridge/UiThread.h"
 #include "platform/Services.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JRunnable.h"
 #include "platform/java/JavaVM.h"
 #include "sdk/VivoSDKManager.h"
 
@@ -35,17 +34,7 @@ JObjectRef ADBridge::TakeActivity() {
 
 void ADBridge::PostToUiThread(const JObjectRef& activity, std::string operation,
                               std::function<void()> action) {
-    // A Java exception escaping a UI-thread runnable would end the app on Android, so a failing
-    // bridge call is logged instead.
-    const JArgs args{
-        JRunnable::Make([operation = std::move(operation), action = std::move(action)] {
-            try {
-                action();
-            } catch (const std::exception& e) {
-                LogError(operation + " failed: " + e.what());
-            }
-        })};
-    activity.Call<void>("runOnUiThread", args);
+    store::PostToUiThread(activity, operation + " failed: ", std::move(action));
 }
 
 void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,

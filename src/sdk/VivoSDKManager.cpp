@@ -6,7 +6,9 @@
 
 #include "javabridge/AndroidNativeTools.h"
 #include "javabridge/SdkCallbacks.h"
+#include "javabridge/UiThread.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
+#include "platform/FailureLog.h"
 #include "platform/Services.h"
 #include "platform/UINode.h"
 #include "sdk/ConstantValue.h"
@@ -22,24 +24,6 @@ constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
 
 void CallInitializer(std::string_view method, JArgView args) {
     AndroidNativeTools::GetVivoSDKInitializer().CallStatic<void>(method, args);
-}
-
-std::string Join(std::string_view a, std::string_view b) {
-    std::string line(a);
-    line += b;
-    return line;
-}
-
-// Runs `work`; a failure of any kind becomes one error line: the prefix, then its message.
-template <class Work>
-void LoggingFailure(std::string_view prefix, Work&& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        LogError(Join(prefix, e.what()));
-    } catch (...) {
-        LogError(Join(prefix, "unknown error"));
-    }
 }
 
 }  // namespace
@@ -187,14 +171,10 @@ void VivoSDKManager::JumpGameCenter() {
 
 void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,
                                     std::function<void(VivoSDKManager&)> action) {
-    if (CurrentActivity.IsNone()) throw std::runtime_error("CurrentActivity is null");
-    auto runnable = JRunnable::Make(
-        [self = SharedSelf(), prefix = std::string(errorPrefix), action = std::move(action)] {
-            // A Java exception escaping a UI-thread runnable would end the app on Android, so a
-            // failing SDK call is logged with the call's prefix instead.
-            LoggingFailure(prefix, [&] { action(*self); });
-        });
-    CurrentActivity.Call<void>("runOnUiThread", {runnable});
+    // The action holds this manager; on the UI thread it logs its failure with the call's
+    // prefix.
+    store::PostToUiThread(CurrentActivity, std::string(errorPrefix),
+                          [self = SharedSelf(), action = std::move(action)] { action(*self); });
 }
 
 std::shared_ptr<VivoSDKManager> VivoSDKManager::SharedSelf() {
