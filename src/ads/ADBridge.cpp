@@ -5,11 +5,11 @@
 #include "javabridge/UiThread.h"
 #include "platform/Services.h"
 #include "platform/java/JavaVM.h"
-#include "sdk/VivoSDKManager.h"
 
 namespace store {
 
-ADBridge::ADBridge(std::string postId) : mPostId(std::move(postId)) {}
+ADBridge::ADBridge(std::string postId, std::shared_ptr<const UiThreadPort> port)
+    : mPostId(std::move(postId)), port_(std::move(port)) {}
 
 bool ADBridge::IsCanLoadAD() const {
     return Clock().UtcNowTicks() >= nextFetchTime;
@@ -28,8 +28,12 @@ void ADBridge::LoadAD() {
     UpdateNextFetchTime();
 }
 
-JObjectRef ADBridge::TakeActivity() {
-    return VivoSDKManager::Instance().CurrentActivity;
+std::shared_ptr<const UiThreadPort> ADBridge::Port() const {
+    return port_ ? port_ : UiThreadPort::Registered();
+}
+
+JObjectRef ADBridge::TakeActivity() const {
+    return Port()->Activity();
 }
 
 void ADBridge::PostToUiThread(const JObjectRef& activity, std::string operation,
@@ -42,10 +46,10 @@ void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
     if (!Application().IsMobilePlatform()) return;
     auto self = shared_from_this();
     std::string operation = std::string(unit) + "." + std::string(method);
-    PostToUiThread(TakeActivity(), std::move(operation),
-                   [self = std::move(self), &bridge, method = std::string(method)] {
-                       if (bridge) bridge.Call<void>(method);
-                   });
+    Port()->Post(operation + " failed: ",
+                 [self = std::move(self), &bridge, method = std::string(method)] {
+                     if (bridge) bridge.Call<void>(method);
+                 });
 }
 
 std::shared_ptr<ADBridge::LoadHold> ADBridge::HoldForLoad() {

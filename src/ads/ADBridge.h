@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/UiThreadPort.h"
 #include "platform/AtomicSharedPtr.h"
 #include "platform/Callback.h"
 #include "platform/java/JObjectRef.h"
@@ -41,7 +42,8 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     virtual void DestroyAD() = 0;
 
   protected:
-    explicit ADBridge(std::string postId);
+    // Without a port the unit uses the registered manager's, at each request.
+    ADBridge(std::string postId, std::shared_ptr<const UiThreadPort> port);
 
     // A load's claim on its unit. The load's listener holds it, and through it the unit, until
     // one of the load's ending events (failure, close, skip, time-over) has been handled, or
@@ -78,8 +80,11 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
             });
     }
 
-    // The activity of the SDK manager; throws std::logic_error when there is no manager.
-    static JObjectRef TakeActivity();
+    // The port this unit reaches the activity and the UI thread through.
+    std::shared_ptr<const UiThreadPort> Port() const;
+    // The activity of the SDK manager, read now; throws std::logic_error when there is no
+    // manager.
+    JObjectRef TakeActivity() const;
     // Wraps `action` in a Runnable and hands it to the activity's runOnUiThread.
     // A failure of the action on the UI thread is logged as "<operation> failed: <message>".
     static void PostToUiThread(const JObjectRef& activity, std::string operation,
@@ -125,6 +130,8 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
 
   private:
     void UpdateNextFetchTime();
+
+    const std::shared_ptr<const UiThreadPort> port_;
 
     std::mutex holdsMutex_;
     std::vector<std::weak_ptr<LoadHold>> holds_;

@@ -9,8 +9,8 @@
 
 namespace store {
 
-BannerAD::BannerAD(const std::string& postId)
-    : ADBridge(postId), mBannerAdBridge(NewBridgeObject(kBridgeClass)) {}
+BannerAD::BannerAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mBannerAdBridge(NewBridgeObject(kBridgeClass)) {}
 
 void BannerAD::LoadAD() {
     ADBridge::LoadAD();

@@ -9,8 +9,8 @@
 
 namespace store {
 
-InterstitialAD::InterstitialAD(const std::string& postId)
-    : ADBridge(postId), mInterstitialADBridge(NewBridgeObject(kBridgeClass)) {}
+InterstitialAD::InterstitialAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mInterstitialADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void InterstitialAD::LoadAD() {
     ADBridge::LoadAD();

@@ -9,8 +9,10 @@
 
 namespace store {
 
-InterstitialVideoAD::InterstitialVideoAD(const std::string& postId)
-    : ADBridge(postId), mInterstitialVideoADBridge(NewBridgeObject(kBridgeClass)) {}
+InterstitialVideoAD::InterstitialVideoAD(const std::string& postId,
+                                         std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)),
+      mInterstitialVideoADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void InterstitialVideoAD::LoadAD() {
     ADBridge::LoadAD();

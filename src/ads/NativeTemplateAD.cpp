@@ -25,8 +25,9 @@ std::string OneDecimal(std::int32_t value) {
 
 }  // namespace
 
-NativeTemplateAD::NativeTemplateAD(const std::string& postId)
-    : ADBridge(postId), mNativeTemplateAd(NewBridgeObject(kBridgeClass)) {}
+NativeTemplateAD::NativeTemplateAD(const std::string& postId,
+                                   std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mNativeTemplateAd(NewBridgeObject(kBridgeClass)) {}
 
 void NativeTemplateAD::SetTargetPos(const UIRect* adTargetPosSize) {
     if (adTargetPosSize == nullptr) {

@@ -9,8 +9,8 @@
 
 namespace store {
 
-RewardVideoAD::RewardVideoAD(const std::string& postId)
-    : ADBridge(postId), mRewardVideoADBridge(NewBridgeObject(kBridgeClass)) {}
+RewardVideoAD::RewardVideoAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mRewardVideoADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void RewardVideoAD::LoadAD() {
     ADBridge::LoadAD();

@@ -13,8 +13,10 @@
 
 namespace store {
 
-SplashAD::SplashAD(const std::string& placementId)
-    : ADBridge(placementId), postId(placementId), mSplashAdBridge(NewBridgeObject(kBridgeClass)) {}
+SplashAD::SplashAD(const std::string& placementId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(placementId, std::move(port)),
+      postId(placementId),
+      mSplashAdBridge(NewBridgeObject(kBridgeClass)) {}
 
 void SplashAD::LoadAD() {
     ADBridge::LoadAD();

@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/UINode.h"
 #include "sdk/ConstantValue.h"
+#include "sdk/ManagerPort.h"
 
 namespace store {
 namespace {
@@ -30,19 +31,21 @@ void CallInitializer(std::string_view method, JArgView args) {
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
 
-VivoSDKManager::VivoSDKManager() {
+VivoSDKManager::VivoSDKManager() : port_(std::make_shared<ManagerPort>(*this)) {
     DefineOperation("TxtHide", [this] { TxtHide(); });
 }
 
 VivoSDKManager::~VivoSDKManager() {
+    // Units and SDK threads may still hold the port: from now on it answers "no manager".
+    port_->Detach();
+    UiThreadPort::Unregister(port_.get());
     VivoSDKManager* self = this;
     _instance.compare_exchange_strong(self, nullptr);
 }
 
 VivoSDKManager& VivoSDKManager::Instance() {
     VivoSDKManager* manager = _instance.load();
-    if (manager == nullptr)
-        throw std::logic_error("VivoSDKManager.Instance: no manager has been created");
+    if (manager == nullptr) throw std::logic_error(UiThreadPort::kNoOwner);
     return *manager;
 }
 
@@ -52,7 +55,9 @@ VivoSDKManager* VivoSDKManager::TryInstance() {
 
 void VivoSDKManager::Create() {
     VivoSDKManager* none = nullptr;
-    if (!_instance.compare_exchange_strong(none, this)) {
+    if (_instance.compare_exchange_strong(none, this)) {
+        UiThreadPort::Register(port_);
+    } else {
         // A later screen brought its own manager: the first one stays the only one.
         duplicate_ = true;
         Node().DestroyAtEndOfFrame();
