@@ -22,6 +22,7 @@ class InterstitialAD;
 class InterstitialVideoAD;
 class RewardVideoAD;
 class NativeTemplateAD;
+class ManagerPort;
 
 // The one, run-long object through which the game reaches the store SDKs. It lives on a node of
 // the first screen, survives every screen change and holds the current activity.
@@ -96,6 +97,8 @@ class VivoSDKManager : public Component {
 
     std::shared_ptr<VivoSDKManager> SharedSelf();
 
+    // What the units this manager creates reach the activity and the UI thread through.
+    std::shared_ptr<ManagerPort> port_;
     bool duplicate_ = false;
     static std::atomic<VivoSDKManager*> _instance;
 };
