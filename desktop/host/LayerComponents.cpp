@@ -1,5 +1,7 @@
 #include "desktop/host/LayerComponents.h"
 
+#include "launch/LinkText.h"
+#include "launch/UIPrivacy.h"
 #include "sdk/VivoSDKManager.h"
 
 namespace store::desktop {
@@ -19,6 +21,22 @@ void RegisterLayerComponents(ComponentRegistry& registry) {
         .Operation("ExitGame", &VivoSDKManager::ExitGame)
         .Operation("RealNameInfo", &VivoSDKManager::RealNameInfo)
         .Operation("JumpGameCenter", &VivoSDKManager::JumpGameCenter);
+
+    // The consent gate; LoadScene is its own named operation (the delayed hand-over).
+    registry.Register<UIPrivacy>("UIPrivacy")
+        .Field("scene_name", &UIPrivacy::scene_name)
+        .Field("UI_MainPanel", &UIPrivacy::UI_MainPanel)
+        .Field("UI_AdminPanel", &UIPrivacy::UI_AdminPanel)
+        .Field("UI_PrivacyPanel", &UIPrivacy::UI_PrivacyPanel)
+        .Field("jkzg", &UIPrivacy::jkzg)
+        .Operation("LoadJKZG", &UIPrivacy::LoadJKZG)
+        .Operation("OnClickAllow", &UIPrivacy::OnClickAllow)
+        .Operation("OnClickNotAllow", &UIPrivacy::OnClickNotAllow)
+        .Operation("YSZC", &UIPrivacy::YSZC);
+
+    registry.Register<LinkText>("LinkText")
+        .Field("uiText", &LinkText::uiText)
+        .Field("onLinkClicked", &LinkText::onLinkClicked);
 }
 
 }  // namespace store::desktop

@@ -198,9 +198,11 @@ void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
 }
 
 void VivoSDKManager::ShowNativeAD_A() {
-    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(trect);
+    if (ReportIfGone(trect, "VivoSDKManager.trect")) return;
+    UIRect* target = trect.Get();
+    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(target);
     LogInfo("x:" + std::to_string(layout[0]) + "y:" + std::to_string(layout[1]));
-    ShowNativeAD(trect);
+    ShowNativeAD(target);
 }
 
 void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
@@ -228,13 +230,15 @@ void VivoSDKManager::Privacy() {
 }
 
 void VivoSDKManager::ShowTxt() {
-    RequireNode(loadingTxt, "loadingTxt").Show();
+    if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
+    RequireNode(loadingTxt.Get(), "loadingTxt").Show();
     CancelInvoke("TxtHide");
     Invoke("TxtHide", 2.0);
 }
 
 void VivoSDKManager::TxtHide() {
-    RequireNode(loadingTxt, "loadingTxt").Hide();
+    if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
+    RequireNode(loadingTxt.Get(), "loadingTxt").Hide();
 }
 
 }  // namespace store

@@ -22,6 +22,8 @@ constexpr std::string_view kAdSdkError = "初始化广告SDK失败: ";
 constexpr std::string_view kExitError = "弹出退出引导-异常: ";
 constexpr std::string_view kRealNameError = "调用防沉迷: ";
 constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
+constexpr const char* kStoreCallsHeld =
+    "store SDK calls are held until the player agrees to the privacy policy";
 
 void CallInitializer(std::string_view method, JArgView args) {
     AndroidNativeTools::GetVivoSDKInitializer().CallStatic<void>(method, args);
@@ -75,6 +77,10 @@ void VivoSDKManager::Tick() {
 }
 
 void VivoSDKManager::InitSDK() {
+    if (StoreCallsHeld()) {
+        LogError(std::string("VivoSDKManager.InitSDK: ") + kStoreCallsHeld);
+        return;
+    }
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(
@@ -176,6 +182,7 @@ void VivoSDKManager::JumpGameCenter() {
 
 void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,
                                     std::function<void(VivoSDKManager&)> action) {
+    if (StoreCallsHeld()) throw std::logic_error(kStoreCallsHeld);
     // The action holds this manager; on the UI thread it logs its failure with the call's
     // prefix.
     store::PostToUiThread(CurrentActivity, std::string(errorPrefix),

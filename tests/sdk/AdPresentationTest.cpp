@@ -297,7 +297,7 @@ TEST_F(AdPresentationTest, NativeAdReplacesItsOwnHandlersForItsLoadOnly) {
         Callback<VivoAdErrorObjectAgent>([&](const VivoAdErrorObjectAgent&) { ++othersFailed; });
     native.onAdClickCallback += Callback<JObjectRef>([&](const JObjectRef&) { ++othersClicked; });
     native.videoPolicy = 2;
-    Manager().ShowNativeAD(Manager().trect);
+    Manager().ShowNativeAD(Manager().trect.Get());
     EXPECT_EQ(native.videoPolicy.load(), 1);
     Run(1.0);
     EXPECT_EQ(Lines("onAdFailed"), 1u);
