@@ -1,5 +1,7 @@
 #include "desktop/host/LayerComponents.h"
 
+#include "diagnostics/TestAD.h"
+#include "launch/OPermissionHandler.h"
 #include "sdk/VivoSDKManager.h"
 
 namespace store::desktop {
@@ -19,6 +21,26 @@ void RegisterLayerComponents(ComponentRegistry& registry) {
         .Operation("ExitGame", &VivoSDKManager::ExitGame)
         .Operation("RealNameInfo", &VivoSDKManager::RealNameInfo)
         .Operation("JumpGameCenter", &VivoSDKManager::JumpGameCenter);
+
+    using Script::Test::TestAD;
+    registry.Register<TestAD>("TestAD")
+        .Field("txt_info", &TestAD::txt_info)
+        .Field("input_ADPostID", &TestAD::input_ADPostID)
+        .Field("input_AppID", &TestAD::input_AppID)
+        .Field("input_APPSercet", &TestAD::input_APPSercet)
+        .Operation("OnClickClearInfo", &TestAD::OnClickClearInfo)
+        .Operation("OnClickGetPermission", &TestAD::OnClickGetPermission)
+        .Operation("OnClickInitSDK", &TestAD::OnClickInitSDK)
+        .Operation("OnClickShowSplashAD", &TestAD::OnClickShowSplashAD)
+        .Operation("OnClickIntersitialAD", &TestAD::OnClickIntersitialAD)
+        .Operation("OnClickShowInterVideoAD", &TestAD::OnClickShowInterVideoAD)
+        .Operation("OnClickBannerAD", &TestAD::OnClickBannerAD)
+        .Operation("OnClickShowRewardedVideoAD", &TestAD::OnClickShowRewardedVideoAD)
+        .Operation("OnClickJumpGameCenter", &TestAD::OnClickJumpGameCenter)
+        .Operation("OnClickRealName", &TestAD::OnClickRealName);
+
+    // The game calls RequestNecessaryPermissions from code; screen data only places it.
+    registry.Register<OPermissionHandler>("OPermissionHandler");
 }
 
 }  // namespace store::desktop
