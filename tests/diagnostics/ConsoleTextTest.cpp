@@ -123,5 +123,20 @@ TEST_F(ConsoleTest, InitSdkAppendsItsTwoLinesAndReplacesTheUnits) {
     EXPECT_EQ(stack_->Log().Count("AD SDK Bridge 创建完毕"), 2u);
 }
 
+TEST_F(ConsoleTest, AConsoleWithoutItsDisplaySaysSoOnceAndKeepsItsText) {
+    auto& node = stack_->Runtime().CreateNode("Bare");
+    auto bare = stack_->Runtime().AddComponent<TestAD>(node, "TestAD");
+    Frame();
+    bare->OnClickJumpGameCenter();
+    Frame();
+    bare->OnClickRealName();
+    Frame();
+    const auto errors = stack_->Log().Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("txt_info"), std::string::npos) << errors[0];
+    EXPECT_TRUE(
+        stack_->Log().Contains(Text({"跳转游戏中心(暂时无效)", "跳转实名认证（需要接入登陆）"})));
+}
+
 }  // namespace
 }  // namespace store::Script::Test
