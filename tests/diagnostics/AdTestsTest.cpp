@@ -108,6 +108,12 @@ const std::vector<AdTestCase>& Cases() {
     return cases;
 }
 
+const AdTestCase& Case(std::string_view name) {
+    for (const auto& c : Cases())
+        if (c.name == name) return c;
+    throw std::out_of_range(std::string(name));
+}
+
 // Every press, the first and the third included, hears each event of its own load once and
 // asks once to show its ad; nothing is left on the unit.
 TEST_F(ConsoleTest, EachPressHearsItsOwnLoadOnceAndShowsItsAd) {
@@ -250,6 +256,14 @@ TEST_F(ConsoleTest, ATestPressAfterInitSdkWorksOnTheNewUnits) {
     Run(2.0);
     EXPECT_EQ(Display(), Text({"", "准备InterstitialAD广告成功", "展示InterstitialAD广告成功"}));
     EXPECT_EQ(Calls("InterstitialADShowBridge", "ShowAD"), 1);
+}
+
+TEST_F(ConsoleTest, ALoadRequestThatFailsLeavesNothingOnTheUnit) {
+    const JObjectRef activity = Manager().CurrentActivity;
+    Manager().CurrentActivity = JObjectRef();  // runOnUiThread cannot be called
+    EXPECT_ANY_THROW(Console().OnClickBannerAD());
+    Manager().CurrentActivity = activity;
+    EXPECT_TRUE(Case("banner").fieldsEmpty(Manager()));
 }
 
 TEST_F(ConsoleTest, AnAdTestBeforeTheUnitsExistIsAClearError) {
