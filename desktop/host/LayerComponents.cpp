@@ -2,6 +2,8 @@
 
 #include "launch/LinkText.h"
 #include "launch/UIPrivacy.h"
+#include "diagnostics/TestAD.h"
+#include "launch/OPermissionHandler.h"
 #include "sdk/VivoSDKManager.h"
 
 namespace store::desktop {
@@ -37,6 +39,25 @@ void RegisterLayerComponents(ComponentRegistry& registry) {
     registry.Register<LinkText>("LinkText")
         .Field("uiText", &LinkText::uiText)
         .Field("onLinkClicked", &LinkText::onLinkClicked);
+    using Script::Test::TestAD;
+    registry.Register<TestAD>("TestAD")
+        .Field("txt_info", &TestAD::txt_info)
+        .Field("input_ADPostID", &TestAD::input_ADPostID)
+        .Field("input_AppID", &TestAD::input_AppID)
+        .Field("input_APPSercet", &TestAD::input_APPSercet)
+        .Operation("OnClickClearInfo", &TestAD::OnClickClearInfo)
+        .Operation("OnClickGetPermission", &TestAD::OnClickGetPermission)
+        .Operation("OnClickInitSDK", &TestAD::OnClickInitSDK)
+        .Operation("OnClickShowSplashAD", &TestAD::OnClickShowSplashAD)
+        .Operation("OnClickIntersitialAD", &TestAD::OnClickIntersitialAD)
+        .Operation("OnClickShowInterVideoAD", &TestAD::OnClickShowInterVideoAD)
+        .Operation("OnClickBannerAD", &TestAD::OnClickBannerAD)
+        .Operation("OnClickShowRewardedVideoAD", &TestAD::OnClickShowRewardedVideoAD)
+        .Operation("OnClickJumpGameCenter", &TestAD::OnClickJumpGameCenter)
+        .Operation("OnClickRealName", &TestAD::OnClickRealName);
+
+    // The game calls RequestNecessaryPermissions from code; screen data only places it.
+    registry.Register<OPermissionHandler>("OPermissionHandler");
 }
 
 }  // namespace store::desktop
