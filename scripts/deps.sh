@@ -5,6 +5,9 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           openjdk-17-jdk-headless)
+# The simulator: its command line, the prompt's line editing, and the tests of its HTML page
+# (a headless browser) and of its prompt (a terminal multiplexer).
+packages+=(libcli11-dev libedit-dev pkg-config chromium tmux)
 
 missing=()
 for p in "${packages[@]}"; do
