@@ -24,7 +24,7 @@ constexpr jint kStaticModifier = 0x0008;
 
 jclass NewGlobal(jclass cls) {
     if (cls == nullptr) return nullptr;
-    return static_cast<jclass>(java::Env()->NewGlobalRef(cls));
+    return java::detail::NewGlobalAs(java::Env(), cls);
 }
 
 [[noreturn]] void NoClass(std::string_view what) {
@@ -36,7 +36,7 @@ jclass NewGlobal(jclass cls) {
 JClassRef::JClassRef(std::string_view dottedName) : name_(dottedName) {
     JNIEnv* env = java::Env();
     info_ = java::detail::LoadClassInfo(env, dottedName);
-    class_ = static_cast<jclass>(env->NewGlobalRef(info_->cls));
+    class_ = java::detail::NewGlobalAs(env, info_->cls);
 }
 
 JClassRef::JClassRef(const JClassRef& other)

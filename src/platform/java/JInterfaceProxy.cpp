@@ -89,8 +89,7 @@ std::shared_ptr<const DispatchTable> BuildTable(
     const std::vector<JInterfaceProxy::Binding>& bindings) {
     const auto& c = java::detail::Cache();
     auto table = std::make_shared<DispatchTable>();
-    table->iface =
-        static_cast<jclass>(env->NewGlobalRef(java::detail::LoadClass(env, interfaceName)));
+    table->iface = java::detail::NewGlobalAs(env, java::detail::LoadClass(env, interfaceName));
     std::vector<bool> used(bindings.size(), false);
 
     LocalFrame frame(env, 4);
@@ -187,7 +186,7 @@ JObjectRef JInterfaceProxy::JavaObject() {
         c.handlerClass, c.createProxy, javaSide_->table->iface, reinterpret_cast<jlong>(box.get()));
     ThrowIfPending(env);
     box.release();  // owned by the Java object now; its cleaner deletes it
-    javaSide_->weak = env->NewWeakGlobalRef(object);
+    javaSide_->weak = java::detail::NewWeak(env, object);
     return JObjectRef::FromLocal(env, object);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 jobject NewGlobal(jobject object) {
     if (object == nullptr) return nullptr;
-    return java::Env()->NewGlobalRef(object);
+    return java::detail::NewGlobal(java::Env(), object);
 }
 
 [[noreturn]] void NullHandle(std::string_view what) {
@@ -94,7 +94,7 @@ JObjectRef JObjectRef::New(std::string_view className, JArgView args) {
 JObjectRef JObjectRef::FromLocal(JNIEnv* env, jobject local) {
     JObjectRef ref;
     if (local != nullptr) {
-        ref.object_ = env->NewGlobalRef(local);
+        ref.object_ = java::detail::NewGlobal(env, local);
         env->DeleteLocalRef(local);
     }
     return ref;
@@ -102,7 +102,7 @@ JObjectRef JObjectRef::FromLocal(JNIEnv* env, jobject local) {
 
 JObjectRef JObjectRef::Share(JNIEnv* env, jobject object) {
     JObjectRef ref;
-    if (object != nullptr) ref.object_ = env->NewGlobalRef(object);
+    ref.object_ = java::detail::NewGlobal(env, object);
     return ref;
 }
 

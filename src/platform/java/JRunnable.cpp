@@ -14,6 +14,8 @@ namespace store {
 
 namespace {
 
+std::atomic<std::size_t> liveRunnables{0};
+
 struct RunnableBox : java::detail::NativeBox {
     explicit RunnableBox(std::shared_ptr<JRunnable> r) : runnable(std::move(r)) {}
     std::shared_ptr<JRunnable> runnable;
@@ -30,10 +32,16 @@ struct JRunnable::State {
 
 JRunnable::JRunnable(std::function<void()> action) : state_(std::make_unique<State>()) {
     state_->action = std::move(action);
+    liveRunnables.fetch_add(1, std::memory_order_relaxed);
 }
 
 JRunnable::~JRunnable() {
     java::detail::ReleaseWeak(state_->weak);
+    liveRunnables.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t JRunnable::LiveCount() {
+    return liveRunnables.load(std::memory_order_relaxed);
 }
 
 JObjectRef JRunnable::JavaObject() {
@@ -50,7 +58,7 @@ JObjectRef JRunnable::JavaObject() {
                                                  reinterpret_cast<jlong>(box.get()));
     java::detail::ThrowIfPending(env);
     box.release();  // owned by the Java object now; its cleaner deletes it
-    state_->weak = env->NewWeakGlobalRef(object);
+    state_->weak = java::detail::NewWeak(env, object);
     return JObjectRef::FromLocal(env, object);
 }
 

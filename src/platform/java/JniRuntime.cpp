@@ -86,7 +86,7 @@ jclass GlobalClass(JNIEnv* env, jobject loader, jmethodID loadClass, const char*
     detail::ThrowIfPending(env);
     detail::LocalRef<jobject> cls(env, env->CallObjectMethod(loader, loadClass, jname.get()));
     detail::ThrowIfPending(env);
-    return static_cast<jclass>(env->NewGlobalRef(cls.get()));
+    return detail::NewGlobalAs(env, static_cast<jclass>(cls.get()));
 }
 
 jmethodID Method(JNIEnv* env, jclass cls, const char* name, const char* signature) {
@@ -122,11 +122,11 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     detail::LocalRef<jobject> fallback(
         env, applicationClassLoader == nullptr ? DefaultLoader(env) : nullptr);
     if (applicationClassLoader == nullptr) applicationClassLoader = fallback.get();
-    c->appLoader = env->NewGlobalRef(applicationClassLoader);
+    c->appLoader = detail::NewGlobal(env, applicationClassLoader);
     {
         detail::LocalRef<jclass> cl(env, env->FindClass("java/lang/ClassLoader"));
         detail::ThrowIfPending(env);
-        c->classLoader = static_cast<jclass>(env->NewGlobalRef(cl.get()));
+        c->classLoader = detail::NewGlobalAs(env, cl.get());
     }
     c->loadClass =
         Method(env, c->classLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
@@ -158,7 +158,7 @@ const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) 
     {
         detail::LocalRef<jintArray> ints(env, env->NewIntArray(0));
         detail::LocalRef<jclass> cls(env, env->GetObjectClass(ints.get()));
-        c->intArrayClass = static_cast<jclass>(env->NewGlobalRef(cls.get()));
+        c->intArrayClass = detail::NewGlobalAs(env, cls.get());
     }
 
     c->forName = StaticMethod(env, c->classClass, "forName",
@@ -278,24 +278,6 @@ JNIEnv* EnvForRelease() noexcept {
     } catch (...) {
         return nullptr;
     }
-}
-
-void ReleaseGlobal(jobject ref) noexcept {
-    if (ref == nullptr) return;
-    if (JNIEnv* env = EnvForRelease()) env->DeleteGlobalRef(ref);
-}
-
-void ReleaseWeak(jweak ref) noexcept {
-    if (ref == nullptr) return;
-    if (JNIEnv* env = EnvForRelease()) env->DeleteWeakGlobalRef(ref);
-}
-
-jobject LocalFromWeak(JNIEnv* env, jweak& weak) {
-    if (weak == nullptr) return nullptr;
-    if (jobject alive = env->NewLocalRef(weak)) return alive;
-    env->DeleteWeakGlobalRef(weak);
-    weak = nullptr;
-    return nullptr;
 }
 
 const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName) {

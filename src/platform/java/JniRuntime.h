@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "platform/java/GlobalRefs.h"
+
 namespace store::java::detail {
 
 struct JniCache {
@@ -87,13 +89,6 @@ bool Exiting() noexcept;
 // The environment of this thread for releasing a reference, attaching when needed; null when
 // that is not possible. Never throws.
 JNIEnv* EnvForRelease() noexcept;
-
-// Deletes a global or weak global reference if the JVM still allows it.
-void ReleaseGlobal(jobject ref) noexcept;
-void ReleaseWeak(jweak ref) noexcept;
-// A new local reference to what `weak` names; null once that has been collected, in which case
-// `weak` is deleted and cleared.
-jobject LocalFromWeak(JNIEnv* env, jweak& weak);
 
 struct ClassInfo;
 

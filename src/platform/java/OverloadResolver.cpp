@@ -292,7 +292,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.types.push_back(paramType);
             candidate.boxed.push_back(fit == 2);
             candidate.needsBoxing = candidate.needsBoxing || fit == 2;
-            candidate.classes.push_back(static_cast<jclass>(env->NewGlobalRef(paramClass)));
+            candidate.classes.push_back(NewGlobalAs(env, paramClass));
             env->DeleteLocalRef(paramClass);
         }
         candidate.signature += ")";
