@@ -10,7 +10,7 @@
 namespace store::java::detail {
 
 jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject self, jlong handle, jobject method,
-                                  jobjectArray args);
+                                  jobjectArray args, jint count, jlong kinds, jlongArray values);
 void JNICALL RunRunnableNative(JNIEnv* env, jobject self, jlong handle);
 
 namespace {
@@ -37,7 +37,7 @@ void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint coun
 void RegisterBridgeNatives(JNIEnv* env, const JniCache& cache) {
     static const JNINativeMethod handler[] = {
         {const_cast<char*>("invokeNative"),
-         const_cast<char*>("(JLjava/lang/reflect/Method;[Ljava/lang/Object;)Ljava/lang/Object;"),
+         const_cast<char*>("(JLjava/lang/reflect/Method;[Ljava/lang/Object;IJ[J)Ljava/lang/Object;"),
          reinterpret_cast<void*>(&InvokeProxyNative)}};
     static const JNINativeMethod runnable[] = {{const_cast<char*>("runNative"),
                                                 const_cast<char*>("(J)V"),

@@ -1,7 +1,11 @@
 #include "platform/java/JInterfaceProxy.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -192,6 +196,20 @@ JObjectRef JInterfaceProxy::JavaObject() {
 
 namespace java::detail {
 
+// Argument kinds as NativeInvocationHandler.invoke reports them, four bits per argument.
+enum class JavaArgKind : std::uint8_t { Null, Int, Boolean, Long, Float, Double, String, Other };
+
+struct ProxyArguments {
+    JNIEnv* env = nullptr;
+    jobjectArray args = nullptr;  // the Java arguments, for the reference ones
+    jlong kinds = 0;
+    std::array<jlong, JInterfaceProxy::kMaxParameters> values{};  // the primitive ones
+
+    JavaArgKind KindAt(std::size_t index) const {
+        return static_cast<JavaArgKind>((static_cast<std::uint64_t>(kinds) >> (4 * index)) & 0xF);
+    }
+};
+
 namespace {
 
 std::string Signature(const JInterfaceProxy& proxy, const JInterfaceProxy::Binding& binding) {
@@ -219,22 +237,29 @@ const JInterfaceProxy::Binding* BindingFor(JNIEnv* env, const ProxyBox& box, job
 }  // namespace
 
 jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
-                                  jobjectArray args) {
+                                  jobjectArray args, jint count, jlong kinds, jlongArray values) {
     auto* box = BoxOf<ProxyBox>(handle);
     return NativeEntry<jobject>(env, box, [&]() -> jobject {
         TakeOverFrom(box->proxy.get());
         JInterfaceProxy& proxy = *box->proxy;
         const JInterfaceProxy::Binding* binding = BindingFor(env, *box, method);
         if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
-        const jsize given = args == nullptr ? 0 : env->GetArrayLength(args);
         const std::size_t expected = binding->parameters.size();
-        if (static_cast<std::size_t>(given) != expected) {
+        if (count < 0 || static_cast<std::size_t>(count) != expected) {
             throw CallMismatch(Signature(proxy, *binding) + " called with " +
-                               std::to_string(given) + " argument" + (given == 1 ? "" : "s") +
+                               std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
                                ", not " + std::to_string(expected));
         }
+        ProxyArguments arguments;
+        arguments.env = env;
+        arguments.args = args;
+        arguments.kinds = kinds;
+        if (values != nullptr && count > 0) {
+            env->GetLongArrayRegion(values, 0, count, arguments.values.data());
+            ThrowIfPending(env);
+        }
         try {
-            binding->invoke(proxy, env, args);
+            binding->invoke(proxy, arguments);
         } catch (const CallMismatch& mismatch) {
             throw CallMismatch(Signature(proxy, *binding) + ": " + mismatch.what());
         }
@@ -244,83 +269,83 @@ jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject me
 
 namespace {
 
-// Element `index` of an array whose length the dispatcher has checked.
-LocalRef<jobject> Element(JNIEnv* env, jobjectArray args, jsize index) {
-    LocalRef<jobject> element(env, env->GetObjectArrayElement(args, index));
-    ThrowIfPending(env);
+// Element `index` of the Java arguments, whose count the dispatcher has checked.
+LocalRef<jobject> Element(const ProxyArguments& a, std::size_t index) {
+    LocalRef<jobject> element(a.env,
+                              a.env->GetObjectArrayElement(a.args, static_cast<jsize>(index)));
+    ThrowIfPending(a.env);
     return element;
 }
 
-[[noreturn]] void WrongArgument(JNIEnv* env, jobject element, jsize index, const char* kind) {
-    std::string given = "null";
-    if (element != nullptr) {
-        LocalRef<jclass> cls(env, env->GetObjectClass(element));
-        given = "a " + ClassNameOf(env, cls.get());
+[[noreturn]] void WrongArgument(const ProxyArguments& a, std::size_t index, const char* kind) {
+    static constexpr const char* kGiven[] = {
+        "null",
+        "a java.lang.Integer",
+        "a java.lang.Boolean",
+        "a java.lang.Long",
+        "a java.lang.Float",
+        "a java.lang.Double",
+        "a java.lang.String",
+    };
+    const auto given = static_cast<std::size_t>(a.KindAt(index));
+    std::string text;
+    if (given < std::size(kGiven)) {
+        text = kGiven[given];
+    } else {
+        auto element = Element(a, index);
+        LocalRef<jclass> cls(a.env, a.env->GetObjectClass(element.get()));
+        text = "a " + ClassNameOf(a.env, cls.get());
     }
-    throw CallMismatch("argument " + std::to_string(index) + " is " + given + ", not " + kind);
+    throw CallMismatch("argument " + std::to_string(index) + " is " + text + ", not " + kind);
 }
 
 // A primitive parameter arrives boxed in exactly its own box class (all of them final), and
-// never as null; anything else is a call that does not fit. The value is read through the
-// box's public API.
-template <class T, class Read>
-T Unboxed(JNIEnv* env, jobjectArray args, jsize index, jclass box, const char* kind, Read read) {
-    auto element = Element(env, args, index);
-    if (!element || !env->IsInstanceOf(element.get(), box)) {
-        WrongArgument(env, element.get(), index, kind);
-    }
-    const T value = read(element.get());
-    ThrowIfPending(env);
-    return value;
+// never as null; anything else is a call that does not fit.
+jlong Primitive(const ProxyArguments& a, std::size_t index, JavaArgKind kind, const char* name) {
+    if (a.KindAt(index) != kind) WrongArgument(a, index, name);
+    return a.values[index];
 }
 
 }  // namespace
 
-std::int32_t ProxyIntArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    const JniCache& c = Cache();
-    return Unboxed<std::int32_t>(env, args, index, c.integerClass, "an int", [&](jobject o) {
-        return env->CallIntMethod(o, c.numberIntValue);
-    });
+std::int32_t ProxyIntArgument(const ProxyArguments& a, std::size_t index) {
+    return static_cast<std::int32_t>(Primitive(a, index, JavaArgKind::Int, "an int"));
 }
 
-bool ProxyBooleanArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    const JniCache& c = Cache();
-    return Unboxed<bool>(env, args, index, c.booleanClass, "a boolean", [&](jobject o) {
-        return env->CallBooleanMethod(o, c.booleanBooleanValue) == JNI_TRUE;
-    });
+bool ProxyBooleanArgument(const ProxyArguments& a, std::size_t index) {
+    return Primitive(a, index, JavaArgKind::Boolean, "a boolean") != 0;
 }
 
-std::int64_t ProxyLongArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    const JniCache& c = Cache();
-    return Unboxed<std::int64_t>(env, args, index, c.longClass, "a long", [&](jobject o) {
-        return static_cast<std::int64_t>(env->CallLongMethod(o, c.numberLongValue));
-    });
+std::int64_t ProxyLongArgument(const ProxyArguments& a, std::size_t index) {
+    return static_cast<std::int64_t>(Primitive(a, index, JavaArgKind::Long, "a long"));
 }
 
-float ProxyFloatArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    const JniCache& c = Cache();
-    return Unboxed<float>(env, args, index, c.floatClass, "a float",
-                          [&](jobject o) { return env->CallFloatMethod(o, c.numberFloatValue); });
+float ProxyFloatArgument(const ProxyArguments& a, std::size_t index) {
+    const auto bits =
+        static_cast<std::uint32_t>(Primitive(a, index, JavaArgKind::Float, "a float"));
+    return std::bit_cast<float>(bits);
 }
 
-double ProxyDoubleArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    const JniCache& c = Cache();
-    return Unboxed<double>(env, args, index, c.doubleClass, "a double", [&](jobject o) {
-        return env->CallDoubleMethod(o, c.numberDoubleValue);
-    });
+double ProxyDoubleArgument(const ProxyArguments& a, std::size_t index) {
+    return std::bit_cast<double>(Primitive(a, index, JavaArgKind::Double, "a double"));
 }
 
-std::optional<std::string> ProxyTextArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    auto element = Element(env, args, index);
-    if (!element) return std::nullopt;
-    if (!env->IsInstanceOf(element.get(), Cache().stringClass)) {
-        WrongArgument(env, element.get(), index, "a java.lang.String");
+std::optional<std::string> ProxyTextArgument(const ProxyArguments& a, std::size_t index) {
+    const JavaArgKind kind = a.KindAt(index);
+    if (kind == JavaArgKind::Null) return std::nullopt;
+    if (kind != JavaArgKind::String) WrongArgument(a, index, "a java.lang.String");
+    auto element = Element(a, index);
+    // Checked again on the element itself: the caller may have changed its array since.
+    if (element && !a.env->IsInstanceOf(element.get(), Cache().stringClass)) {
+        throw CallMismatch("argument " + std::to_string(index) + " changed while the call ran");
     }
-    return FromJavaString(env, static_cast<jstring>(element.get()));
+    if (!element) return std::nullopt;
+    return FromJavaString(a.env, static_cast<jstring>(element.get()));
 }
 
-JObjectRef ProxyObjectArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return JObjectRef::FromLocal(env, Element(env, args, index).release());
+JObjectRef ProxyObjectArgument(const ProxyArguments& a, std::size_t index) {
+    if (a.KindAt(index) == JavaArgKind::Null) return JObjectRef();
+    return JObjectRef::FromLocal(a.env, Element(a, index).release());
 }
 
 }  // namespace java::detail

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +34,10 @@ class AndroidEntryTest : public JvmTest {
                            std::to_string(++copies) + ".so");
         std::filesystem::copy_file(STORE_ONLOAD_LIBRARY, path,
                                    std::filesystem::copy_options::overwrite_existing);
+        // When JNI_OnLoad fails, HotSpot 17 unloads the library and then logs its name from
+        // memory dlclose has freed (AddressSanitizer reports it). A reference of our own keeps
+        // the library, and its name, loaded; the JVM's own load shares it.
+        EXPECT_NE(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr) << ::dlerror();
         return path.string();
     }
 

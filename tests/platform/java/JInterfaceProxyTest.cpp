@@ -25,6 +25,7 @@ class RecordingListener : public JInterfaceProxy {
         Bind("onFlag", &RecordingListener::OnFlag);
         Bind("onObject", &RecordingListener::OnObject);
         Bind("onLong", &RecordingListener::OnLong);
+        Bind("onWide", &RecordingListener::OnWide);
     }
 
     void OnEvent(std::int32_t code, Text text) {
@@ -36,6 +37,16 @@ class RecordingListener : public JInterfaceProxy {
     void OnFlag(bool flag) { lastFlag = flag; }
     void OnObject(JObjectRef value) { lastObject = std::move(value); }
     void OnLong(std::int64_t value) { lastLong = value; }
+    void OnWide(std::int32_t a, Text b, std::int64_t c, float d, double e, bool f, JObjectRef g,
+                std::int32_t h, std::int32_t i, std::int32_t j, std::int32_t k, std::int32_t l,
+                std::int32_t m, std::int32_t n, Text o, std::int64_t p) {
+        wide = std::to_string(a) + "," + b.value_or("null") + "," + std::to_string(c) + "," +
+               std::to_string(d) + "," + std::to_string(e > 9.9e299 && e < 1.1e300) + "," +
+               std::to_string(f) + "," + g.ClassName() + "," + std::to_string(h) + "," +
+               std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k) + "," +
+               std::to_string(l) + "," + std::to_string(m) + "," + std::to_string(n) + "," +
+               o.value_or("null") + "," + std::to_string(p);
+    }
 
     std::mutex mutex;
     std::vector<std::pair<std::int32_t, Text>> events;
@@ -43,6 +54,7 @@ class RecordingListener : public JInterfaceProxy {
     bool lastFlag = false;
     std::int64_t lastLong = 0;
     JObjectRef lastObject;
+    std::string wide;
 };
 
 class JInterfaceProxyTest : public JvmTest {
@@ -74,6 +86,11 @@ TEST_F(JInterfaceProxyTest, DispatchesJavaCallsWithConvertedArguments) {
     EXPECT_TRUE(listener->lastObject.IsSameObject(list));
     events_.CallStatic("sendObject", {listener, JObjectRef()});
     EXPECT_TRUE(listener->lastObject.IsNone());
+    // Every kind at every position, up to the sixteenth.
+    events_.CallStatic("sendWide", {listener, list});
+    EXPECT_EQ(listener->wide,
+              "-7,b,-1099511627776,-0.500000,1,1,java.util.ArrayList,8,9,10,11,12,13,-2147483648,"
+              "null,9223372036854775807");
 }
 
 TEST_F(JInterfaceProxyTest, AnswersObjectMethodsAndDefaultsForUnboundMethods) {
