@@ -4,6 +4,7 @@
 #include "platform/java/JavaExceptions.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
@@ -19,8 +20,9 @@ namespace {
 // already be destroyed by static destructors.
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
     if (Exiting()) return;
-    TakeOverFrom(reinterpret_cast<void*>(handle));
-    delete reinterpret_cast<NativeBox*>(handle);
+    NativeBox* box = BoxOf<NativeBox>(handle);
+    TakeOverFrom(box);
+    delete box;
 }
 
 void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint count) {

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaExceptions.h"
+#include "platform/java/JavaPeer.h"
 #include "platform/java/JavaVM.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
 
 namespace store {
@@ -22,7 +25,7 @@ using java::detail::ThrowIfPending;
 
 namespace {
 
-std::atomic<std::size_t> liveProxies{0};
+std::atomic<std::size_t> liveProxies{0};  // relaxed: read for leak checks only
 
 // Maps the interface's methods, by jmethodID, to the bindings that serve them.
 struct DispatchTable {
@@ -152,118 +155,167 @@ std::shared_ptr<const DispatchTable> BuildTable(
 }  // namespace
 
 struct JInterfaceProxy::JavaSide {
-    std::mutex mutex;
-    jweak weak = nullptr;
+    std::mutex mutex;  // guards the table
     std::shared_ptr<const DispatchTable> table;
+    java::detail::JavaPeer peer;
 };
 
 JInterfaceProxy::JInterfaceProxy(std::string interfaceName)
     : interfaceName_(std::move(interfaceName)), javaSide_(std::make_unique<JavaSide>()) {
-    ++liveProxies;
+    liveProxies.fetch_add(1, std::memory_order_relaxed);
 }
 
 JInterfaceProxy::~JInterfaceProxy() {
-    java::detail::ReleaseWeak(javaSide_->weak);
-    --liveProxies;
+    javaSide_.reset();  // its Java peer reference goes first
+    liveProxies.fetch_sub(1, std::memory_order_relaxed);
 }
 
 std::size_t JInterfaceProxy::LiveCount() {
-    return liveProxies.load();
+    return liveProxies.load(std::memory_order_relaxed);
 }
 
 JObjectRef JInterfaceProxy::JavaObject() {
     JNIEnv* env = java::Env();
     const auto& c = java::detail::Cache();
-    std::lock_guard lock(javaSide_->mutex);
-    // Java threads calling the proxy get it from Java, after this thread handed it over.
-    java::detail::HandOverFrom(this);
-    if (jobject alive = java::detail::LocalFromWeak(env, javaSide_->weak))
-        return JObjectRef::FromLocal(env, alive);
-    if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
-    auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
-    java::detail::HandOverFrom(box.get());
-    jobject object = env->CallStaticObjectMethod(
-        c.handlerClass, c.createProxy, javaSide_->table->iface, reinterpret_cast<jlong>(box.get()));
-    ThrowIfPending(env);
-    box.release();  // owned by the Java object now; its cleaner deletes it
-    javaSide_->weak = java::detail::NewWeak(env, object);
-    return JObjectRef::FromLocal(env, object);
+    std::shared_ptr<const DispatchTable> table;
+    {
+        std::lock_guard lock(javaSide_->mutex);
+        if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+        table = javaSide_->table;
+    }
+    return javaSide_->peer.Get(
+        env, this, [&] { return std::make_unique<ProxyBox>(shared_from_this(), table); },
+        [&](jlong handle) {
+            return env->CallStaticObjectMethod(c.handlerClass, c.createProxy, table->iface, handle);
+        });
 }
 
 namespace java::detail {
 
+namespace {
+
+std::string Signature(const JInterfaceProxy& proxy, const JInterfaceProxy::Binding& binding) {
+    return binding.name + "(" + KindsText(binding.parameters) + ") of " + proxy.InterfaceName();
+}
+
+// The binding that serves `method`: null for a method of the interface that no binding serves
+// (Java answers its default value); a CallMismatch for a method of another type.
+const JInterfaceProxy::Binding* BindingFor(JNIEnv* env, const ProxyBox& box, jobject method) {
+    if (method == nullptr) throw CallMismatch("no method given");
+    const std::size_t* index = box.table->Find(env->FromReflectedMethod(method));
+    if (index != nullptr) return &box.proxy->Bindings()[*index];
+    const JniCache& c = Cache();
+    LocalRef<jclass> declaring(
+        env, static_cast<jclass>(env->CallObjectMethod(method, c.memberGetDeclaringClass)));
+    ThrowIfPending(env);
+    if (env->IsAssignableFrom(box.table->iface, declaring.get())) return nullptr;
+    LocalRef<jstring> name(env,
+                           static_cast<jstring>(env->CallObjectMethod(method, c.methodGetName)));
+    ThrowIfPending(env);
+    throw CallMismatch(ClassNameOf(env, declaring.get()) + "." + FromJavaString(env, name.get()) +
+                       " is not a method of " + box.proxy->InterfaceName());
+}
+
+}  // namespace
+
 jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
                                   jobjectArray args) {
-    auto* box = reinterpret_cast<ProxyBox*>(handle);
-    TakeOverFrom(box);
-    TakeOverFrom(box->proxy.get());
-    EnterFromJava();
-    const ReturnToJava leave(box);
-    const std::size_t* binding = box->table->Find(env->FromReflectedMethod(method));
-    if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
-    try {
+    auto* box = BoxOf<ProxyBox>(handle);
+    return NativeEntry<jobject>(env, box, [&]() -> jobject {
+        TakeOverFrom(box->proxy.get());
         JInterfaceProxy& proxy = *box->proxy;
-        proxy.Bindings()[*binding].invoke(proxy, env, args);
-    } catch (const std::exception& error) {
-        ThrowToJava(env, error);
-    } catch (...) {
-        ThrowToJava(env, "unknown C++ exception");
-    }
-    return nullptr;
+        const JInterfaceProxy::Binding* binding = BindingFor(env, *box, method);
+        if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
+        const jsize given = args == nullptr ? 0 : env->GetArrayLength(args);
+        const std::size_t expected = binding->parameters.size();
+        if (static_cast<std::size_t>(given) != expected) {
+            throw CallMismatch(Signature(proxy, *binding) + " called with " +
+                               std::to_string(given) + " argument" + (given == 1 ? "" : "s") +
+                               ", not " + std::to_string(expected));
+        }
+        try {
+            binding->invoke(proxy, env, args);
+        } catch (const CallMismatch& mismatch) {
+            throw CallMismatch(Signature(proxy, *binding) + ": " + mismatch.what());
+        }
+        return nullptr;
+    });
 }
 
 namespace {
 
-// Element `index` as a local reference; a missing array or element is null.
+// Element `index` of an array whose length the dispatcher has checked.
 LocalRef<jobject> Element(JNIEnv* env, jobjectArray args, jsize index) {
-    return LocalRef<jobject>(env,
-                             args == nullptr ? nullptr : env->GetObjectArrayElement(args, index));
+    LocalRef<jobject> element(env, env->GetObjectArrayElement(args, index));
+    ThrowIfPending(env);
+    return element;
 }
 
-// A boxed argument's value; the box's class is exact, since bindings match the interface's
-// parameter types exactly (an int parameter always arrives as an Integer).
+[[noreturn]] void WrongArgument(JNIEnv* env, jobject element, jsize index, const char* kind) {
+    std::string given = "null";
+    if (element != nullptr) {
+        LocalRef<jclass> cls(env, env->GetObjectClass(element));
+        given = "a " + ClassNameOf(env, cls.get());
+    }
+    throw CallMismatch("argument " + std::to_string(index) + " is " + given + ", not " + kind);
+}
+
+// A primitive parameter arrives boxed in exactly its own box class (all of them final), and
+// never as null; anything else is a call that does not fit. The value is read through the
+// box's public API.
 template <class T, class Read>
-T Unboxed(JNIEnv* env, jobjectArray args, jsize index, Read read) {
+T Unboxed(JNIEnv* env, jobjectArray args, jsize index, jclass box, const char* kind, Read read) {
     auto element = Element(env, args, index);
-    if (!element) return T{};
-    return read(element.get(), Cache());
+    if (!element || !env->IsInstanceOf(element.get(), box)) {
+        WrongArgument(env, element.get(), index, kind);
+    }
+    const T value = read(element.get());
+    ThrowIfPending(env);
+    return value;
 }
 
 }  // namespace
 
 std::int32_t ProxyIntArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<std::int32_t>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetIntField(o, c.integerValue);
+    const JniCache& c = Cache();
+    return Unboxed<std::int32_t>(env, args, index, c.integerClass, "an int", [&](jobject o) {
+        return env->CallIntMethod(o, c.numberIntValue);
     });
 }
 
 bool ProxyBooleanArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<bool>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetBooleanField(o, c.booleanValue) == JNI_TRUE;
+    const JniCache& c = Cache();
+    return Unboxed<bool>(env, args, index, c.booleanClass, "a boolean", [&](jobject o) {
+        return env->CallBooleanMethod(o, c.booleanBooleanValue) == JNI_TRUE;
     });
 }
 
 std::int64_t ProxyLongArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<std::int64_t>(env, args, index, [&](jobject o, const JniCache& c) {
-        return static_cast<std::int64_t>(env->GetLongField(o, c.longValue));
+    const JniCache& c = Cache();
+    return Unboxed<std::int64_t>(env, args, index, c.longClass, "a long", [&](jobject o) {
+        return static_cast<std::int64_t>(env->CallLongMethod(o, c.numberLongValue));
     });
 }
 
 float ProxyFloatArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<float>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetFloatField(o, c.floatValue);
-    });
+    const JniCache& c = Cache();
+    return Unboxed<float>(env, args, index, c.floatClass, "a float",
+                          [&](jobject o) { return env->CallFloatMethod(o, c.numberFloatValue); });
 }
 
 double ProxyDoubleArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<double>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetDoubleField(o, c.doubleValue);
+    const JniCache& c = Cache();
+    return Unboxed<double>(env, args, index, c.doubleClass, "a double", [&](jobject o) {
+        return env->CallDoubleMethod(o, c.numberDoubleValue);
     });
 }
 
 std::optional<std::string> ProxyTextArgument(JNIEnv* env, jobjectArray args, jsize index) {
     auto element = Element(env, args, index);
     if (!element) return std::nullopt;
+    if (!env->IsInstanceOf(element.get(), Cache().stringClass)) {
+        WrongArgument(env, element.get(), index, "a java.lang.String");
+    }
     return FromJavaString(env, static_cast<jstring>(element.get()));
 }
 

@@ -21,7 +21,10 @@ namespace store {
 // Parameter kinds: std::int32_t, bool, std::int64_t, float, double, std::optional<std::string>
 // (none for null) and JObjectRef (none for null). equals, hashCode and toString are answered
 // by the bridge; methods not bound answer 0, false or null. A C++ exception thrown by a bound
-// method is rethrown to the Java caller as a Java exception.
+// method is rethrown to the Java caller as com.storelayer.bridge.NativeException. A call that
+// does not fit its method (reaching the invocation handler directly with too few or too many
+// arguments, a box of another class, a non-String for text, a method of another interface)
+// is thrown back as java.lang.IllegalArgumentException; the bound method does not run.
 //
 // Always owned by std::shared_ptr. Once passed to Java, the Java object keeps the native one
 // alive until the Java side has collected it.

@@ -142,6 +142,65 @@ TEST_F(JInterfaceProxyTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
     }
 }
 
+struct MisuseCase {
+    const char* name;
+    const char* message;  // the IllegalArgumentException's message
+};
+
+TEST_F(JInterfaceProxyTest, ACallThatDoesNotFitItsMethodIsThrownBackToTheJavaCaller) {
+    // Each misuse once crashed the JVM or read a wrong value: an array element read past the
+    // end with its exception pending, a box read as another (a Long for an int aborts under
+    // -Xcheck:jni; a String read as an Integer gives its hash), a non-String read as text.
+    const MisuseCase cases[] = {
+        {"too few",
+         "onEvent(int, text) of com.storelayer.test.Listener called with 1 argument, "
+         "not 2"},
+        {"no array",
+         "onEvent(int, text) of com.storelayer.test.Listener called with 0 "
+         "arguments, not 2"},
+        {"too many",
+         "onEvent(int, text) of com.storelayer.test.Listener called with 3 "
+         "arguments, not 2"},
+        {"Long for int",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 0 is a "
+         "java.lang.Long, not an int"},
+        {"String for int",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 0 is a "
+         "java.lang.String, not an int"},
+        {"null for int",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 0 is "
+         "null, not an int"},
+        {"Integer for String",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 1 "
+         "is a java.lang.Integer, not a java.lang.String"},
+        {"Integer for boolean",
+         "onFlag(boolean) of com.storelayer.test.Listener: argument 0 is "
+         "a java.lang.Integer, not a boolean"},
+        {"Integer for long",
+         "onLong(long) of com.storelayer.test.Listener: argument 0 is a "
+         "java.lang.Integer, not a long"},
+        {"foreign method",
+         "java.lang.Runnable.run is not a method of "
+         "com.storelayer.test.Listener"},
+    };
+    const JClassRef misuse("com.storelayer.test.Misuse");
+    auto listener = std::make_shared<RecordingListener>();
+    const JObjectRef object = listener->JavaObject();
+    for (const auto& c : cases) {
+        const JObjectRef thrown = misuse.CallStatic<JObjectRef>("run", {object, c.name});
+        ASSERT_FALSE(thrown.IsNone()) << c.name << " was accepted";
+        EXPECT_EQ(thrown.ClassName(), "java.lang.IllegalArgumentException") << c.name;
+        EXPECT_EQ(thrown.Call<Text>("getMessage"), c.message) << c.name;
+    }
+    EXPECT_TRUE(listener->events.empty());
+    EXPECT_FALSE(listener->lastFlag);
+    EXPECT_EQ(listener->lastLong, 0);
+    // The same path with arguments that fit reaches the native method.
+    EXPECT_TRUE(misuse.CallStatic<JObjectRef>("run", {object, "fits"}).IsNone());
+    ASSERT_EQ(listener->events.size(), 1u);
+    EXPECT_EQ(listener->events[0], std::make_pair(std::int32_t{7}, Text("seven")));
+}
+
 TEST_F(JInterfaceProxyTest, FreesTheNativeProxyAfterJavaCollectsItsObject) {
     CollectDownTo(0);  // proxies of earlier tests
     const std::size_t before = JInterfaceProxy::LiveCount();

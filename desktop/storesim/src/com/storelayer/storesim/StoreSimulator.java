@@ -1,6 +1,7 @@
 package com.storelayer.storesim;
 
 import android.app.Activity;
+import com.storelayer.desktop.RecordOrder;
 import com.unity3d.player.UnityPlayer;
 import java.util.ArrayList;
 import java.util.EnumMap;
@@ -90,6 +91,7 @@ public final class StoreSimulator {
             instanceCounts.clear();
             failNext.clear();
             now = 0;
+            RecordOrder.reset();
         }
         adDriver = null;
     }
@@ -198,19 +200,24 @@ public final class StoreSimulator {
             throw new IllegalStateException("advanceTo called on the SDK thread");
         }
         awaitUiIdle();
+        RecordOrder.boundary();
         while (true) {
             Due next;
             synchronized (LOCK) {
                 next = due.peek();
                 if (next == null || next.deadline > virtualMillis) {
                     now = Math.max(now, virtualMillis);
+                    RecordOrder.setVirtualMillis(now);
                     return;
                 }
                 due.poll();
                 now = Math.max(now, next.deadline);
+                RecordOrder.setVirtualMillis(now);
             }
             deliver(next);
             awaitUiIdle();
+            // Only this thread runs now: what the caller does next is ordered after it all.
+            RecordOrder.boundary();
         }
     }
 
@@ -352,7 +359,8 @@ public final class StoreSimulator {
             String method, Class<?>[] types, Object[] args, Runnable action) {
         synchronized (LOCK) {
             due.add(new Due(now + latencyMillis, sequence++, owner,
-                    makeRecord(listener.getName(), target, method, types, args, "", 0), action));
+                    makeRecord(listener.getName(), target, method, types, args, "", 0, 0),
+                    action));
         }
     }
 
@@ -389,7 +397,8 @@ public final class StoreSimulator {
     private static void deliver(Due event) {
         Future<?> done = SDK_THREAD.submit(() -> {
             synchronized (LOCK) {
-                deliveries.add(event.template.on(Thread.currentThread().getName(), now));
+                deliveries.add(event.template.on(
+                        Thread.currentThread().getName(), now, RecordOrder.next()));
             }
             event.action.run();
         });
@@ -424,12 +433,13 @@ public final class StoreSimulator {
             Class<?>[] types, Object[] args) {
         String thread = Thread.currentThread().getName();
         synchronized (LOCK) {
-            return makeRecord(className, target, method, types, args, thread, now);
+            return makeRecord(className, target, method, types, args, thread, now,
+                    RecordOrder.next());
         }
     }
 
     private static SdkCall makeRecord(String className, String target, String method,
-            Class<?>[] types, Object[] args, String thread, long time) {
+            Class<?>[] types, Object[] args, String thread, long time, long order) {
         if (types.length != args.length) {
             throw new IllegalArgumentException(method + ": types and arguments differ in number");
         }
@@ -439,6 +449,6 @@ public final class StoreSimulator {
             values.add(Values.render(args[i]));
             typeNames.add(Values.typeName(types[i]));
         }
-        return new SdkCall(className, target, method, values, typeNames, thread, time);
+        return new SdkCall(className, target, method, values, typeNames, thread, time, order);
     }
 }
