@@ -382,7 +382,7 @@ TEST_F(AdPresentationTest, ALoadInFlightWhenInitSdkReplacesTheUnitsIsStillServed
          [&rewards] { Manager().ShowRewardVideo(Callback<>([&rewards] { ++rewards; })); },
          [] { return Manager().AD_RewardVideoAD; }},
         {"native template", SimAdKind::NativeTemplate, "NativeTemplateADShowBridge",
-         "show@0 close@100", [] { Manager().ShowNativeAD(Manager().trect); },
+         "show@0 close@100", [] { Manager().ShowNativeAD(Manager().trect.Get()); },
          [] { return Manager().AD_NativeTemplateAD; }},
     };
     for (const auto& c : cases) {
@@ -414,7 +414,7 @@ TEST_F(AdPresentationTest, ALoadInFlightWhenInitSdkReplacesTheUnitsIsStillServed
 // rectangle, and a reward action that throws, are each reported, naming what failed.
 TEST_F(AdPresentationTest, EveryFailureOfWorkHandedToTheMainThreadIsReported) {
     StoreSimulator::AnswerAdNoFill(SimAdKind::Interstitial, 40218, "no fill", 300);
-    Manager().trect = nullptr;
+    Manager().trect = {};
     Manager().ShowInterstitial();
     Manager().ShowInterstitial();
     Run(1.0);
