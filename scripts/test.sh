@@ -14,3 +14,7 @@ ctest --preset default -j "$jobs"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target tsan_tests
 ctest --preset tsan -L tsan -j "$jobs"
+
+# Android checks: src/ compiled for 64- and 32-bit ARM against Android's jni.h, linked with
+# --no-undefined (scripts/android-check.sh).
+bash scripts/android-check.sh

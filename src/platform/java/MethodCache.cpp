@@ -32,9 +32,11 @@ struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(const KeyView& k) const noexcept {
         std::size_t h = std::hash<std::string_view>{}(k.name);
-        const auto mix = [&h](std::size_t v) {
-            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        };
+        // The golden-ratio constant at the width of size_t (32 bits on armeabi-v7a).
+        constexpr std::size_t kGolden = sizeof(std::size_t) >= 8
+                                            ? static_cast<std::size_t>(0x9e3779b97f4a7c15ULL)
+                                            : static_cast<std::size_t>(0x9e3779b9UL);
+        const auto mix = [&h](std::size_t v) { h ^= v + kGolden + (h << 6) + (h >> 2); };
         mix(std::hash<std::string_view>{}(k.kinds));
         mix(std::hash<const void*>{}(k.cls));
         mix(static_cast<std::size_t>(k.type) << 8 | static_cast<std::size_t>(k.result));
