@@ -4,7 +4,8 @@
 #   asan     every test program again under AddressSanitizer + UBSan;
 #   tsan     the programs labelled "tsan" under ThreadSanitizer;
 #   release  the optimised build of the whole tree, benchmarks included, so that it cannot
-#            break unseen.
+#            break unseen;
+#   android  src/ compiled for 64- and 32-bit ARM against Android's jni.h.
 # STORE_JOBS sets the parallel jobs (default: the processors this script may run on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,5 +35,10 @@ ctest --preset tsan -L tsan -j "$jobs"
 stage release
 cmake --preset release
 cmake --build --preset release -j "$jobs"
+
+# Android checks: src/ compiled for 64- and 32-bit ARM against Android's jni.h, linked with
+# --no-undefined (scripts/android-check.sh).
+stage android
+bash scripts/android-check.sh
 
 stage "all stages passed"
