@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "javabridge/HostPlayerSettings.h"
+#include "platform/FailureLog.h"
 #include "platform/UIRect.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JClassRef.h"
@@ -70,10 +71,6 @@ class AndroidNativeTools {
     static FrameLayout CreateAndroidFrameLayout(const UIRect& targetRect) {
         return CreateAndroidFrameLayout(&targetRect);
     }
-
-    // Writes `prefix` followed by the failure's message (what() of a C++ exception, which the
-    // bridge makes the Java message) as one error line.
-    static void LogFailure(std::string_view prefix, std::exception_ptr failure);
 };
 
 template <class T>
