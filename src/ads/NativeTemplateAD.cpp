@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "ads/LoadErrorLog.h"
 #include "javabridge/AdListeners.h"
 #include "javabridge/AndroidNativeTools.h"
+#include "platform/FailureLog.h"
 #include "platform/Services.h"
 #include "platform/java/JArg.h"
 
@@ -50,7 +50,7 @@ void NativeTemplateAD::LoadAD(const std::string& postId) {
     try {
         RequestLoad(postId);
     } catch (...) {
-        LogLoadError("NativeTmeplate AD Error: ", std::current_exception());
+        LogWarningWithTrace("NativeTmeplate AD Error: ", std::current_exception());
     }
 }
 

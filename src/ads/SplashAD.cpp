@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "ads/LoadErrorLog.h"
 #include "javabridge/AdListeners.h"
+#include "platform/FailureLog.h"
 #include "platform/Services.h"
 #include "platform/java/JArg.h"
 
@@ -29,7 +29,7 @@ void SplashAD::LoadAD(const std::string& placementId) {
     try {
         RequestLoad(placementId);
     } catch (...) {
-        LogLoadError("SplashAd Error: ", std::current_exception());
+        LogWarningWithTrace("SplashAd Error: ", std::current_exception());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/FailureLog.h"
 
-#include "platform/Services.h"
+#include "platform/Log.h"
 #include "platform/java/JavaError.h"
 
 namespace store {
@@ -15,14 +15,13 @@ std::string FailureMessage(const std::exception_ptr& failure) {
     }
 }
 
-void LogFailure(LogLevel level, std::string_view prefix, const std::exception_ptr& failure) {
+void LogFailure(std::string_view prefix, const std::exception_ptr& failure) {
     std::string line(prefix);
     line += FailureMessage(failure);
-    Log().Write(level, line);
+    LogError(line);
 }
 
-void LogFailureWithTrace(LogLevel level, std::string_view prefix,
-                         const std::exception_ptr& failure) {
+void LogWarningWithTrace(std::string_view prefix, const std::exception_ptr& failure) {
     std::string line(prefix);
     try {
         std::rethrow_exception(failure);
@@ -31,7 +30,7 @@ void LogFailureWithTrace(LogLevel level, std::string_view prefix,
     } catch (...) {
         line.append(FailureMessage(failure)).append("\n");
     }
-    Log().Write(level, line);
+    LogWarning(line);
 }
 
 }  // namespace store

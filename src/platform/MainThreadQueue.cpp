@@ -10,7 +10,7 @@ namespace {
 
 void ReportFailure(const std::string& what, const std::exception_ptr& failure) {
     try {
-        LogFailure(LogLevel::Error, what + " failed: ", failure);
+        LogFailure(what + " failed: ", failure);
     } catch (...) {
         // No log to write to (none installed): there is nowhere left to report it, and the
         // frame must go on.

@@ -2,7 +2,7 @@ package com.storelayer.storesim;
 
 import android.app.Activity;
 import com.storelayer.desktop.RecordOrder;
-import com.unity3d.player.UnityPlayer;
+import com.storelayer.host.HostActivity;
 import java.util.ArrayList;
 import java.util.EnumMap;
 import java.util.HashMap;
@@ -419,7 +419,7 @@ public final class StoreSimulator {
         synchronized (LOCK) {
             seen = new ArrayList<>(activities.keySet());
         }
-        Activity current = UnityPlayer.currentActivity;
+        Activity current = HostActivity.currentActivity;
         if (current != null && !seen.contains(current)) seen.add(current);
         try {
             for (Activity activity : seen) activity.waitIdle();
