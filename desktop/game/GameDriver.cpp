@@ -107,12 +107,16 @@ void GameDriver::TapNavigation(int target) {
     Step();
 }
 
-void GameDriver::FinishSong(SongResult result) {
+void GameDriver::FinishSong(bool newBest, int unlockedSongs) {
     if (game_->CurrentScreen() != GameScreens::SongList) {
         throw DriverError("FinishSong: songs are played from the song list (the screen is " +
                           ScreenText() + ")");
     }
+    SongResult result;
+    result.newBest = newBest;
+    result.unlockedSongs = unlockedSongs;
     RunAction("FinishSong", [this, result] { game_->FinishSong(result); });
+    Step();
 }
 
 void GameDriver::CloseUnlockPopup() {

@@ -15,10 +15,10 @@ namespace store::desktop {
 // What a player does with the sample game, and what the game's state is, for the simulator
 // and the tests. It plays on a DesktopStack that the caller owns and that outlives it.
 //
-// Time. Every action runs exactly one frame of FrameSeconds() (1/60 s by default) of virtual
-// time: a tap is queued and delivered in that frame, a game step runs inside it, and a screen
-// change it asks for takes place at that frame's end, so the new screen is current when the
-// action returns (its components start in the next frame). RunFor and Step move time on
+// Time. Every action (but FinishSong, see there) runs exactly one frame of FrameSeconds() (1/60 s
+// by default) of virtual time: a tap is queued and delivered in that frame, a game step runs inside
+// it, and a screen change it asks for takes place at that frame's end, so the new screen is current
+// when the action returns (its components start in the next frame). RunFor and Step move time on
 // without the player doing anything; the store simulator delivers its events as time passes.
 //
 // Errors. An action that the current screen does not offer (allow when no consent panel is
@@ -36,7 +36,7 @@ namespace store::desktop {
 //   game.RunFor(2.0);              // hand-over: splash ad requested, splash screen 9 opens
 //   game.RunFor(3.0);              // the splash screen opens the main menu
 //   game.TapNavigation(GameScreens::SongList);
-//   game.FinishSong({.newBest = true});           // the result screen and its sequence
+//   game.FinishSong(/*newBest=*/true);  // the result screen and its sequence
 //   game.RunFor(7.0);
 //   game.TapBackToMenu();          // song list, then a banner
 //   game.TapNavigation(GameScreens::MainMenu);
@@ -78,8 +78,10 @@ class GameDriver {
     // box opens and nothing else happens.
     void TapNavigation(int target);
     // A song from the song list is played to its end (song list only); the result screen
-    // opens with the result. An unlocked song opens the unlock popup over it.
-    void FinishSong(SongResult result = {});
+    // opens with the result. Two frames: the screen change, then the result screen's
+    // start-up step, which displays the result, opens the unlock popup over it when songs
+    // were unlocked, and starts the entrance sequence.
+    void FinishSong(bool newBest = false, int unlockedSongs = 0);
     void CloseUnlockPopup();
     // The result screen's back-to-menu button: the song list opens, then a banner is asked.
     void TapBackToMenu();
