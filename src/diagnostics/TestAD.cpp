@@ -51,20 +51,26 @@ void TestAD::Start() {
 
 void TestAD::Tick() {
     std::string text;
+    TextDisplay* display = nullptr;
     {
         std::lock_guard lock(messageMutex_);
         if (!hasMessage) return;
-        if (txt_info == nullptr) {
-            // Keep the change pending; say once that the screen data lacks the display.
-            if (!reportedNoDisplay_)
-                LogError("TestAD: txt_info is not set; the console text is not shown");
+        display = txt_info.Get();
+        if (display == nullptr) {
+            // Keep the change pending; say once that there is no display to show it on.
+            if (!reportedNoDisplay_) {
+                LogError(txt_info.IsGone()
+                             ? "TestAD.txt_info: the node \"" + txt_info.NodeName() +
+                                   "\" is gone; the console text is not shown"
+                             : "TestAD.txt_info is not set; the console text is not shown");
+            }
             reportedNoDisplay_ = true;
             return;
         }
         text = message;
         hasMessage = false;
     }
-    txt_info->SetText(text);
+    display->SetText(text);
 }
 
 void TestAD::ShowMessage(const std::string& msg, LogFlag logFlag) {
@@ -106,7 +112,8 @@ void TestAD::OnClickRealName() {
 }
 
 void TestAD::ShowPostId(const std::string& postId) {
-    if (input_ADPostID != nullptr) input_ADPostID->SetText(postId);
+    if (ReportIfGone(input_ADPostID, "TestAD.input_ADPostID")) return;
+    if (TextInput* field = input_ADPostID.Get()) field->SetText(postId);
 }
 
 std::shared_ptr<TestAD> TestAD::Self() {

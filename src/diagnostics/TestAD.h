@@ -6,11 +6,9 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/NodeRef.h"
 
 namespace store {
-
-class TextDisplay;
-class TextInput;
 
 namespace Script::Test {
 
@@ -50,11 +48,12 @@ class TestAD final : public Component {
 
     // Set by the screen data. txt_info shows the console text; input_ADPostID shows the
     // placement of the last ad test started (optional: without it the tests just run). The
-    // app id and secret inputs have no operation behind them.
-    TextDisplay* txt_info = nullptr;
-    TextInput* input_ADPostID = nullptr;
-    TextInput* input_AppID = nullptr;
-    TextInput* input_APPSercet = nullptr;
+    // app id and secret inputs have no operation behind them. A node destroyed with its
+    // screen while the console lives on is reported, never touched.
+    TextHandle txt_info;
+    InputHandle input_ADPostID;
+    InputHandle input_AppID;
+    InputHandle input_APPSercet;
 
   private:
     friend class PressHandlers;

@@ -19,25 +19,11 @@ namespace {
 
 using desktop::StoreSimulator;
 
-// A tap on the node runs the screen event onClick. Registered only where the runtime does not
-// know a "Button" of its own yet.
-class TapButton final : public Component {
-  public:
-    void PointerClick(Vec2 /*screenPosition*/) override {
-        if (onClick) onClick();
-    }
-    ScreenEvent onClick;
-};
-
 class ConsoleScreenTest : public desktop::JvmTest {
   protected:
     void SetUp() override {
         JvmTest::SetUp();
         stack_ = std::make_unique<desktop::DesktopStack>();
-        auto& registry = stack_->Runtime().Registry();
-        if (!registry.Has("Button")) {
-            registry.Register<TapButton>("Button").Field("onClick", &TapButton::onClick);
-        }
         stack_->Runtime().ChangeScreenText(R"({"screen": "Launch", "nodes": [
             {"name": "SDK", "keep": true, "components": [{"type": "VivoSDKManager"}]}]})");
         stack_->Step();
@@ -72,10 +58,10 @@ TEST_F(ConsoleScreenTest, TheScreenLoadsBesideTheManagerWithTheConsoleBound) {
     ASSERT_NE(stack_->Runtime().FindComponent<TestAD>("Console", "TestAD"), nullptr);
     EXPECT_NE(VivoSDKManager::TryInstance(), nullptr);
     auto* console = stack_->Runtime().FindComponent<TestAD>("Console", "TestAD");
-    EXPECT_EQ(console->txt_info, stack_->Runtime().GetNode("ConsoleText").Text());
-    EXPECT_EQ(console->input_ADPostID, stack_->Runtime().GetNode("ADPostIDInput").Input());
-    EXPECT_EQ(console->input_AppID, stack_->Runtime().GetNode("AppIDInput").Input());
-    EXPECT_EQ(console->input_APPSercet, stack_->Runtime().GetNode("AppSecretInput").Input());
+    EXPECT_EQ(console->txt_info.Get(), stack_->Runtime().GetNode("ConsoleText").Text());
+    EXPECT_EQ(console->input_ADPostID.Get(), stack_->Runtime().GetNode("ADPostIDInput").Input());
+    EXPECT_EQ(console->input_AppID.Get(), stack_->Runtime().GetNode("AppIDInput").Input());
+    EXPECT_EQ(console->input_APPSercet.Get(), stack_->Runtime().GetNode("AppSecretInput").Input());
 
     // Ten buttons, each bound to another of the ten operations.
     std::ifstream file(STORE_CONSOLE_SCREEN);

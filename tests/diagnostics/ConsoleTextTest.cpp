@@ -138,5 +138,30 @@ TEST_F(ConsoleTest, AConsoleWithoutItsDisplaySaysSoOnceAndKeepsItsText) {
         stack_->Log().Contains(Text({"跳转游戏中心(暂时无效)", "跳转实名认证（需要接入登陆）"})));
 }
 
+// A console kept across screens whose display and post id field went with their screen: each
+// is reported by name and left alone; the console goes on.
+TEST_F(ConsoleTest, NodesGoneWithTheirScreenAreReportedNotTouched) {
+    stack_->Runtime().ChangeScreenText(R"({"screen": "Two", "nodes": [
+        {"name": "Shown", "text": ""}, {"name": "Typed", "input": ""},
+        {"name": "Kept", "keep": true, "components": [{"type": "TestAD", "fields": {
+            "txt_info": "Shown", "input_ADPostID": "Typed"}}]}]})");
+    Frame();
+    auto* kept = stack_->Runtime().FindComponent<TestAD>("Kept", "TestAD");
+    ASSERT_NE(kept, nullptr);
+    stack_->Runtime().ChangeScreenText(R"({"screen": "Three", "nodes": []})");
+    Frame();
+    kept->OnClickShowSplashAD();
+    kept->OnClickJumpGameCenter();
+    Frame();
+    Frame();
+    const auto errors = stack_->Log().Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].find("TestAD.input_ADPostID"), 0u) << errors[0];
+    EXPECT_EQ(errors[1].find("TestAD.txt_info"), 0u) << errors[1];
+    stack_->AwaitUiIdle();
+    EXPECT_EQ(Calls("SplashADBridge", "LoadAD"), 1);
+    EXPECT_TRUE(stack_->Log().Contains(Text({"跳转游戏中心(暂时无效)"})));
+}
+
 }  // namespace
 }  // namespace store::Script::Test
