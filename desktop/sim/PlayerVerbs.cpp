@@ -16,6 +16,9 @@ const char* const kPlayerHelp =
     "          player exit confirm|cancel [after=D]     (the store's exit dialog)\n"
     "          player permission NAME grant|refuse [after=D]\n";
 
+const char* const kGameHelp =
+    "game:     game grant-reward   (a faulty game: runs its reward action with no ad verified)\n";
+
 const char* const kManagerHelp =
     "manager:  manager InitSDK|ShowSplash|ShowBanner|ShowInterstitialAdA|ShowInterstitial|\n"
     "          ShowInterstitialVideoAD|ShowNativeAD_A|ShowRewardVideo|ShowTxt|TxtHide|Privacy|\n"
@@ -128,6 +131,19 @@ BoundCommand BindManager(ArgReader& reader) {
                     // The game's own guard: a failing call is logged and the game goes on.
                     runner.Note("game: VivoSDKManager." + name + " failed: " + e.what());
                 }
+            }};
+}
+
+}  // namespace store::desktop::sim
+
+namespace store::desktop::sim {
+
+BoundCommand BindGame(ArgReader& reader) {
+    reader.Choice("a game fault", {"grant-reward"});
+    reader.Finish();
+    return {BoundCommand::Category::Manager, [](Runner& runner) {
+                runner.Note("game: runs its reward action itself, with no ad verified");
+                runner.RewardAction()();
             }};
 }
 

@@ -110,11 +110,11 @@ void PrintInvariants(const RunResult& run, std::ostream& out, const TextStyle& s
     out << "invariants:\n";
     for (const auto& invariant : run.invariants) {
         if (invariant.Held()) {
-            out << "  " << (style.colour ? kGreen : "") << "held  " << (style.colour ? kReset : "")
+            out << "  " << (style.colour ? kGreen : "") << "held   " << (style.colour ? kReset : "")
                 << Pad(invariant.name, 20) << invariant.description << "\n";
             continue;
         }
-        out << "  " << (style.colour ? kRed : "") << "BROKEN" << (style.colour ? kReset : "")
+        out << "  " << (style.colour ? kRed : "") << "BROKEN " << (style.colour ? kReset : "")
             << Pad(invariant.name, 20) << invariant.description << "\n";
         for (const auto& violation : invariant.violations) {
             out << "        " << (violation.millis >= 0 ? "at " + Seconds(violation.millis) : "")

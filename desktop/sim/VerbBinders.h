@@ -9,12 +9,14 @@ namespace store::desktop::sim {
 BoundCommand BindStore(ArgReader& reader);
 BoundCommand BindPlayer(ArgReader& reader);
 BoundCommand BindManager(ArgReader& reader);
+BoundCommand BindGame(ArgReader& reader);
 BoundCommand BindExpect(ArgReader& reader, const Command& command);
 
 // Help lines of each family.
 extern const char* const kStoreHelp;
 extern const char* const kPlayerHelp;
 extern const char* const kManagerHelp;
+extern const char* const kGameHelp;
 extern const char* const kExpectHelp;
 
 }  // namespace store::desktop::sim

@@ -73,12 +73,13 @@ BoundCommand BindNote(ArgReader& reader) {
 BoundCommand BindCommand(const Command& command) {
     ArgReader reader(command);
     const std::string family = reader.Choice(
-        "a command", {"launch", "pref", "store", "player", "manager", "expect", "note"});
+        "a command", {"launch", "pref", "store", "player", "manager", "game", "expect", "note"});
     if (family == "launch") return BindLaunch(reader);
     if (family == "pref") return BindPref(reader);
     if (family == "store") return BindStore(reader);
     if (family == "player") return BindPlayer(reader);
     if (family == "manager") return BindManager(reader);
+    if (family == "game") return BindGame(reader);
     if (family == "expect") return BindExpect(reader, command);
     return BindNote(reader);
 }
@@ -93,6 +94,7 @@ std::string CommandHelp() {
     help += kStoreHelp;
     help += kPlayerHelp;
     help += kManagerHelp;
+    help += kGameHelp;
     help += kExpectHelp;
     return help;
 }
