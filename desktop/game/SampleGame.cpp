@@ -99,7 +99,10 @@ void SampleGame::Launch() {
 
 void SampleGame::OpenScreen(int screenId, const std::optional<std::string>& data, bool animate) {
     if (std::this_thread::get_id() != mainThread_) {
-        MainThread().Post([this, screenId, data, animate] { OpenScreen(screenId, data, animate); });
+        std::weak_ptr<const int> alive = alive_;
+        MainThread().Post([this, alive, screenId, data, animate] {
+            if (alive.lock()) OpenScreen(screenId, data, animate);
+        });
         return;
     }
     const GameScreenInfo* info = FindGameScreen(screenId);
@@ -123,14 +126,14 @@ void SampleGame::OpenFullScreen(const GameScreenInfo& info, const std::optional<
                  std::string(info.file) + " is missing");
         return;
     }
-    Note("open " + Describe(info) + (data ? " with " + *data : std::string()) +
-         (animate ? ", animated" : ", no animation"));
     try {
         stack_.Runtime().OpenMappedScreen(info.id);
     } catch (const std::exception& e) {
         LogError("SampleGame: " + Describe(info) + " cannot open: " + e.what());
         return;
     }
+    Note("open " + Describe(info) + (data ? " with " + *data : std::string()) +
+         (animate ? ", animated" : ", no animation"));
     CloseAllPopups();
     requestedScreen_ = info.id;
     screenData_ = data;

@@ -135,6 +135,8 @@ class SampleGame final : public IHostGame {
     std::map<int, std::weak_ptr<Popup>> popups_;
     std::string playing_;
 
+    // Work handed over to the main thread runs only while the game lives.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     mutable std::mutex journalMutex_;
     std::vector<GameEvent> journal_;
 };
