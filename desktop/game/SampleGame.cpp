@@ -95,6 +95,11 @@ std::vector<GameEvent> SampleGame::Events() const {
 
 void SampleGame::Launch() {
     OpenScreen(GameScreens::Launch, std::nullopt, false);
+    // Outside a frame the screen is built at once, so this lands before any component step.
+    if (options_.loginAndRealName) {
+        if (VivoSDKManager* manager = VivoSDKManager::TryInstance())
+            manager->loginAndRealName = true;
+    }
 }
 
 void SampleGame::OpenScreen(int screenId, const std::optional<std::string>& data, bool animate) {

@@ -42,6 +42,9 @@ struct GameOptions {
     std::filesystem::path screensDir = DefaultScreensDir();
     int startDiamonds = 200;
     int onlineEntryPrice = 300;
+    // The first screen's manager starts the base SDK with account login, as a login build's
+    // screen data would set it (screens/launch.json leaves it off).
+    bool loginAndRealName = false;
 
     static std::filesystem::path DefaultScreensDir();
 };
