@@ -24,9 +24,8 @@ namespace store::testing {
 // a load request and the run of its action.
 class UiThreadBlock {
   public:
-    explicit UiThreadBlock(const JObjectRef& activity) : state_(std::make_shared<State>()) {
-        // The UI thread may still be re-checking the flag after this object is gone, so the
-        // state it waits on is shared with the runnable.
+    explicit UiThreadBlock(const JObjectRef& activity) {
+        // The runnable shares the state: it still reads it after the block has released it.
         const JArgs args{JRunnable::Make([state = state_] {
             std::unique_lock lock(state->mutex);
             state->entered = true;
@@ -54,7 +53,7 @@ class UiThreadBlock {
         bool entered = false;
         bool released = false;
     };
-    std::shared_ptr<State> state_;
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // A fresh desktop host (a phone: mobile platform, 1080 x 2340), a fresh simulated store and a
