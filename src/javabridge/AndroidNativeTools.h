@@ -49,6 +49,8 @@ class AndroidNativeTools {
     static JObjectRef GetApplicationContext();
     static void CallStaticMethod(std::string_view className, std::string_view methodName,
                                  JArgView args = {});
+    // Posts the toast to the Android UI thread (Android makes toasts only on a looper thread)
+    // and returns; a failure in posting or on the UI thread writes the same error line.
     static void ShowToast(std::string_view message);
     static std::optional<std::string> GetVersionName();
     // The result of the class's static "getInstance"; none for a Java null.
