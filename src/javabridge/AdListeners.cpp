@@ -1,11 +1,14 @@
 #include "javabridge/AdListeners.h"
 
+#include <string>
 #include <utility>
+
+#include "javabridge/StoreBridge.h"
 
 namespace store {
 
 UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener") {
+    : JInterfaceProxy(std::string(storebridge::kBannerListener)) {
     Bind("onAdShow", &UnifiedVivoBannerAdListener::onAdShow);
     Bind("onAdFailed", &UnifiedVivoBannerAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoBannerAdListener::onAdReady);
@@ -14,7 +17,7 @@ UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
 }
 
 UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener") {
+    : JInterfaceProxy(std::string(storebridge::kInterstitialListener)) {
     Bind("onAdReady", &UnifiedVivoInterstitialAdListener::onAdReady);
     Bind("onAdFailed", &UnifiedVivoInterstitialAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoInterstitialAdListener::onAdClick);
@@ -23,7 +26,7 @@ UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
 }
 
 UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener") {
+    : JInterfaceProxy(std::string(storebridge::kNativeExpressListener)) {
     Bind("onAdReady", &UnifiedVivoNativeExpressAdListener::onAdReady);
     Bind("onAdFailed", &UnifiedVivoNativeExpressAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoNativeExpressAdListener::onAdClick);
@@ -32,7 +35,7 @@ UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
 }
 
 UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener") {
+    : JInterfaceProxy(std::string(storebridge::kRewardVideoListener)) {
     Bind("onAdReady", &UnifiedVivoRewardVideoAdListener::onAdReady);
     Bind("onAdFailed", &UnifiedVivoRewardVideoAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoRewardVideoAdListener::onAdClick);
@@ -42,7 +45,7 @@ UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
 }
 
 UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener") {
+    : JInterfaceProxy(std::string(storebridge::kSplashListener)) {
     Bind("onAdShow", &UnifiedVivoSplashAdListener::onAdShow);
     Bind("onAdFailed", &UnifiedVivoSplashAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoSplashAdListener::onAdReady);

@@ -1,11 +1,13 @@
 #include "sdk/VivoSDKManager.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "javabridge/AndroidNativeTools.h"
 #include "javabridge/SdkCallbacks.h"
+#include "javabridge/StoreBridge.h"
 #include "javabridge/UiThread.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
 #include "platform/FailureLog.h"
@@ -25,6 +27,15 @@ constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
 
 void CallInitializer(std::string_view method, JArgView args) {
     AndroidNativeTools::GetVivoSDKInitializer().CallStatic<void>(method, args);
+}
+
+// The store's Java side is a fixed set of classes and methods: one clear line at the first
+// start-up names whatever the app lacks, instead of failures at each later call on the UI
+// thread. The classes cannot change while the process runs, so once is enough.
+void CheckStoreBridgeOnce() {
+    if (!Application().IsMobilePlatform()) return;
+    static std::once_flag checked;
+    std::call_once(checked, [] { storebridge::CheckStoreBridge(); });
 }
 
 }  // namespace
@@ -75,6 +86,7 @@ void VivoSDKManager::Tick() {
 }
 
 void VivoSDKManager::InitSDK() {
+    CheckStoreBridgeOnce();
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(
