@@ -7,37 +7,37 @@
 
 namespace store {
 
+AdListener::AdListener(std::string interfaceName) : JInterfaceProxy(std::move(interfaceName)) {
+    Bind("onAdFailed", &AdListener::onAdFailed);
+}
+
 UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
-    : JInterfaceProxy(std::string(storebridge::kBannerListener)) {
+    : AdListener(std::string(storebridge::kBannerListener)) {
     Bind("onAdShow", &UnifiedVivoBannerAdListener::onAdShow);
-    Bind("onAdFailed", &UnifiedVivoBannerAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoBannerAdListener::onAdReady);
     Bind("onAdClick", &UnifiedVivoBannerAdListener::onAdClick);
     Bind("onAdClose", &UnifiedVivoBannerAdListener::onAdClose);
 }
 
 UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
-    : JInterfaceProxy(std::string(storebridge::kInterstitialListener)) {
+    : AdListener(std::string(storebridge::kInterstitialListener)) {
     Bind("onAdReady", &UnifiedVivoInterstitialAdListener::onAdReady);
-    Bind("onAdFailed", &UnifiedVivoInterstitialAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoInterstitialAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoInterstitialAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoInterstitialAdListener::onAdClose);
 }
 
 UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
-    : JInterfaceProxy(std::string(storebridge::kNativeExpressListener)) {
+    : AdListener(std::string(storebridge::kNativeExpressListener)) {
     Bind("onAdReady", &UnifiedVivoNativeExpressAdListener::onAdReady);
-    Bind("onAdFailed", &UnifiedVivoNativeExpressAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoNativeExpressAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoNativeExpressAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoNativeExpressAdListener::onAdClose);
 }
 
 UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
-    : JInterfaceProxy(std::string(storebridge::kRewardVideoListener)) {
+    : AdListener(std::string(storebridge::kRewardVideoListener)) {
     Bind("onAdReady", &UnifiedVivoRewardVideoAdListener::onAdReady);
-    Bind("onAdFailed", &UnifiedVivoRewardVideoAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoRewardVideoAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoRewardVideoAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoRewardVideoAdListener::onAdClose);
@@ -45,9 +45,8 @@ UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
 }
 
 UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener()
-    : JInterfaceProxy(std::string(storebridge::kSplashListener)) {
+    : AdListener(std::string(storebridge::kSplashListener)) {
     Bind("onAdShow", &UnifiedVivoSplashAdListener::onAdShow);
-    Bind("onAdFailed", &UnifiedVivoSplashAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoSplashAdListener::onAdReady);
     Bind("onAdClick", &UnifiedVivoSplashAdListener::onAdClick);
     Bind("onAdSkip", &UnifiedVivoSplashAdListener::onAdSkip);
