@@ -136,7 +136,7 @@ class AdUnit : public ADBridge {
         auto unit = SharedSelf();
         auto hold = holds_.Add(unit);
         auto listener = std::make_shared<Listener>();
-        std::apply([&](const auto&... events) { (CopyInto(*listener, events, hold), ...); },
+        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, hold), ...); },
                    Self::Events());
         JObjectRef activity = Port()->Activity();
         auto arguments = self().LoadArguments(LoadRequest<Listener>{activity, postId, listener});
@@ -148,14 +148,14 @@ class AdUnit : public ADBridge {
 
     // The handlers the field holds now go to the listener's event; an ending event releases
     // the load's hold after them.
-    template <class Event>
-    void CopyInto(Listener& listener, const Event& event,
+    template <class Entry>
+    void CopyInto(Listener& listener, const Entry& entry,
                   const std::shared_ptr<LoadHolds::Hold>& hold) const {
-        auto handlers = self().*(event.field);
-        if (event.endsLoad) {
-            listener.*(event.event) += LoadHolds::Ending(std::move(handlers), hold);
+        auto handlers = self().*(entry.field);
+        if (entry.endsLoad) {
+            listener.*(entry.event) += LoadHolds::Ending(std::move(handlers), hold);
         } else {
-            listener.*(event.event) += handlers;
+            listener.*(entry.event) += handlers;
         }
     }
 
