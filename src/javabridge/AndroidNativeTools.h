@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "javabridge/HostPlayerSettings.h"
+#include "javabridge/StoreBridge.h"
 #include "platform/FailureLog.h"
 #include "platform/UIRect.h"
 #include "platform/java/JArg.h"
@@ -35,8 +36,7 @@ class AndroidNativeTools {
   public:
     AndroidNativeTools() = delete;
 
-    static constexpr std::string_view VivoSDKInitializer_CLASS =
-        "com.my.vivos.sdk.bridge.VivoSDKInitializer";
+    static constexpr std::string_view VivoSDKInitializer_CLASS = storebridge::kInitializer;
 
     // The host player setting; the host sets it once at start-up.
     static void SetHostPlayerClass(HostPlayerClass setting);
