@@ -39,9 +39,9 @@ bool Matches(const Record& record, const std::string& name) {
 BoundCommand BindExpect(ArgReader& reader, const Command& command) {
     const SourcePos where = command.pos;
     const std::string source = command.source;
-    const auto what = reader.Choice("what to expect", {"diamonds", "rewards", "calls", "events",
-                                                       "log", "no-log", "quit", "running",
-                                                       "screen"});
+    const auto what = reader.Choice(
+        "what to expect",
+        {"diamonds", "rewards", "calls", "events", "log", "no-log", "quit", "running", "screen"});
     auto check = [where, source](Runner& runner, bool holds, const std::string& found) {
         runner.Note("check: " + source + (holds ? " (holds)" : " (fails: " + found + ")"));
         if (!holds) runner.Fail(where, "'" + source + "' does not hold: " + found);

@@ -19,8 +19,8 @@
 #include "ads/NativeTemplateAD.h"
 #include "ads/RewardVideoAD.h"
 #include "ads/SplashAD.h"
-#include "desktop/sim/JsonReport.h"
 #include "desktop/sim/HtmlReport.h"
+#include "desktop/sim/JsonReport.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/TextReport.h"
@@ -78,8 +78,7 @@ void PrintStatus(Runner& runner, std::ostream& out) {
     out << (runner.Stopped() ? ", the app has quit" : "") << "\n";
     out << "screen: "
         << (runner.Launched() ? runner.Stack().Runtime().ScreenName() : "(not launched)") << "\n";
-    out << "diamonds: " << runner.Game().diamonds << " (" << runner.Game().rewards
-        << " rewards)\n";
+    out << "diamonds: " << runner.Game().diamonds << " (" << runner.Game().rewards << " rewards)\n";
     auto* manager = VivoSDKManager::TryInstance();
     if (manager == nullptr) {
         out << "manager: none yet\n";
@@ -154,7 +153,8 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
     style.timeline = false;
     PrintRun(result, std::cout, style);
     if (options.jsonFile) {
-        std::ofstream(*options.jsonFile, std::ios::binary) << DocumentJson({result}).dump(1) << "\n";
+        std::ofstream(*options.jsonFile, std::ios::binary)
+            << DocumentJson({result}).dump(1) << "\n";
     }
     if (options.htmlFile) std::ofstream(*options.htmlFile, std::ios::binary) << HtmlPage({result});
     return result.Ok() ? 0 : 1;

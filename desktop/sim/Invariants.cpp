@@ -35,8 +35,8 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
     auto expectations = Make("expectations", "every expect line of the scenario holds");
 
     bool consentGiven = false;
-    int credits = 0;        // verifications not yet granted
-    int verifications = 0;  // so far
+    int credits = 0;                       // verifications not yet granted
+    int verifications = 0;                 // so far
     std::map<std::string, int> loadsOpen;  // bridge object -> loads not yet shown
     bool exitConfirmed = false;
     std::int64_t lastVerification = -1;
@@ -44,13 +44,12 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
     for (const auto& record : records) {
         if (IsConsent(record)) consentGiven = true;
         if (record.leaked)
-            token.violations.push_back(
-                {record.millis, std::string("in a ") + KindName(record.kind) + " of " +
-                                    record.thread + ": " + record.text});
+            token.violations.push_back({record.millis, std::string("in a ") +
+                                                           KindName(record.kind) + " of " +
+                                                           record.thread + ": " + record.text});
         switch (record.kind) {
             case Record::Kind::Call: {
-                if (!consentGiven)
-                    consent.violations.push_back({record.millis, record.text});
+                if (!consentGiven) consent.violations.push_back({record.millis, record.text});
                 const auto& method = record.sdk.method;
                 if (method == "LoadAD") ++loadsOpen[record.sdk.target];
                 if (method == "DestroyAD") loadsOpen[record.sdk.target] = 0;
@@ -99,13 +98,12 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
             {lastVerification, std::to_string(credits) + " verified reward(s) never granted"});
     if (exitConfirmed && !end.quit)
         exitQuits.violations.push_back({-1, "the exit was confirmed and the app still runs"});
-    for (const auto& failure : end.listenerFailures)
-        listeners.violations.push_back({-1, failure});
+    for (const auto& failure : end.listenerFailures) listeners.violations.push_back({-1, failure});
     for (const auto& failure : end.expectations)
         expectations.violations.push_back({failure.millis, failure.where + ": " + failure.message});
 
-    return {consent,    verified, once,     granted,   showLoad,    mainThread,
-            token,      uiThread, listeners, exitQuits, expectations};
+    return {consent, verified, once,      granted,   showLoad,    mainThread,
+            token,   uiThread, listeners, exitQuits, expectations};
 }
 
 bool AllHeld(const std::vector<InvariantResult>& results) {

@@ -84,8 +84,7 @@ BoundCommand BindExitAnswer(ArgReader& reader) {
 }  // namespace
 
 BoundCommand BindPlayer(ArgReader& reader) {
-    const auto verb =
-        reader.Choice("what the player does", {"back", "tap", "exit", "permission"});
+    const auto verb = reader.Choice("what the player does", {"back", "tap", "exit", "permission"});
     if (verb == "tap") return BindTap(reader);
     if (verb == "permission") return BindPermission(reader);
     if (verb == "exit") return BindExitAnswer(reader);
