@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/java/CallTypes.h"
+#include "platform/java/ClassRegistry.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JObjectRef.h"
 #include "platform/java/JavaCall.h"
@@ -13,6 +14,7 @@
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store {
 
@@ -37,6 +39,21 @@ JClassRef::JClassRef(std::string_view dottedName) : name_(dottedName) {
     JNIEnv* env = java::Env();
     info_ = java::detail::LoadClassInfo(env, dottedName);
     class_ = java::detail::NewGlobalAs(env, info_->cls);
+}
+
+JClassRef JClassRef::FromClassObject(const JObjectRef& classObject) {
+    if (classObject.IsNone()) throw JavaError("null Java object: not a class");
+    JNIEnv* env = java::Env();
+    const auto& c = java::detail::Cache();
+    if (!env->IsInstanceOf(classObject.Get(), c.classClass)) {
+        throw JavaError("a " + classObject.ClassName() + " is not a java.lang.Class");
+    }
+    const auto cls = static_cast<jclass>(classObject.Get());
+    JClassRef ref;
+    ref.info_ = java::detail::InternClass(env, cls);
+    ref.name_ = java::detail::ClassNameOf(env, cls);
+    ref.class_ = java::detail::NewGlobalAs(env, cls);
+    return ref;
 }
 
 JClassRef::JClassRef(const JClassRef& other)
@@ -107,6 +124,10 @@ std::int32_t JClassRef::GetStaticInt(std::string_view field) const {
     if (java::detail::NoSuchField(env)) {
         throw JavaError("no static int field " + name + " in " + name_);
     }
+    if (java::PublicApiCheck()) {
+        java::detail::RequirePublicField(env, java::detail::Cache(), class_, id, true,
+                                         name_ + "." + name);
+    }
     return env->GetStaticIntField(class_, id);
 }
 
@@ -121,6 +142,7 @@ JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
     if (java::detail::NoSuchField(env)) {
         throw JavaError("no public field " + name + " in " + name_);
     }
+    java::detail::RequirePublicMember(env, c, reflected.get(), name_ + "." + name);
     const jint modifiers = env->CallIntMethod(reflected.get(), c.fieldGetModifiers);
     java::detail::ThrowIfPending(env);
     LocalRef<jclass> type(

@@ -13,6 +13,7 @@
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store {
 
@@ -136,6 +137,10 @@ std::optional<std::string> JObjectRef::GetTextField(std::string_view field) cons
     if (java::detail::NoSuchField(env)) {
         throw JavaError("no text field " + name + " in " +
                         java::detail::ClassNameOf(env, cls.get()));
+    }
+    if (java::PublicApiCheck()) {
+        java::detail::RequirePublicField(env, java::detail::Cache(), cls.get(), id, false,
+                                         java::detail::ClassNameOf(env, cls.get()) + "." + name);
     }
     LocalRef<jstring> text(env, static_cast<jstring>(env->GetObjectField(object_, id)));
     if (!text) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store::java::detail {
 
@@ -312,6 +313,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.bridge = env->CallBooleanMethod(member, c.methodIsBridge) == JNI_TRUE;
             ThrowIfPending(env);
         }
+        RequirePublicMember(env, c, member, call);
         candidate.id = env->FromReflectedMethod(member);  // constructors too
         ThrowIfPending(env);
         candidates.push_back(std::move(candidate));

@@ -2,7 +2,7 @@ package com.storelayer.storesim;
 
 import android.app.Activity;
 import com.storelayer.desktop.RecordOrder;
-import com.unity3d.player.UnityPlayer;
+import com.storelayer.host.HostActivity;
 import java.util.ArrayList;
 import java.util.EnumMap;
 import java.util.HashMap;
@@ -69,6 +69,7 @@ public final class StoreSimulator {
     private static final Map<String, String> failNext = new HashMap<>();
     private static long now;
     private static long sequence;
+    private static volatile AdDriver adDriver;
 
     private StoreSimulator() {}
 
@@ -92,6 +93,19 @@ public final class StoreSimulator {
             now = 0;
             RecordOrder.reset();
         }
+        adDriver = null;
+    }
+
+    /**
+     * Hands every later ad load, show and destroy to `driver` instead of the scripted answers
+     * (see AdDriver); null gives them back to the simulator. Reset clears it.
+     */
+    public static void driveAdsWith(AdDriver driver) {
+        adDriver = driver;
+    }
+
+    static AdDriver adDriver() {
+        return adDriver;
     }
 
     public static void answerLogin(String userName, String uid, String authToken, long latencyMs) {
@@ -405,7 +419,7 @@ public final class StoreSimulator {
         synchronized (LOCK) {
             seen = new ArrayList<>(activities.keySet());
         }
-        Activity current = UnityPlayer.currentActivity;
+        Activity current = HostActivity.currentActivity;
         if (current != null && !seen.contains(current)) seen.add(current);
         try {
             for (Activity activity : seen) activity.waitIdle();
