@@ -90,7 +90,8 @@ TEST(Invariants, RewardsMatchVerificationsOneForOne) {
         {"two rewards for one",
          {verify(1), Of(Record::Kind::Reward, Stamp(2, 2)), Of(Record::Kind::Reward, Stamp(3, 3))},
          {"reward-once"}},
-        {"a verification never granted", {verify(1)}, {"reward-granted"}},
+        // The console's own rewarded test verifies without a game reward.
+        {"a verification with no reward", {verify(1)}, {}},
         {"a reward on the SDK thread",
          {verify(1), Of(Record::Kind::Reward, Stamp(1, 2), "vivo-sdk")},
          {"handlers-on-main"}},

@@ -29,15 +29,15 @@ keys() { t send-keys -t "$session" "$@"; }
 wait_for 'sim 0\.000s>'
 keys 'launch returning' Enter
 wait_for 'launch: returning player'
-keys 'manager InitSDK' Enter
-wait_for 'VivoSDKInitializer.InitADSDK'
 keys 'run 2s' Enter
+wait_for 'VivoSDKInitializer.InitADSDK'
+
 wait_for 'sim 2\.[0-9]+s>'
 keys 'status' Enter
 wait_for 'pacing: intervalTime'
 wait_for 'banner: can load'
 keys 'manager ShowBanner' Enter
-wait_for 'BannerADShowBridge.LoadAD'
+wait_for 'BannerADShowBridge\.LoadAD'
 # History: the up arrow recalls "manager ShowBanner"; the banner's window is open now.
 keys Up Enter
 wait_for 'BannerAD广告正在加载中'
