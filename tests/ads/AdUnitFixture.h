@@ -21,35 +21,39 @@
 namespace store::testing {
 
 // Holds the Android UI thread inside a posted action until released, so that a test can act between
-// a load request and the run of its action.
+// a load request and the run of its action. The action shares the state it waits on, so the block
+// may go while the UI thread is still waking up.
 class UiThreadBlock {
   public:
-    explicit UiThreadBlock(const JObjectRef& activity) {
-        const JArgs args{JRunnable::Make([this] {
-            std::unique_lock lock(mutex_);
-            entered_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
+    explicit UiThreadBlock(const JObjectRef& activity) : state_(std::make_shared<State>()) {
+        const JArgs args{JRunnable::Make([state = state_] {
+            std::unique_lock lock(state->mutex);
+            state->entered = true;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&state] { return state->released; });
         })};
         activity.Call<void>("runOnUiThread", args);
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return entered_; });
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [this] { return state_->entered; });
     }
     ~UiThreadBlock() { Release(); }
     UiThreadBlock(const UiThreadBlock&) = delete;
     UiThreadBlock& operator=(const UiThreadBlock&) = delete;
 
     void Release() {
-        const std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        const std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
     }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool entered_ = false;
-    bool released_ = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 // A fresh desktop host (a phone: mobile platform, 1080 x 2340), a fresh simulated store and a
