@@ -1,10 +1,13 @@
 #include "javabridge/SdkCallbacks.h"
 
+#include <string>
 #include <utility>
+
+#include "javabridge/StoreBridge.h"
 
 namespace store {
 
-SdkInitCallback::SdkInitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.SdkInitCallback") {
+SdkInitCallback::SdkInitCallback() : JInterfaceProxy(std::string(storebridge::kSdkInitCallback)) {
     Bind("onInitFinished", &SdkInitCallback::onInitFinished);
 }
 
@@ -12,7 +15,7 @@ void SdkInitCallback::onInitFinished() {
     onInitFinishedCallback.Dispatch();
 }
 
-VInitCallback::VInitCallback() : JInterfaceProxy("com.vivo.mobilead.manager.VInitCallback") {
+VInitCallback::VInitCallback() : JInterfaceProxy(std::string(storebridge::kVInitCallback)) {
     Bind("suceess", &VInitCallback::suceess);
     Bind("failed", &VInitCallback::failed);
 }
@@ -27,7 +30,7 @@ void VInitCallback::failed(JObjectRef error) {
 }
 
 VivoAccountCallback::VivoAccountCallback()
-    : JInterfaceProxy("com.vivo.unionsdk.open.VivoAccountCallback") {
+    : JInterfaceProxy(std::string(storebridge::kVivoAccountCallback)) {
     Bind("onVivoAccountLogin", &VivoAccountCallback::onVivoAccountLogin);
     Bind("onVivoAccountLogout", &VivoAccountCallback::onVivoAccountLogout);
     Bind("onVivoAccountLoginCancel", &VivoAccountCallback::onVivoAccountLoginCancel);
@@ -49,7 +52,8 @@ void VivoAccountCallback::onVivoAccountLoginCancel() {
     onVivoAccountLoginCancelCallback.Dispatch();
 }
 
-VivoExitCallback::VivoExitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.VivoExitCallback") {
+VivoExitCallback::VivoExitCallback()
+    : JInterfaceProxy(std::string(storebridge::kVivoExitCallback)) {
     Bind("onExitCancel", &VivoExitCallback::onExitCancel);
     Bind("onExitConfirm", &VivoExitCallback::onExitConfirm);
 }
@@ -63,7 +67,7 @@ void VivoExitCallback::onExitConfirm() {
 }
 
 VivoRealNameInfoCallback::VivoRealNameInfoCallback()
-    : JInterfaceProxy("com.vivo.unionsdk.open.VivoRealNameInfoCallback") {
+    : JInterfaceProxy(std::string(storebridge::kVivoRealNameInfoCallback)) {
     Bind("onGetRealNameInfoSucc", &VivoRealNameInfoCallback::onGetRealNameInfoSucc);
     Bind("onGetRealNameInfoFailed", &VivoRealNameInfoCallback::onGetRealNameInfoFailed);
 }
