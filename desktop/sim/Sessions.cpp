@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "desktop/jvm/EmbeddedJvm.h"
 #include "desktop/sim/Distribution.h"
 #include "desktop/sim/RunResult.h"
 
@@ -180,6 +181,11 @@ int RunWorker(const CliOptions& options, const Scenario& scenario, std::ostream&
     std::uint64_t stride = 1;
     if (std::sscanf(options.workerSeeds->c_str(), "%lu:%lu:%lu", &from, &count, &stride) != 3)
         throw std::runtime_error("--worker-seeds takes FROM:COUNT:STRIDE");
+    // Many JVMs side by side: one collector thread and two compiler threads each, so that J
+    // workers do not fight over the cores with J times the machine's thread count.
+    JvmOptions jvm;
+    jvm.options = {"-XX:+UseSerialGC", "-XX:CICompilerCount=2", "-XX:-UsePerfData"};
+    EmbeddedJvm::Start(jvm);
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t seed = from + i * stride;
         Json row;

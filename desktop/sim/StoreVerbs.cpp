@@ -18,6 +18,7 @@ const char* const kStoreHelp =
     "          store KIND fill [watches|ignores|clicks D|closes D|skips D ...] [play=S]\n"
     "          store KIND nofill|showfail [code=N msg=S] | KIND nullerror\n"
     "          store fail METHOD [msg=S]        (every answer takes latency=D)\n"
+    "          store deliver sdk-thread|ui-thread  (the thread of the store's listener events)\n"
     "          KIND: splash banner interstitial interstitialVideo rewardVideo nativeTemplate\n";
 
 namespace {
@@ -226,6 +227,16 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
     });
 }
 
+BoundCommand BindDeliver(ArgReader& reader) {
+    const auto thread = reader.Choice("the delivery thread", {"sdk-thread", "ui-thread"});
+    reader.Finish();
+    return Answer([=](Runner& runner) {
+        StoreSimulator::DeliverOnUiThread(thread == "ui-thread");
+        runner.Note("store: listener events from now on arrive on the " +
+                    std::string(thread == "ui-thread" ? "Android UI thread" : "SDK thread"));
+    });
+}
+
 BoundCommand BindFail(ArgReader& reader) {
     const auto method = reader.Text("the name of a store SDK method");
     const auto msg = reader.NamedText("msg").value_or("simulated SDK failure");
@@ -239,7 +250,7 @@ BoundCommand BindFail(ArgReader& reader) {
 }  // namespace
 
 BoundCommand BindStore(ArgReader& reader) {
-    std::vector<std::string> subjects = {"login", "realname", "adinit", "exit", "fail"};
+    std::vector<std::string> subjects = {"login", "realname", "adinit", "exit", "fail", "deliver"};
     for (const auto& kind : Kinds()) subjects.push_back(kind.name);
     const auto subject = reader.Choice("what the store answers", subjects);
     if (subject == "login") return BindLogin(reader);
@@ -247,6 +258,7 @@ BoundCommand BindStore(ArgReader& reader) {
     if (subject == "adinit") return BindAdInit(reader);
     if (subject == "exit") return BindExit(reader);
     if (subject == "fail") return BindFail(reader);
+    if (subject == "deliver") return BindDeliver(reader);
     for (const auto& kind : Kinds())
         if (subject == kind.name) return BindAd(reader, kind);
     reader.Finish();

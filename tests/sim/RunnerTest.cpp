@@ -23,8 +23,8 @@ const InvariantResult& Find(const RunResult& run, const std::string& name) {
     throw std::out_of_range(name);
 }
 
-std::ptrdiff_t IndexOf(const std::vector<Record>& records, const std::function<bool(const Record&)>& match,
-                       std::size_t from = 0) {
+std::ptrdiff_t IndexOf(const std::vector<Record>& records,
+                       const std::function<bool(const Record&)>& match, std::size_t from = 0) {
     for (std::size_t i = from; i < records.size(); ++i)
         if (match(records[i])) return static_cast<std::ptrdiff_t>(i);
     return -1;
@@ -94,8 +94,9 @@ TEST_F(RunnerTest, ATokenThatReachesALogLineBreaksTheRunAndIsHiddenInIt) {
     ASSERT_FALSE(hidden.Held());
     bool logLine = false;
     for (const auto& violation : hidden.violations)
-        logLine |= violation.detail.find("log of vivo-sdk: VivoAccountLoginCallback: userName=p, "
-                                         "uid=<token>") != std::string::npos;
+        logLine |= violation.detail.find(
+                       "log of vivo-sdk: VivoAccountLoginCallback: userName=p, "
+                       "uid=<token>") != std::string::npos;
     EXPECT_TRUE(logLine);
     for (const auto& record : run.records) {
         EXPECT_EQ(record.text.find("777001"), std::string::npos) << record.text;
