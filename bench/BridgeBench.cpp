@@ -82,6 +82,19 @@ void BM_AddByName(benchmark::State& state) {
 }
 BENCHMARK(BM_AddByName);
 
+void BM_AddPrepared(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    const store::PreparedCall<std::int32_t(std::int32_t, std::int32_t)> add(
+        "com.storelayer.bench.Adder", "add");
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        const std::int32_t sum = add(adder, a, 1);
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddPrepared);
+
 void BM_EventRegisteredNative(benchmark::State& state) {
     const JClassRef source("com.storelayer.bench.EventSource");
     for (auto _ : state) source.CallStatic("fireNative", {kEventsPerRun});
@@ -117,6 +130,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         Ratio("by-name call / raw JNI call", "BM_AddByName", "BM_AddRawJni");
+        Ratio("prepared call / raw JNI call", "BM_AddPrepared", "BM_AddRawJni");
         Ratio("proxy event / registered native", "BM_EventThroughProxy",
               "BM_EventRegisteredNative");
     }

@@ -8,3 +8,4 @@
 #include "platform/java/JRunnable.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaVM.h"
+#include "platform/java/PreparedCall.h"
