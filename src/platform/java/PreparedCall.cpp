@@ -1,5 +1,6 @@
 #include "platform/java/PreparedCall.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,35 @@ LocalRef<jobjectArray> ParameterClasses(JNIEnv* env, const ClassInfo& cls, jmeth
                                           method.get(), c.methodGetParameterTypes)));
     ThrowIfPending(env);
     return types;
+}
+
+// Whether an object of the declared result class may be converted to the kind: some box
+// that converts exactly (as a result is unboxed) or String for text must be of that class.
+bool ResultClassFits(JNIEnv* env, jclass declared, ResultKind result) {
+    const JniCache& c = Cache();
+    const auto any = [&](std::initializer_list<jclass> classes) {
+        for (jclass cls : classes) {
+            if (env->IsAssignableFrom(cls, declared)) return true;
+        }
+        return false;
+    };
+    switch (result) {
+        case ResultKind::Int:
+            return any({c.integerClass, c.shortClass, c.byteClass});
+        case ResultKind::Long:
+            return any({c.integerClass, c.shortClass, c.byteClass, c.longClass});
+        case ResultKind::Float:
+            return any({c.integerClass, c.shortClass, c.byteClass, c.floatClass});
+        case ResultKind::Double:
+            return any({c.integerClass, c.shortClass, c.byteClass, c.longClass, c.floatClass,
+                        c.doubleClass});
+        case ResultKind::Boolean:
+            return any({c.booleanClass});
+        case ResultKind::Text:
+            return any({c.stringClass});
+        default:
+            return true;
+    }
 }
 
 }  // namespace
@@ -97,6 +127,20 @@ std::shared_ptr<const PreparedMethod> Prepare(CallType type, std::string_view cl
         Resolve(env, type, info->cls, name, args, refs.data(), result);
     if (r->id == nullptr) throw JavaError(Described(r->error, className, name, kinds, count));
 
+    const bool isStatic = type == CallType::Static;
+    if (r->returnType == JType::Ref && result != ResultKind::Object) {
+        LocalRef<jobject> reflected(env, env->ToReflectedMethod(info->cls, r->id, isStatic));
+        ThrowIfPending(env);
+        LocalRef<jclass> declared(env, static_cast<jclass>(env->CallObjectMethod(
+                                           reflected.get(), c.methodGetReturnType)));
+        ThrowIfPending(env);
+        if (!ResultClassFits(env, declared.get(), result)) {
+            throw JavaError("cannot prepare: " + CallText(className, name, kinds, count, "object") +
+                            " gives a " + ClassNameOf(env, declared.get()) +
+                            ", which cannot give " + ResultKindName(result));
+        }
+    }
+
     auto method = std::make_shared<PreparedMethod>();
     method->type = type;
     method->cls = info;
@@ -110,7 +154,7 @@ std::shared_ptr<const PreparedMethod> Prepare(CallType type, std::string_view cl
         method->params[i].box = r->params[i].box;
     }
     if (anyObject) {
-        const auto types = ParameterClasses(env, *info, r->id, type == CallType::Static);
+        const auto types = ParameterClasses(env, *info, r->id, isStatic);
         for (std::size_t i = 0; i < count; ++i) {
             if (kinds[i] != ArgKind::Object) continue;
             LocalRef<jclass> declared(env, static_cast<jclass>(env->GetObjectArrayElement(
