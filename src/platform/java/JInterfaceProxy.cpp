@@ -156,6 +156,7 @@ struct JInterfaceProxy::JavaSide {
     std::mutex mutex;
     jweak weak = nullptr;
     std::shared_ptr<const DispatchTable> table;
+    std::shared_ptr<const java::detail::TypedTable> typedTable;
 };
 
 JInterfaceProxy::JInterfaceProxy(std::string interfaceName)
@@ -180,6 +181,13 @@ JObjectRef JInterfaceProxy::JavaObject() {
     java::detail::HandOverFrom(this);
     if (jobject alive = java::detail::LocalFromWeak(env, javaSide_->weak))
         return JObjectRef::FromLocal(env, alive);
+    if (preferTyped_) {
+        if (jobject typed = java::detail::NewTypedObject(env, shared_from_this(),
+                                                          javaSide_->typedTable)) {
+            javaSide_->weak = env->NewWeakGlobalRef(typed);
+            return JObjectRef::FromLocal(env, typed);
+        }
+    }
     if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
     auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
     java::detail::HandOverFrom(box.get());

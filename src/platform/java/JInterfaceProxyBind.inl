@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/java/TypedListener.h"
+
 namespace store {
 namespace java::detail {
 
@@ -73,6 +75,7 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
         }
         (std::index_sequence_for<P...>{});
     };
+    binding.typed = java::detail::TypedInvoker(method);
     bindings_.push_back(std::move(binding));
 }
 
@@ -89,6 +92,7 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
         }
         (std::index_sequence_for<P...>{});
     };
+    binding.typed = java::detail::TypedInvoker(method);
     bindings_.push_back(std::move(binding));
 }
 
