@@ -27,9 +27,13 @@ void JNICALL NativeEvent(JNIEnv*, jclass, jint value) {
     received += value;
 }
 
+// Served by a java.lang.reflect.Proxy or, when `typed`, by the generated class of the
+// interface with its typed native methods.
 class CountingListener : public store::JInterfaceProxy {
   public:
-    CountingListener() : JInterfaceProxy("com.storelayer.bench.EventSource$Listener") {
+    explicit CountingListener(bool typed)
+        : JInterfaceProxy("com.storelayer.bench.EventSource$Listener") {
+        if (typed) PreferTypedClass();
         Bind("onEvent", &CountingListener::OnEvent);
     }
     void OnEvent(std::int32_t value) { received += value; }
@@ -104,12 +108,25 @@ BENCHMARK(BM_EventRegisteredNative);
 
 void BM_EventThroughProxy(benchmark::State& state) {
     const JClassRef source("com.storelayer.bench.EventSource");
-    auto listener = std::make_shared<CountingListener>();
+    auto listener = std::make_shared<CountingListener>(false);
     const JObjectRef javaListener = listener->JavaObject();
     for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
     state.SetItemsProcessed(state.iterations() * kEventsPerRun);
 }
 BENCHMARK(BM_EventThroughProxy);
+
+void BM_EventThroughTypedListener(benchmark::State& state) {
+    const JClassRef source("com.storelayer.bench.EventSource");
+    auto listener = std::make_shared<CountingListener>(true);
+    const JObjectRef javaListener = listener->JavaObject();
+    if (javaListener.ClassName() != "com.storelayer.bridge.TypedEventSource_Listener") {
+        state.SkipWithError("the generated listener class is missing");
+        return;
+    }
+    for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+}
+BENCHMARK(BM_EventThroughTypedListener);
 
 // Prints the two ratios after the usual table: time per call (or per event) of the bridge
 // over the hand-written path, from the fastest of the repetitions
@@ -133,12 +150,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
         Ratio("prepared call / raw JNI call", "BM_AddPrepared", "BM_AddRawJni");
         Ratio("proxy event / registered native", "BM_EventThroughProxy",
               "BM_EventRegisteredNative");
+        Ratio("typed listener event / registered native", "BM_EventThroughTypedListener",
+              "BM_EventRegisteredNative");
     }
 
   private:
     void Ratio(const char* what, const char* over, const char* under) {
         if (times_.count(over) == 0 || times_.count(under) == 0) return;
-        std::printf("%-36s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],
+        std::printf("%-42s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],
                     times_[over], times_[under]);
     }
     std::map<std::string, double> times_;
@@ -149,6 +168,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     store::desktop::JvmOptions options;
     options.classPath.emplace_back(STORE_BENCH_JAR);
+    options.classPath.emplace_back(STORE_BENCH_TYPED_JAR);
     store::desktop::EmbeddedJvm::Start(options);
     {
         JNIEnv* env = store::java::Env();
