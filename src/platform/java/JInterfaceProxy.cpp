@@ -182,8 +182,8 @@ JObjectRef JInterfaceProxy::JavaObject() {
     if (jobject alive = java::detail::LocalFromWeak(env, javaSide_->weak))
         return JObjectRef::FromLocal(env, alive);
     if (preferTyped_) {
-        if (jobject typed = java::detail::NewTypedObject(env, shared_from_this(),
-                                                          javaSide_->typedTable)) {
+        if (jobject typed =
+                java::detail::NewTypedObject(env, shared_from_this(), javaSide_->typedTable)) {
             javaSide_->weak = env->NewWeakGlobalRef(typed);
             return JObjectRef::FromLocal(env, typed);
         }

@@ -55,8 +55,8 @@ template <class Self, class... P>
 TypedInvoke TypedInvoker(void (Self::*method)(P...)) {
     return [method](JInterfaceProxy& self, JNIEnv* env, const jvalue* values) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<Self&>(self).*method)(
-                TypedArgument<std::remove_cvref_t<P>>(env, values[I])...);
+            (static_cast<Self&>(self).*
+             method)(TypedArgument<std::remove_cvref_t<P>>(env, values[I])...);
         }
         (std::index_sequence_for<P...>{});
     };
@@ -66,8 +66,8 @@ template <class Self, class... P>
 TypedInvoke TypedInvoker(void (Self::*method)(P...) const) {
     return [method](JInterfaceProxy& self, JNIEnv* env, const jvalue* values) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<const Self&>(self).*method)(
-                TypedArgument<std::remove_cvref_t<P>>(env, values[I])...);
+            (static_cast<const Self&>(self).*
+             method)(TypedArgument<std::remove_cvref_t<P>>(env, values[I])...);
         }
         (std::index_sequence_for<P...>{});
     };
