@@ -1,4 +1,5 @@
-# Build settings of the app: the identifiers the store issues for it. The defaults are
+# Build settings of the app: the identifiers the store issues for it, and the host's Java
+# player class whose static field holds the current activity. The defaults are
 # placeholders of the right form; a release build passes the real values with -D. A value of
 # the wrong form stops the configure step with a message naming the setting.
 
@@ -29,3 +30,13 @@ store_setting(VIVO_NATIVE_TEMPLATE_AD "00112233445566778899aabbccddeeff" "${_hex
 store_setting(PRIVACY_POLICY_URL "https://example.com/privacy-policy.html" "^https?://[^ \"\\\\]+$"
               "an http or https address without spaces or quotes"
               "Web address of the app's privacy-policy page")
+
+# The host's player class and its static field holding the current activity; a host passes
+# its own (for example -DHOST_PLAYER_CLASS=com.example.game.MainActivity).
+set(_java_name "[A-Za-z_][A-Za-z0-9_]*")
+store_setting(HOST_PLAYER_CLASS "com.storelayer.host.HostActivity"
+              "^${_java_name}(\\.[A-Za-z_$][A-Za-z0-9_$]*)+$"
+              "a fully qualified Java class name (package and class, dot-separated)"
+              "The host's Java class with the static field holding the current activity")
+store_setting(HOST_PLAYER_ACTIVITY_FIELD "currentActivity" "^${_java_name}$" "a Java identifier"
+              "The static field of HOST_PLAYER_CLASS that holds the current activity")

@@ -5,6 +5,13 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           openjdk-17-jdk-headless)
+# Android checks: the shrinker for the keep-rules test, Android's jni.h and the ARM compilers
+# for the portability build (scripts/android-check.sh).
+packages+=(proguard-cli android-libnativehelper-dev g++-12-aarch64-linux-gnu
+           g++-12-arm-linux-gnueabihf)
+# The simulator: its command line, the prompt's line editing, and the tests of its HTML page
+# (a headless browser) and of its prompt (a terminal multiplexer).
+packages+=(libcli11-dev libedit-dev pkg-config chromium tmux)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,10 @@
 #pragma once
 
 // GoogleTest harness for tests that reach Java: derive the test fixture from
-// store::desktop::JvmTest. The first such test starts the process's JVM with -Xcheck:jni and
-// the project's jars plus the jars named by the test program's compile definition
-// STORE_TEST_JARS (a ':'-separated list); after every test, anything the JVM printed that
+// store::desktop::JvmTest. The first such test starts the process's JVM with -Xcheck:jni, the
+// project's jars and the jars named by the test program's compile definition STORE_TEST_JARS
+// (a ':'-separated list), and binds the bridge with its public-API check on (Android blocks
+// non-public members of platform classes); after every test, anything the JVM printed that
 // contains "WARNING" (a JNI warning above all) fails that test.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "desktop/jvm/EmbeddedJvm.h"
+#include "platform/java/JavaVM.h"
 
 namespace store::desktop {
 
@@ -30,8 +32,10 @@ inline std::vector<std::string> TestClassPath() {
     return jars;
 }
 
-// Starts the test process's JVM (once) with -Xcheck:jni.
+// Starts the test process's JVM (once) with -Xcheck:jni, and the bridge with its check that
+// only public members of platform classes are used (Android blocks the others).
 inline JavaVM* StartTestJvm() {
+    java::SetPublicApiCheck(true);
     JvmOptions options;
     options.classPath = TestClassPath();
     options.checkJni = true;

@@ -22,8 +22,10 @@ namespace store::desktop {
 //       .Field("UI_MainPanel", &UIPrivacy::UI_MainPanel)
 //       .Operation("YSZC", &UIPrivacy::YSZC);  // takes the event's text argument
 //
-// Field kinds: bool, int32, float, std::string, UINode*, UIRect*, TextDisplay*, TextInput*,
-// RichText*, ScreenEvent and std::vector<ScreenEvent>.
+// Field kinds: bool, int32, float, std::string, the node handles NodeHandle, RectHandle,
+// TextHandle, InputHandle and RichTextHandle (which read as gone once their node is destroyed),
+// the plain pointers UINode*, UIRect*, TextDisplay*, TextInput*, RichText* (only for nodes
+// that live as long as the component), ScreenEvent and std::vector<ScreenEvent>.
 class ComponentRegistry {
   public:
     using Factory = std::function<std::shared_ptr<Component>()>;

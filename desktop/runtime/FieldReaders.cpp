@@ -24,6 +24,14 @@ Part* ReadPart(const nlohmann::json& value, BindContext& context, const char* wh
     return part;
 }
 
+template <class Part>
+NodeRef<Part> ReadPartHandle(const nlohmann::json& value, BindContext& context, const char* what,
+                             Part* (UINode::*get)()) {
+    if (value.is_null()) return {};
+    Part* part = ReadPart(value, context, what, get);
+    return NodeRef<Part>(context.FindNode(value.get<std::string>()), part);
+}
+
 }  // namespace
 
 void ReadField(const nlohmann::json& value, BindContext&, bool& out) {
@@ -81,6 +89,28 @@ void ReadField(const nlohmann::json& value, BindContext& context, TextInput*& ou
 
 void ReadField(const nlohmann::json& value, BindContext& context, RichText*& out) {
     out = ReadPart(value, context, "rich text", &UINode::Rich);
+}
+
+void ReadField(const nlohmann::json& value, BindContext& context, NodeHandle& out) {
+    UINode* node = nullptr;
+    ReadField(value, context, node);
+    out = node ? NodeHandle(*node) : NodeHandle();
+}
+
+void ReadField(const nlohmann::json& value, BindContext& context, RectHandle& out) {
+    out = ReadPartHandle(value, context, "rect", &UINode::Rect);
+}
+
+void ReadField(const nlohmann::json& value, BindContext& context, TextHandle& out) {
+    out = ReadPartHandle(value, context, "text", &UINode::Text);
+}
+
+void ReadField(const nlohmann::json& value, BindContext& context, InputHandle& out) {
+    out = ReadPartHandle(value, context, "input", &UINode::Input);
+}
+
+void ReadField(const nlohmann::json& value, BindContext& context, RichTextHandle& out) {
+    out = ReadPartHandle(value, context, "rich text", &UINode::Rich);
 }
 
 void ReadField(const nlohmann::json& value, BindContext& context, ScreenEvent& out) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/NodeRef.h"
 #include "platform/Text.h"
 #include "platform/UINode.h"
 #include "platform/UIRect.h"
@@ -34,6 +35,13 @@ void ReadField(const nlohmann::json& value, BindContext& context, UIRect*& out);
 void ReadField(const nlohmann::json& value, BindContext& context, TextDisplay*& out);
 void ReadField(const nlohmann::json& value, BindContext& context, TextInput*& out);
 void ReadField(const nlohmann::json& value, BindContext& context, RichText*& out);
+// Handles that read as gone once their node is destroyed (see NodeRef.h); null leaves them
+// unset. Prefer these for components that outlive a screen.
+void ReadField(const nlohmann::json& value, BindContext& context, NodeHandle& out);
+void ReadField(const nlohmann::json& value, BindContext& context, RectHandle& out);
+void ReadField(const nlohmann::json& value, BindContext& context, TextHandle& out);
+void ReadField(const nlohmann::json& value, BindContext& context, InputHandle& out);
+void ReadField(const nlohmann::json& value, BindContext& context, RichTextHandle& out);
 void ReadField(const nlohmann::json& value, BindContext& context, ScreenEvent& out);
 void ReadField(const nlohmann::json& value, BindContext& context, std::vector<ScreenEvent>& out);
 

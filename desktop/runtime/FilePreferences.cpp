@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,18 @@ void WriteAll(int fd, const std::string& data, const std::filesystem::path& path
     }
 }
 
+// Whole numbers in the 32-bit range only. Numbers of 2^63 and more are stored unsigned and
+// would wrap to negative values through a signed read, so each kind is compared as itself.
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    }
+    if (!value.is_number_integer()) return false;
+    const auto number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 FilePreferences::FilePreferences(std::filesystem::path file, ILog& log)
@@ -68,13 +81,15 @@ void FilePreferences::Load() {
         std::stringstream text;
         text << in.rdbuf();
         if (in.bad()) throw std::runtime_error("cannot be read");
-        auto json = nlohmann::json::parse(text.str());
+        const std::string bytes = text.str();
+        // The JSON reader takes a NUL byte for the end of its input and would silently
+        // ignore whatever follows it; no file we write holds one.
+        if (bytes.find('\0') != std::string::npos) throw std::runtime_error("holds a NUL byte");
+        auto json = nlohmann::json::parse(bytes);
         if (!json.is_object()) throw std::runtime_error("is not an object");
         std::map<std::string, int> values;
         for (auto& [key, value] : json.items()) {
-            if (!value.is_number_integer() ||
-                value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+            if (!FitsInt(value)) {
                 throw std::runtime_error("holds a value that is not an int: " + key);
             }
             values[key] = value.get<int>();

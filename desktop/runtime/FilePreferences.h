@@ -14,8 +14,9 @@ namespace store::desktop {
 // Preferences kept in a small JSON file of integer values. Every SetInt rewrites the file
 // atomically: a temporary file in the same folder is written and flushed to disk, renamed over
 // the old one, and the folder is flushed, so a crash at any point leaves either the old or the
-// new file whole. A missing file is an empty store; an unreadable or damaged one reads as
-// empty too, is reported by one warning, and is replaced by the next write.
+// new file whole. A missing file is an empty store; an unreadable or damaged one (not one JSON
+// object of 32-bit integers, or bytes after it) reads as empty too, is reported by one
+// warning, and is replaced by the next write.
 class FilePreferences final : public IPreferences {
   public:
     FilePreferences(std::filesystem::path file, ILog& log);

@@ -33,6 +33,8 @@ LogSink::LogSink(const IClock& clock, bool echo)
 
 void LogSink::Write(LogLevel level, std::string_view line) {
     LogLine record{clock_.UtcNowTicks(), level, CurrentThreadName(), std::string(line)};
+    // Outside the lock: the source may reach code that logs.
+    if (orderSource_) record.order = orderSource_();
     std::lock_guard lock(mutex_);
     if (echo_) {
         double seconds = static_cast<double>(record.ticks - startTicks_) / 1e7;
@@ -78,6 +80,10 @@ std::size_t LogSink::Count(LogLevel level) const {
     std::lock_guard lock(mutex_);
     return static_cast<std::size_t>(std::count_if(
         lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; }));
+}
+
+void LogSink::SetOrderSource(std::function<std::uint64_t()> source) {
+    orderSource_ = std::move(source);
 }
 
 void LogSink::Clear() {

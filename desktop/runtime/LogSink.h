@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ struct LogLine {
     LogLevel level = LogLevel::Info;
     std::string thread;  // name of the writing thread
     std::string text;
+    // The stamp the order source gave the line (0 without one).
+    std::uint64_t order = 0;
 };
 
 const char* LevelName(LogLevel level);
@@ -37,11 +40,16 @@ class LogSink final : public ILog {
     std::size_t Count(std::string_view text) const;
     std::size_t Count(LogLevel level) const;
     void Clear();
+    // Stamps every later line with `source()`, taken as the line is written, so that lines
+    // merge with records kept elsewhere (the simulator's timeline). Set before other threads
+    // write; an empty function stops stamping.
+    void SetOrderSource(std::function<std::uint64_t()> source);
 
   private:
     const IClock& clock_;
     const bool echo_;
     const std::int64_t startTicks_;
+    std::function<std::uint64_t()> orderSource_;
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };

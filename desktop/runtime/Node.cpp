@@ -66,6 +66,7 @@ RichTextBox& Node::AddRich() {
 
 std::vector<AttachedComponent> Node::MarkDestroyed() {
     destroyed_ = true;
+    life_.reset();
     return std::exchange(components_, {});
 }
 

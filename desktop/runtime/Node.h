@@ -31,6 +31,7 @@ class Node final : public UINode {
     bool IsActive() const override;
     void KeepAcrossScreens() override { keep_ = true; }
     void DestroyAtEndOfFrame() override { destroyPending_ = true; }
+    std::weak_ptr<const void> LifeToken() const override { return life_; }
 
     UIRect* Rect() override { return rect_.get(); }
     TextDisplay* Text() override { return text_.get(); }
@@ -78,6 +79,8 @@ class Node final : public UINode {
     bool keep_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    // Dropped when the node is taken out of the tree (or freed), which expires its LifeToken.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     std::optional<float> rootScale_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "desktop/runtime/Button.h"
 #include "desktop/runtime/ScreenDataError.h"
 #include "desktop/runtime/ScreenLoader.h"
 
@@ -46,7 +47,9 @@ Runtime::Runtime(VirtualClock& clock, FrameInfo& frame, MainThreadQueue& queue,
       queue_(queue),
       application_(application),
       log_(log),
-      life_(std::make_shared<Life>(Life{this})) {}
+      life_(std::make_shared<Life>(Life{this})) {
+    registry_.Register<Button>("Button").Field("onClick", &Button::onClick);
+}
 
 Runtime::~Runtime() {
     life_.reset();

@@ -1,52 +1,117 @@
 #include "desktop/sim/Invariants.h"
 
 #include <map>
-#include <set>
 
-#include "desktop/storesim/StoreSimulator.h"
+namespace store::desktop::sim {
+namespace {
 
-namespace store::desktop {
-
-std::vector<std::string> BrokenInvariants(DesktopStack& stack, const GameState& game,
-                                          const std::vector<TimelineEntry>& timeline) {
-    std::vector<std::string> broken;
-
-    // The SDKs start before anything else reaches the store, and ads load only after the ad
-    // SDK start-up was asked for.
-    bool baseStarted = false;
-    bool adsStarted = false;
-    std::set<std::string> loaded;  // bridge objects that had a load
-    for (const auto& call : StoreSimulator::Calls()) {
-        if (call.method == "InitBaseSDK" || call.method == "InitBaseSDK_NoLogin")
-            baseStarted = true;
-        else if (!baseStarted)
-            broken.push_back("an SDK call before the base SDK start-up: " + call.method);
-        if (call.method == "InitADSDK") adsStarted = true;
-        if (call.method == "LoadAD") {
-            if (!adsStarted) broken.push_back("an ad load before the ad SDK start-up");
-            loaded.insert(call.target);
-        }
-        if (call.method == "ShowAD" && !loaded.contains(call.target))
-            broken.push_back("a show with no load request on " + call.target);
-    }
-
-    int verifications = 0;
-    for (const auto& event : StoreSimulator::Deliveries())
-        if (event.method == "onRewardVerify") ++verifications;
-    if (game.rewardsGranted > verifications) broken.push_back("a reward without verification");
-    if (game.rewardsGranted < verifications) broken.push_back("a verified reward not granted");
-    if (game.diamonds != 100 * game.rewardsGranted)
-        broken.push_back("diamonds out of step with rewards");
-    if (game.rewardsOffMainThread > 0) broken.push_back("a reward ran off the main loop thread");
-
-    if (!stack.Host().HasQuit()) broken.push_back("the confirmed exit did not quit");
-    if (stack.Log().Count(LogLevel::Error) != 0) broken.push_back("error lines were logged");
-    for (const auto& failure : StoreSimulator::ListenerFailures())
-        broken.push_back("a listener threw: " + failure);
-    for (const auto& e : timeline)
-        if (e.what.find("token-not-for-logs") != std::string::npos)
-            broken.push_back("the auth token reached the output");
-    return broken;
+bool IsConsent(const Record& record) {
+    // Found stored at launch, or given now: the gate logs "Allow" as it stores it.
+    return record.kind == Record::Kind::Consent ||
+           (record.kind == Record::Kind::Log && record.text == "Allow");
 }
 
-}  // namespace store::desktop
+InvariantResult Make(const char* name, const char* description) {
+    InvariantResult result;
+    result.name = name;
+    result.description = description;
+    return result;
+}
+
+}  // namespace
+
+std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
+                                             const RunEnd& end) {
+    auto consent = Make("consent-before-sdk", "no store SDK call before consent");
+    auto verified = Make("reward-verified", "no reward without a verification");
+    auto once = Make("reward-once", "no reward twice for one verification");
+    auto granted = Make("reward-granted", "every verified reward is granted");
+    auto showLoad = Make("show-after-load", "no show without a load that a request asked for");
+    auto mainThread = Make("handlers-on-main", "no game handler off the main thread");
+    auto token = Make("token-hidden", "the auth token in no output");
+    auto uiThread = Make("ui-thread-clean", "no exception escapes on the Android UI thread");
+    auto listeners = Make("listeners-clean", "no listener throws back into the store SDK");
+    auto exitQuits = Make("exit-quits", "a confirmed exit quits the app");
+    auto expectations = Make("expectations", "every expect line of the scenario holds");
+
+    bool consentGiven = false;
+    int credits = 0;        // verifications not yet granted
+    int verifications = 0;  // so far
+    std::map<std::string, int> loadsOpen;  // bridge object -> loads not yet shown
+    bool exitConfirmed = false;
+    std::int64_t lastVerification = -1;
+
+    for (const auto& record : records) {
+        if (IsConsent(record)) consentGiven = true;
+        if (record.leaked)
+            token.violations.push_back(
+                {record.millis, std::string("in a ") + KindName(record.kind) + " of " +
+                                    record.thread + ": " + record.text});
+        switch (record.kind) {
+            case Record::Kind::Call: {
+                if (!consentGiven)
+                    consent.violations.push_back({record.millis, record.text});
+                const auto& method = record.sdk.method;
+                if (method == "LoadAD") ++loadsOpen[record.sdk.target];
+                if (method == "DestroyAD") loadsOpen[record.sdk.target] = 0;
+                if (method == "ShowAD") {
+                    int& open = loadsOpen[record.sdk.target];
+                    if (open <= 0)
+                        showLoad.violations.push_back(
+                            {record.millis, record.sdk.target + ".ShowAD() with no load to show"});
+                    else
+                        --open;
+                }
+                break;
+            }
+            case Record::Kind::Event:
+                if (record.sdk.method == "onRewardVerify") {
+                    ++credits;
+                    ++verifications;
+                    lastVerification = record.millis;
+                }
+                if (record.sdk.method == "onExitConfirm") exitConfirmed = true;
+                break;
+            case Record::Kind::Reward:
+                if (record.thread != "main")
+                    mainThread.violations.push_back(
+                        {record.millis, "the reward action ran on " + record.thread});
+                if (credits > 0) {
+                    --credits;
+                } else if (verifications > 0) {
+                    once.violations.push_back(
+                        {record.millis, "a second reward for the verification at " +
+                                            std::to_string(lastVerification) + " ms"});
+                } else {
+                    verified.violations.push_back(
+                        {record.millis, "a reward with no verification before it"});
+                }
+                break;
+            case Record::Kind::Crash:
+                uiThread.violations.push_back({record.millis, record.text});
+                break;
+            default:
+                break;
+        }
+    }
+    if (credits > 0)
+        granted.violations.push_back(
+            {lastVerification, std::to_string(credits) + " verified reward(s) never granted"});
+    if (exitConfirmed && !end.quit)
+        exitQuits.violations.push_back({-1, "the exit was confirmed and the app still runs"});
+    for (const auto& failure : end.listenerFailures)
+        listeners.violations.push_back({-1, failure});
+    for (const auto& failure : end.expectations)
+        expectations.violations.push_back({failure.millis, failure.where + ": " + failure.message});
+
+    return {consent,    verified, once,     granted,   showLoad,    mainThread,
+            token,      uiThread, listeners, exitQuits, expectations};
+}
+
+bool AllHeld(const std::vector<InvariantResult>& results) {
+    for (const auto& result : results)
+        if (!result.Held()) return false;
+    return true;
+}
+
+}  // namespace store::desktop::sim

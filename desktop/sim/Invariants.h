@@ -1,16 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "desktop/host/DesktopStack.h"
-#include "desktop/sim/Report.h"
-#include "desktop/sim/Scenario.h"
+#include "desktop/sim/Records.h"
+#include "desktop/sim/Runner.h"
 
-namespace store::desktop {
+namespace store::desktop::sim {
 
-// What must hold after any run; one line per broken invariant.
-std::vector<std::string> BrokenInvariants(DesktopStack& stack, const GameState& game,
-                                          const std::vector<TimelineEntry>& timeline);
+struct Violation {
+    std::int64_t millis = -1;  // -1: no time known
+    std::string detail;
+};
 
-}  // namespace store::desktop
+struct InvariantResult {
+    std::string name;         // a short key, like "consent-before-sdk"
+    std::string description;  // what must hold
+    std::vector<Violation> violations;
+    bool Held() const { return violations.empty(); }
+};
+
+// What a run leaves besides its records.
+struct RunEnd {
+    bool quit = false;  // the app quit, or asked to
+    std::vector<std::string> listenerFailures;
+    std::vector<ExpectationFailure> expectations;
+};
+
+// Every invariant, checked on the ordered records of one run; each must hold for any scenario.
+std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records, const RunEnd& end);
+
+bool AllHeld(const std::vector<InvariantResult>& results);
+
+}  // namespace store::desktop::sim

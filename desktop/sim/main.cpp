@@ -1,31 +1,75 @@
 // The simulator: boots the whole desktop stack (host runtime, embedded JVM, Android stand-ins,
-// simulated store SDK) with the layer on top, runs a scenario on virtual time, prints a
-// timeline of what every thread did and a summary, and exits non-zero when an invariant breaks.
+// simulated store SDK) with the layer on top, plays scenarios on virtual time, prints a
+// timeline of what every thread did, a summary and the invariants, and exits non-zero when an
+// invariant breaks.
 
+#include <fstream>
 #include <iostream>
-#include <string_view>
 
-#include "desktop/host/DesktopStack.h"
-#include "desktop/sim/Invariants.h"
-#include "desktop/sim/Report.h"
-#include "desktop/sim/Scenario.h"
+#include "desktop/sim/Cli.h"
+#include "desktop/sim/DefaultScenario.h"
+#include "desktop/sim/HtmlReport.h"
+#include "desktop/sim/Interactive.h"
+#include "desktop/sim/JsonReport.h"
+#include "desktop/sim/RunResult.h"
+#include "desktop/sim/ScenarioParser.h"
+#include "desktop/sim/Sessions.h"
+#include "desktop/sim/TextReport.h"
+
+namespace sim = store::desktop::sim;
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) {
+        std::cerr << "store-sim: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scenarios) {
+    sim::TextStyle style;
+    style.colour = sim::ColourWanted();
+    style.timeline = !options.quiet;
+    std::vector<sim::RunResult> runs;
+    bool ok = true;
+    for (const auto& scenario : scenarios) {
+        sim::RunOptions run;
+        run.seed = options.seed;
+        run.realTime = options.realTime;
+        runs.push_back(sim::Play(scenario, run));
+        sim::PrintRun(runs.back(), std::cout, style);
+        std::cout.flush();
+        ok = ok && runs.back().Ok();
+    }
+    if (options.jsonFile && !WriteFile(*options.jsonFile, sim::DocumentJson(runs).dump(1) + "\n"))
+        return 2;
+    if (options.htmlFile && !WriteFile(*options.htmlFile, sim::HtmlPage(runs))) return 2;
+    return ok ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const bool help = std::string_view(argv[1]) == "--help";
-        (help ? std::cout : std::cerr)
-            << "usage: store-sim\n  runs the built-in scenario and prints its timeline\n";
-        return help ? 0 : 2;
-    }
+    sim::CliOptions options;
+    if (auto done = sim::ParseCli(argc, argv, options, std::cout, std::cerr)) return *done;
     try {
-        store::desktop::DesktopStack stack;
-        const auto game = store::desktop::RunDefaultScenario(stack);
-        const auto timeline = store::desktop::Timeline(stack);
-        store::desktop::PrintTimeline(timeline, std::cout);
-        store::desktop::PrintSummary(stack, game, std::cout);
-        const auto broken = store::desktop::BrokenInvariants(stack, game, timeline);
-        for (const auto& b : broken) std::cout << "INVARIANT BROKEN: " << b << "\n";
-        return broken.empty() ? 0 : 1;
+        // Every file is read and checked before anything runs.
+        std::vector<sim::Scenario> scenarios;
+        for (const auto& file : options.scenarios) scenarios.push_back(sim::ParseScenarioFile(file));
+        if (scenarios.empty() && !options.interactive) scenarios.push_back(sim::DefaultScenario());
+
+        if (options.workerSeeds) return sim::RunWorker(options, scenarios.front(), std::cout);
+        if (options.sessions > 0) return sim::RunSessions(options, scenarios.front(), std::cout);
+        if (options.interactive) return sim::RunInteractive(options, scenarios);
+        return Play(options, scenarios);
+    } catch (const sim::ScenarioError& e) {
+        std::cerr << "store-sim: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "store-sim: " << e.what() << "\n";
         return 2;

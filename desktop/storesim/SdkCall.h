@@ -15,6 +15,9 @@ struct SdkCall {
     std::vector<std::string> argTypes;  // declared Java types: "int", "java.lang.String", ...
     std::string thread;                 // name of the Java thread it ran on
     std::int64_t time = 0;              // simulator virtual time, milliseconds
+    // Its stamp in the run's one record order (Java class "com.storelayer.desktop.RecordOrder"):
+    // epoch in the high 32 bits, global sequence number in the low 32 bits.
+    std::uint64_t order = 0;
 };
 
 }  // namespace store::desktop

@@ -39,6 +39,7 @@ SdkCall ReadRecord(const JObjectRef& record) {
     }
     call.thread = Text(record, "getThread");
     call.time = record.Call<std::int64_t>("getTime");
+    call.order = static_cast<std::uint64_t>(record.Call<std::int64_t>("getOrder"));
     return call;
 }
 

@@ -2,15 +2,14 @@
 
 #include <utility>
 
+#include "javabridge/UiThread.h"
 #include "platform/Services.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JRunnable.h"
 #include "platform/java/JavaVM.h"
-#include "sdk/VivoSDKManager.h"
 
 namespace store {
 
-ADBridge::ADBridge(std::string postId) : mPostId(std::move(postId)) {}
+ADBridge::ADBridge(std::string postId, std::shared_ptr<const UiThreadPort> port)
+    : mPostId(std::move(postId)), port_(std::move(port)) {}
 
 bool ADBridge::IsCanLoadAD() const {
     return Clock().UtcNowTicks() >= nextFetchTime;
@@ -29,23 +28,17 @@ void ADBridge::LoadAD() {
     UpdateNextFetchTime();
 }
 
-JObjectRef ADBridge::TakeActivity() {
-    return VivoSDKManager::Instance().CurrentActivity;
+std::shared_ptr<const UiThreadPort> ADBridge::Port() const {
+    return port_ ? port_ : UiThreadPort::Registered();
+}
+
+JObjectRef ADBridge::TakeActivity() const {
+    return Port()->Activity();
 }
 
 void ADBridge::PostToUiThread(const JObjectRef& activity, std::string operation,
                               std::function<void()> action) {
-    // A Java exception escaping a UI-thread runnable would end the app on Android, so a failing
-    // bridge call is logged instead.
-    const JArgs args{
-        JRunnable::Make([operation = std::move(operation), action = std::move(action)] {
-            try {
-                action();
-            } catch (const std::exception& e) {
-                LogError(operation + " failed: " + e.what());
-            }
-        })};
-    activity.Call<void>("runOnUiThread", args);
+    store::PostToUiThread(activity, operation + " failed: ", std::move(action));
 }
 
 void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
@@ -53,10 +46,28 @@ void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
     if (!Application().IsMobilePlatform()) return;
     auto self = shared_from_this();
     std::string operation = std::string(unit) + "." + std::string(method);
-    PostToUiThread(TakeActivity(), std::move(operation),
-                   [self = std::move(self), &bridge, method = std::string(method)] {
-                       if (bridge) bridge.Call<void>(method);
-                   });
+    Port()->Post(operation + " failed: ",
+                 [self = std::move(self), &bridge, method = std::string(method)] {
+                     if (bridge) bridge.Call<void>(method);
+                 });
+}
+
+std::shared_ptr<ADBridge::LoadHold> ADBridge::HoldForLoad() {
+    auto hold = std::make_shared<LoadHold>(shared_from_this());
+    const std::lock_guard lock(holdsMutex_);
+    std::erase_if(holds_, [](const std::weak_ptr<LoadHold>& held) { return held.expired(); });
+    holds_.push_back(hold);
+    return hold;
+}
+
+void ADBridge::ReleaseLoadHolds() {
+    std::vector<std::weak_ptr<LoadHold>> held;
+    {
+        const std::lock_guard lock(holdsMutex_);
+        held.swap(holds_);
+    }
+    for (const auto& claim : held)
+        if (auto hold = claim.lock()) hold->Release();
 }
 
 bool ADBridge::RefusesLoad(const char* refusal) const {

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "ads/UiThreadPort.h"
+#include "platform/AtomicSharedPtr.h"
+#include "platform/Callback.h"
 #include "platform/java/JObjectRef.h"
 
 namespace store {
@@ -37,10 +42,49 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     virtual void DestroyAD() = 0;
 
   protected:
-    explicit ADBridge(std::string postId);
+    // Without a port the unit uses the registered manager's, at each request.
+    ADBridge(std::string postId, std::shared_ptr<const UiThreadPort> port);
 
-    // The activity of the SDK manager; throws std::logic_error when there is no manager.
-    static JObjectRef TakeActivity();
+    // A load's claim on its unit. The load's listener holds it, and through it the unit, until
+    // one of the load's ending events (failure, close, skip, time-over) has been handled, or
+    // DestroyAD drops the load, or Java lets go of the listener. So a ready event can still
+    // show the ad on the unit that loaded it after the manager replaced that unit, and no
+    // cycle through the unit's Java bridge object (which holds the listener) outlives the load.
+    class LoadHold {
+      public:
+        explicit LoadHold(std::shared_ptr<ADBridge> unit) : unit_(std::move(unit)) {}
+        void Release() { unit_.Store(nullptr); }
+
+      private:
+        AtomicSharedPtr<ADBridge> unit_;
+    };
+
+    // A new claim of a load on this unit; throws std::bad_weak_ptr when the unit is not
+    // shared-owned.
+    std::shared_ptr<LoadHold> HoldForLoad();
+    // Drops the claims of every load requested so far.
+    void ReleaseLoadHolds();
+
+    // The handlers of an ending event: `handlers`, then the release of `hold`, which happens
+    // also when a handler throws.
+    template <class... Args>
+    static Callback<Args...> EndingLoad(Callback<Args...> handlers,
+                                        std::shared_ptr<LoadHold> hold) {
+        return Callback<Args...>(
+            [handlers = std::move(handlers), hold = std::move(hold)](Args... args) {
+                struct ReleaseOnExit {
+                    LoadHold& hold;
+                    ~ReleaseOnExit() { hold.Release(); }
+                } release{*hold};
+                handlers.Invoke(std::move(args)...);
+            });
+    }
+
+    // The port this unit reaches the activity and the UI thread through.
+    std::shared_ptr<const UiThreadPort> Port() const;
+    // The activity of the SDK manager, read now; throws std::logic_error when there is no
+    // manager.
+    JObjectRef TakeActivity() const;
     // Wraps `action` in a Runnable and hands it to the activity's runOnUiThread.
     // A failure of the action on the UI thread is logged as "<operation> failed: <message>".
     static void PostToUiThread(const JObjectRef& activity, std::string operation,
@@ -86,6 +130,11 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
 
   private:
     void UpdateNextFetchTime();
+
+    const std::shared_ptr<const UiThreadPort> port_;
+
+    std::mutex holdsMutex_;
+    std::vector<std::weak_ptr<LoadHold>> holds_;
 };
 
 }  // namespace store

@@ -9,8 +9,8 @@
 
 namespace store {
 
-BannerAD::BannerAD(const std::string& postId)
-    : ADBridge(postId), mBannerAdBridge(NewBridgeObject(kBridgeClass)) {}
+BannerAD::BannerAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mBannerAdBridge(NewBridgeObject(kBridgeClass)) {}
 
 void BannerAD::LoadAD() {
     ADBridge::LoadAD();
@@ -23,12 +23,13 @@ void BannerAD::LoadAD(const std::string& postId) {
 
     const bool isHorizontal = IsLandscapeScreen();
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoBannerAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
     listener->onAdReadyCallback += onAdReadyCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
 
     JObjectRef activity = TakeActivity();
 
@@ -45,6 +46,7 @@ void BannerAD::ShowAD() {
 
 void BannerAD::DestroyAD() {
     PostBridgeCall(mBannerAdBridge, "BannerAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

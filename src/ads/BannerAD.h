@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ads/ADBridge.h"
@@ -13,7 +14,8 @@ namespace store {
 // Java as a boolean.
 class BannerAD final : public ADBridge {
   public:
-    explicit BannerAD(const std::string& postId);
+    explicit BannerAD(const std::string& postId,
+                      std::shared_ptr<const UiThreadPort> port = nullptr);
 
     Callback<> onAdShowCallback;
     Callback<JObjectRef> onAdReadyCallback;  // the Java banner view

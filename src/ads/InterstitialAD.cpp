@@ -9,8 +9,8 @@
 
 namespace store {
 
-InterstitialAD::InterstitialAD(const std::string& postId)
-    : ADBridge(postId), mInterstitialADBridge(NewBridgeObject(kBridgeClass)) {}
+InterstitialAD::InterstitialAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mInterstitialADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void InterstitialAD::LoadAD() {
     ADBridge::LoadAD();
@@ -23,12 +23,13 @@ void InterstitialAD::LoadAD(const std::string& postId) {
 
     JObjectRef activity = TakeActivity();
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoInterstitialAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdReadyCallback += onAdReadyCallback;
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
 
     PostLoadCall<InterstitialAD>(
         activity, "InterstitialAD", mInterstitialADBridge,
@@ -43,6 +44,7 @@ void InterstitialAD::ShowAD() {
 
 void InterstitialAD::DestroyAD() {
     PostBridgeCall(mInterstitialADBridge, "InterstitialAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

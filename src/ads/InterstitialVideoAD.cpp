@@ -9,8 +9,10 @@
 
 namespace store {
 
-InterstitialVideoAD::InterstitialVideoAD(const std::string& postId)
-    : ADBridge(postId), mInterstitialVideoADBridge(NewBridgeObject(kBridgeClass)) {}
+InterstitialVideoAD::InterstitialVideoAD(const std::string& postId,
+                                         std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)),
+      mInterstitialVideoADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void InterstitialVideoAD::LoadAD() {
     ADBridge::LoadAD();
@@ -23,12 +25,13 @@ void InterstitialVideoAD::LoadAD(const std::string& postId) {
 
     JObjectRef activity = TakeActivity();
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoInterstitialAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdReadyCallback += onAdReadyCallback;
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
 
     PostLoadCall<InterstitialVideoAD>(
         activity, "InterstitialVideoAD", mInterstitialVideoADBridge,
@@ -43,6 +46,7 @@ void InterstitialVideoAD::ShowAD() {
 
 void InterstitialVideoAD::DestroyAD() {
     PostBridgeCall(mInterstitialVideoADBridge, "InterstitialVideoAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

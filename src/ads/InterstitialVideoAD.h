@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ads/ADBridge.h"
@@ -13,7 +14,8 @@ namespace store {
 // with an error line; other load failures reach the caller.
 class InterstitialVideoAD final : public ADBridge {
   public:
-    explicit InterstitialVideoAD(const std::string& postId);
+    explicit InterstitialVideoAD(const std::string& postId,
+                                 std::shared_ptr<const UiThreadPort> port = nullptr);
 
     Callback<> onAdShowCallback;
     Callback<VivoAdErrorObjectAgent> onAdFailedCallback;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "ads/LoadErrorLog.h"
 #include "javabridge/AdListeners.h"
 #include "javabridge/AndroidNativeTools.h"
+#include "platform/FailureLog.h"
 #include "platform/Services.h"
 #include "platform/java/JArg.h"
 
@@ -25,8 +25,9 @@ std::string OneDecimal(std::int32_t value) {
 
 }  // namespace
 
-NativeTemplateAD::NativeTemplateAD(const std::string& postId)
-    : ADBridge(postId), mNativeTemplateAd(NewBridgeObject(kBridgeClass)) {}
+NativeTemplateAD::NativeTemplateAD(const std::string& postId,
+                                   std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mNativeTemplateAd(NewBridgeObject(kBridgeClass)) {}
 
 void NativeTemplateAD::SetTargetPos(const UIRect* adTargetPosSize) {
     if (adTargetPosSize == nullptr) {
@@ -49,7 +50,7 @@ void NativeTemplateAD::LoadAD(const std::string& postId) {
     try {
         RequestLoad(postId);
     } catch (...) {
-        LogLoadError("NativeTmeplate AD Error: ", std::current_exception());
+        LogWarningWithTrace("NativeTmeplate AD Error: ", std::current_exception());
     }
 }
 
@@ -60,12 +61,13 @@ void NativeTemplateAD::RequestLoad(const std::string& postId) {
         LogError("原生模板广告，必须在LoadAD 前调用SetTargetPos，提供广告位置");
     }
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoNativeExpressAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
     listener->onAdReadyCallback += onAdReadyCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
 
     JObjectRef activity = TakeActivity();
     const bool isHorizontal = IsLandscapeScreen();
@@ -93,6 +95,7 @@ void NativeTemplateAD::ShowAD() {
 
 void NativeTemplateAD::DestroyAD() {
     PostBridgeCall(mNativeTemplateAd, "NativeTemplateAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

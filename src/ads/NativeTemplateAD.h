@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class NativeTemplateAD final : public ADBridge {
     // Left, top (from the top of the screen), width, height in screen pixels.
     using AdPosition = std::vector<std::int32_t>;
 
-    explicit NativeTemplateAD(const std::string& postId);
+    explicit NativeTemplateAD(const std::string& postId,
+                              std::shared_ptr<const UiThreadPort> port = nullptr);
 
     // Both are read by the load action on the UI thread.
     std::atomic<std::int32_t> videoPolicy{1};

@@ -9,8 +9,8 @@
 
 namespace store {
 
-RewardVideoAD::RewardVideoAD(const std::string& postId)
-    : ADBridge(postId), mRewardVideoADBridge(NewBridgeObject(kBridgeClass)) {}
+RewardVideoAD::RewardVideoAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(postId, std::move(port)), mRewardVideoADBridge(NewBridgeObject(kBridgeClass)) {}
 
 void RewardVideoAD::LoadAD() {
     ADBridge::LoadAD();
@@ -23,12 +23,13 @@ void RewardVideoAD::LoadAD(const std::string& postId) {
 
     JObjectRef activity = TakeActivity();
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoRewardVideoAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdReadyCallback += onAdReadyCallback;
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdCloseCallback += onAdCloseCallback;
+    listener->onAdCloseCallback += EndingLoad(onAdCloseCallback, hold);
     listener->onRewardVerifyCallback += onRewardVerifyCallback;
 
     PostLoadCall<RewardVideoAD>(
@@ -44,6 +45,7 @@ void RewardVideoAD::ShowAD() {
 
 void RewardVideoAD::DestroyAD() {
     PostBridgeCall(mRewardVideoADBridge, "RewardVideoAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "ads/ADBridge.h"
@@ -15,7 +16,8 @@ namespace store {
 // load failures reach the caller.
 class RewardVideoAD final : public ADBridge {
   public:
-    explicit RewardVideoAD(const std::string& postId);
+    explicit RewardVideoAD(const std::string& postId,
+                           std::shared_ptr<const UiThreadPort> port = nullptr);
 
     // Read by the load action on the UI thread.
     std::atomic<bool> isMuted{false};

@@ -6,15 +6,17 @@
 #include <string>
 #include <utility>
 
-#include "ads/LoadErrorLog.h"
 #include "javabridge/AdListeners.h"
+#include "platform/FailureLog.h"
 #include "platform/Services.h"
 #include "platform/java/JArg.h"
 
 namespace store {
 
-SplashAD::SplashAD(const std::string& placementId)
-    : ADBridge(placementId), postId(placementId), mSplashAdBridge(NewBridgeObject(kBridgeClass)) {}
+SplashAD::SplashAD(const std::string& placementId, std::shared_ptr<const UiThreadPort> port)
+    : ADBridge(placementId, std::move(port)),
+      postId(placementId),
+      mSplashAdBridge(NewBridgeObject(kBridgeClass)) {}
 
 void SplashAD::LoadAD() {
     ADBridge::LoadAD();
@@ -27,20 +29,21 @@ void SplashAD::LoadAD(const std::string& placementId) {
     try {
         RequestLoad(placementId);
     } catch (...) {
-        LogLoadError("SplashAd Error: ", std::current_exception());
+        LogWarningWithTrace("SplashAd Error: ", std::current_exception());
     }
 }
 
 void SplashAD::RequestLoad(const std::string& placementId) {
     LogInfo("SplashAD:LoadAD  开始构建");
 
+    auto hold = HoldForLoad();
     auto listener = std::make_shared<UnifiedVivoSplashAdListener>();
     listener->onAdShowCallback += onAdShowCallback;
     listener->onAdReadyCallback += onAdReadyCallback;
-    listener->onAdFailedCallback += onAdFailedCallback;
+    listener->onAdFailedCallback += EndingLoad(onAdFailedCallback, hold);
     listener->onAdClickCallback += onAdClickCallback;
-    listener->onAdSkipCallback += onAdSkipCallback;
-    listener->onAdTimeOverCallback += onAdTimeOverCallback;
+    listener->onAdSkipCallback += EndingLoad(onAdSkipCallback, hold);
+    listener->onAdTimeOverCallback += EndingLoad(onAdTimeOverCallback, hold);
 
     JObjectRef activity = TakeActivity();
     const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
@@ -59,6 +62,7 @@ void SplashAD::ShowAD() {
 
 void SplashAD::DestroyAD() {
     PostBridgeCall(mSplashAdBridge, "SplashAD", "DestroyAD");
+    ReleaseLoadHolds();  // the destroyed ad owes no more events
 }
 
 }  // namespace store

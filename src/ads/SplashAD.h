@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ads/ADBridge.h"
@@ -13,7 +14,8 @@ namespace store {
 // every failure; the orientation goes to Java as 1 (portrait) or 2 (landscape).
 class SplashAD final : public ADBridge {
   public:
-    explicit SplashAD(const std::string& placementId);
+    explicit SplashAD(const std::string& placementId,
+                      std::shared_ptr<const UiThreadPort> port = nullptr);
 
     // The placement LoadAD() loads; starts equal to mPostId.
     std::string postId;

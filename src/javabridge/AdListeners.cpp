@@ -13,37 +13,6 @@ UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
     Bind("onAdClose", &UnifiedVivoBannerAdListener::onAdClose);
 }
 
-void UnifiedVivoBannerAdListener::onAdShow() {
-    const auto handlers = onAdShowCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoBannerAdListener::onAdFailed(JObjectRef vivoAdError) {
-    VivoAdErrorObjectAgent error(std::move(vivoAdError));
-    const auto handlers = onAdFailedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(error));
-}
-
-void UnifiedVivoBannerAdListener::onAdReady(JObjectRef view) {
-    const auto handlers = onAdReadyCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(view));
-}
-
-void UnifiedVivoBannerAdListener::onAdClick() {
-    const auto handlers = onAdClickCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoBannerAdListener::onAdClose() {
-    const auto handlers = onAdCloseCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
 UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener") {
     Bind("onAdReady", &UnifiedVivoInterstitialAdListener::onAdReady);
@@ -53,37 +22,6 @@ UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
     Bind("onAdClose", &UnifiedVivoInterstitialAdListener::onAdClose);
 }
 
-void UnifiedVivoInterstitialAdListener::onAdReady() {
-    const auto handlers = onAdReadyCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoInterstitialAdListener::onAdFailed(JObjectRef vivoAdError) {
-    VivoAdErrorObjectAgent error(std::move(vivoAdError));
-    const auto handlers = onAdFailedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(error));
-}
-
-void UnifiedVivoInterstitialAdListener::onAdClick() {
-    const auto handlers = onAdClickCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoInterstitialAdListener::onAdShow() {
-    const auto handlers = onAdShowCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoInterstitialAdListener::onAdClose() {
-    const auto handlers = onAdCloseCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
 UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener") {
     Bind("onAdReady", &UnifiedVivoNativeExpressAdListener::onAdReady);
@@ -91,37 +29,6 @@ UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
     Bind("onAdClick", &UnifiedVivoNativeExpressAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoNativeExpressAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoNativeExpressAdListener::onAdClose);
-}
-
-void UnifiedVivoNativeExpressAdListener::onAdReady(JObjectRef view) {
-    const auto handlers = onAdReadyCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(view));
-}
-
-void UnifiedVivoNativeExpressAdListener::onAdFailed(JObjectRef vivoAdError) {
-    VivoAdErrorObjectAgent error(std::move(vivoAdError));
-    const auto handlers = onAdFailedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(error));
-}
-
-void UnifiedVivoNativeExpressAdListener::onAdClick(JObjectRef view) {
-    const auto handlers = onAdClickCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(view));
-}
-
-void UnifiedVivoNativeExpressAdListener::onAdShow(JObjectRef view) {
-    const auto handlers = onAdShowCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(view));
-}
-
-void UnifiedVivoNativeExpressAdListener::onAdClose(JObjectRef view) {
-    const auto handlers = onAdCloseCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(view));
 }
 
 UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
@@ -134,43 +41,6 @@ UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
     Bind("onRewardVerify", &UnifiedVivoRewardVideoAdListener::onRewardVerify);
 }
 
-void UnifiedVivoRewardVideoAdListener::onAdReady() {
-    const auto handlers = onAdReadyCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoRewardVideoAdListener::onAdFailed(JObjectRef vivoAdError) {
-    VivoAdErrorObjectAgent error(std::move(vivoAdError));
-    const auto handlers = onAdFailedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(error));
-}
-
-void UnifiedVivoRewardVideoAdListener::onAdClick() {
-    const auto handlers = onAdClickCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoRewardVideoAdListener::onAdShow() {
-    const auto handlers = onAdShowCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoRewardVideoAdListener::onAdClose() {
-    const auto handlers = onAdCloseCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoRewardVideoAdListener::onRewardVerify() {
-    const auto handlers = onRewardVerifyCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
 UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener") {
     Bind("onAdShow", &UnifiedVivoSplashAdListener::onAdShow);
@@ -179,43 +49,6 @@ UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener()
     Bind("onAdClick", &UnifiedVivoSplashAdListener::onAdClick);
     Bind("onAdSkip", &UnifiedVivoSplashAdListener::onAdSkip);
     Bind("onAdTimeOver", &UnifiedVivoSplashAdListener::onAdTimeOver);
-}
-
-void UnifiedVivoSplashAdListener::onAdShow() {
-    const auto handlers = onAdShowCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoSplashAdListener::onAdFailed(JObjectRef vivoAdError) {
-    VivoAdErrorObjectAgent error(std::move(vivoAdError));
-    const auto handlers = onAdFailedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(error));
-}
-
-void UnifiedVivoSplashAdListener::onAdReady(JObjectRef view) {
-    const auto handlers = onAdReadyCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(view));
-}
-
-void UnifiedVivoSplashAdListener::onAdClick() {
-    const auto handlers = onAdClickCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoSplashAdListener::onAdSkip() {
-    const auto handlers = onAdSkipCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
-}
-
-void UnifiedVivoSplashAdListener::onAdTimeOver() {
-    const auto handlers = onAdTimeOverCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
 }
 
 }  // namespace store

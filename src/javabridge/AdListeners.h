@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "javabridge/VivoAdErrorObjectAgent.h"
 #include "platform/Callback.h"
 #include "platform/java/JInterfaceProxy.h"
@@ -12,7 +14,7 @@ namespace store {
 // after it (method name + "Callback") on the calling Java thread. onAdFailed wraps the Java
 // error before it reads its event, so the wrapper exists even when nobody listens; a null
 // error gives a wrapper holding none. View arguments pass through as the handle Java gave.
-// Dispatchers neither catch nor log.
+// Each dispatcher is one Dispatch of its event; none catches or logs.
 
 class UnifiedVivoBannerAdListener : public JInterfaceProxy {
   public:
@@ -25,11 +27,13 @@ class UnifiedVivoBannerAdListener : public JInterfaceProxy {
     Event<UnifiedVivoBannerAdListener> onAdCloseCallback;
 
   private:
-    void onAdShow();
-    void onAdFailed(JObjectRef vivoAdError);
-    void onAdReady(JObjectRef view);
-    void onAdClick();
-    void onAdClose();
+    void onAdShow() { onAdShowCallback.Dispatch(); }
+    void onAdFailed(JObjectRef vivoAdError) {
+        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
+    }
+    void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
+    void onAdClick() { onAdClickCallback.Dispatch(); }
+    void onAdClose() { onAdCloseCallback.Dispatch(); }
 };
 
 class UnifiedVivoInterstitialAdListener : public JInterfaceProxy {
@@ -43,11 +47,13 @@ class UnifiedVivoInterstitialAdListener : public JInterfaceProxy {
     Event<UnifiedVivoInterstitialAdListener> onAdCloseCallback;
 
   private:
-    void onAdReady();
-    void onAdFailed(JObjectRef vivoAdError);
-    void onAdClick();
-    void onAdShow();
-    void onAdClose();
+    void onAdReady() { onAdReadyCallback.Dispatch(); }
+    void onAdFailed(JObjectRef vivoAdError) {
+        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
+    }
+    void onAdClick() { onAdClickCallback.Dispatch(); }
+    void onAdShow() { onAdShowCallback.Dispatch(); }
+    void onAdClose() { onAdCloseCallback.Dispatch(); }
 };
 
 class UnifiedVivoNativeExpressAdListener : public JInterfaceProxy {
@@ -61,11 +67,13 @@ class UnifiedVivoNativeExpressAdListener : public JInterfaceProxy {
     Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdCloseCallback;
 
   private:
-    void onAdReady(JObjectRef view);
-    void onAdFailed(JObjectRef vivoAdError);
-    void onAdClick(JObjectRef view);
-    void onAdShow(JObjectRef view);
-    void onAdClose(JObjectRef view);
+    void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
+    void onAdFailed(JObjectRef vivoAdError) {
+        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
+    }
+    void onAdClick(JObjectRef view) { onAdClickCallback.Dispatch(std::move(view)); }
+    void onAdShow(JObjectRef view) { onAdShowCallback.Dispatch(std::move(view)); }
+    void onAdClose(JObjectRef view) { onAdCloseCallback.Dispatch(std::move(view)); }
 };
 
 class UnifiedVivoRewardVideoAdListener : public JInterfaceProxy {
@@ -80,12 +88,14 @@ class UnifiedVivoRewardVideoAdListener : public JInterfaceProxy {
     Event<UnifiedVivoRewardVideoAdListener> onRewardVerifyCallback;
 
   private:
-    void onAdReady();
-    void onAdFailed(JObjectRef vivoAdError);
-    void onAdClick();
-    void onAdShow();
-    void onAdClose();
-    void onRewardVerify();
+    void onAdReady() { onAdReadyCallback.Dispatch(); }
+    void onAdFailed(JObjectRef vivoAdError) {
+        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
+    }
+    void onAdClick() { onAdClickCallback.Dispatch(); }
+    void onAdShow() { onAdShowCallback.Dispatch(); }
+    void onAdClose() { onAdCloseCallback.Dispatch(); }
+    void onRewardVerify() { onRewardVerifyCallback.Dispatch(); }
 };
 
 class UnifiedVivoSplashAdListener : public JInterfaceProxy {
@@ -100,12 +110,14 @@ class UnifiedVivoSplashAdListener : public JInterfaceProxy {
     Event<UnifiedVivoSplashAdListener> onAdTimeOverCallback;
 
   private:
-    void onAdShow();
-    void onAdFailed(JObjectRef vivoAdError);
-    void onAdReady(JObjectRef view);
-    void onAdClick();
-    void onAdSkip();
-    void onAdTimeOver();
+    void onAdShow() { onAdShowCallback.Dispatch(); }
+    void onAdFailed(JObjectRef vivoAdError) {
+        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
+    }
+    void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
+    void onAdClick() { onAdClickCallback.Dispatch(); }
+    void onAdSkip() { onAdSkipCallback.Dispatch(); }
+    void onAdTimeOver() { onAdTimeOverCallback.Dispatch(); }
 };
 
 }  // namespace store

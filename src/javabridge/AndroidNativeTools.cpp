@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/FailureLog.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/java/JavaError.h"
@@ -16,16 +17,6 @@ namespace {
 
 std::mutex hostPlayerMutex;
 HostPlayerClass hostPlayer;
-
-std::string FailureMessage(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
 
 std::string Concat(std::initializer_list<std::string_view> pieces) {
     std::string text;
@@ -63,10 +54,6 @@ void AndroidNativeTools::SetHostPlayerClass(HostPlayerClass setting) {
 HostPlayerClass AndroidNativeTools::GetHostPlayerClass() {
     const std::lock_guard lock(hostPlayerMutex);
     return hostPlayer;
-}
-
-void AndroidNativeTools::LogFailure(std::string_view prefix, std::exception_ptr failure) {
-    LogError(Concat({prefix, FailureMessage(std::move(failure))}));
 }
 
 JClassRef AndroidNativeTools::GetVivoSDKInitializer() {

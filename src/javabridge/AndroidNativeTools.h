@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "javabridge/HostPlayerSettings.h"
+#include "platform/FailureLog.h"
 #include "platform/UIRect.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JClassRef.h"
@@ -15,10 +17,11 @@
 
 namespace store {
 
-// The host's Java player class and its static field holding the current activity.
+// The host's Java player class and its static field holding the current activity; the
+// defaults are the build settings HOST_PLAYER_CLASS and HOST_PLAYER_ACTIVITY_FIELD.
 struct HostPlayerClass {
-    std::string className = "com.unity3d.player.UnityPlayer";
-    std::string activityField = "currentActivity";
+    std::string className = STORE_HOST_PLAYER_CLASS;
+    std::string activityField = STORE_HOST_PLAYER_ACTIVITY_FIELD;
 };
 
 // Left x, top y, width, height in screen pixels; origin top-left, y downward.
@@ -68,10 +71,6 @@ class AndroidNativeTools {
     static FrameLayout CreateAndroidFrameLayout(const UIRect& targetRect) {
         return CreateAndroidFrameLayout(&targetRect);
     }
-
-    // Writes `prefix` followed by the failure's message (what() of a C++ exception, which the
-    // bridge makes the Java message) as one error line.
-    static void LogFailure(std::string_view prefix, std::exception_ptr failure);
 };
 
 template <class T>

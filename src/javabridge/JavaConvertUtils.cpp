@@ -1,8 +1,7 @@
 #include "javabridge/JavaConvertUtils.h"
 
-#include <utility>
-
-#include "javabridge/AndroidNativeTools.h"
+#include <limits>
+#include <string>
 
 namespace store::javaconvert {
 
@@ -11,10 +10,6 @@ std::int32_t CountForJava(std::size_t count) {
         throw JavaError("too many elements for a Java array: " + std::to_string(count));
     }
     return static_cast<std::int32_t>(count);
-}
-
-void LogFailure(std::string_view prefix, std::exception_ptr failure) {
-    AndroidNativeTools::LogFailure(prefix, std::move(failure));
 }
 
 }  // namespace store::javaconvert

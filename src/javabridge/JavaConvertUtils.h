@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/FailureLog.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JClassRef.h"
 #include "platform/java/JObjectRef.h"
@@ -130,7 +131,6 @@ T FromResult(ResultKind<T>&& result, std::size_t index) {
 }
 
 std::int32_t CountForJava(std::size_t count);
-void LogFailure(std::string_view prefix, std::exception_ptr failure);
 
 }  // namespace javaconvert
 
@@ -195,7 +195,7 @@ JObjectRef JavaConvertUtils::CreateJavaArray(const std::vector<T>* elements) {
         }
         return array;
     } catch (...) {
-        javaconvert::LogFailure("创建Java数组失败: ", std::current_exception());
+        LogFailure("创建Java数组失败: ", std::current_exception());
         return {};
     }
 }
@@ -217,7 +217,7 @@ std::optional<std::vector<T>> JavaConvertUtils::ConvertToCSharpArray(const JObje
         }
         return result;
     } catch (...) {
-        javaconvert::LogFailure("转换Java数组失败: ", std::current_exception());
+        LogFailure("转换Java数组失败: ", std::current_exception());
         return std::nullopt;
     }
 }
@@ -235,7 +235,7 @@ std::optional<std::vector<T>> JavaConvertUtils::ConvertJavaListToCSharp(
                                            static_cast<std::size_t>(i)));
         }
     } catch (...) {
-        javaconvert::LogFailure("转换Java List失败: ", std::current_exception());
+        LogFailure("转换Java List失败: ", std::current_exception());
     }
     return result;
 }
@@ -257,7 +257,7 @@ JObjectRef JavaConvertUtils::CreateJavaList(const std::vector<T>* elements) {
         return list;
     } catch (...) {
         // The list handle, if made, is released on the way out.
-        javaconvert::LogFailure("创建Java List失败: ", std::current_exception());
+        LogFailure("创建Java List失败: ", std::current_exception());
         return {};
     }
 }

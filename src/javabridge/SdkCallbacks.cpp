@@ -9,9 +9,7 @@ SdkInitCallback::SdkInitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.Sdk
 }
 
 void SdkInitCallback::onInitFinished() {
-    const auto handlers = onInitFinishedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
+    onInitFinishedCallback.Dispatch();
 }
 
 VInitCallback::VInitCallback() : JInterfaceProxy("com.vivo.mobilead.manager.VInitCallback") {
@@ -20,17 +18,12 @@ VInitCallback::VInitCallback() : JInterfaceProxy("com.vivo.mobilead.manager.VIni
 }
 
 void VInitCallback::suceess() {
-    const auto handlers = suceessCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
+    suceessCallback.Dispatch();
 }
 
 void VInitCallback::failed(JObjectRef error) {
     // The wrapper takes the handle first, whether or not anyone listens.
-    VivoAdErrorObjectAgent agent(std::move(error));
-    const auto handlers = failedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(agent));
+    failedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(error)));
 }
 
 VivoAccountCallback::VivoAccountCallback()
@@ -43,22 +36,17 @@ VivoAccountCallback::VivoAccountCallback()
 void VivoAccountCallback::onVivoAccountLogin(std::optional<std::string> userName,
                                              std::optional<std::string> uid,
                                              std::optional<std::string> authToken) {
-    const auto handlers = onVivoAccountLoginCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(std::move(userName).value_or(""), std::move(uid).value_or(""),
-                    std::move(authToken).value_or(""));
+    onVivoAccountLoginCallback.Dispatch(std::move(userName).value_or(""),
+                                        std::move(uid).value_or(""),
+                                        std::move(authToken).value_or(""));
 }
 
 void VivoAccountCallback::onVivoAccountLogout(std::int32_t code) {
-    const auto handlers = onVivoAccountLogoutCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(code);
+    onVivoAccountLogoutCallback.Dispatch(code);
 }
 
 void VivoAccountCallback::onVivoAccountLoginCancel() {
-    const auto handlers = onVivoAccountLoginCancelCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
+    onVivoAccountLoginCancelCallback.Dispatch();
 }
 
 VivoExitCallback::VivoExitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.VivoExitCallback") {
@@ -67,15 +55,11 @@ VivoExitCallback::VivoExitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.V
 }
 
 void VivoExitCallback::onExitCancel() {
-    const auto handlers = onExitCancelCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
+    onExitCancelCallback.Dispatch();
 }
 
 void VivoExitCallback::onExitConfirm() {
-    const auto handlers = onExitConfirmCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
+    onExitConfirmCallback.Dispatch();
 }
 
 VivoRealNameInfoCallback::VivoRealNameInfoCallback()
@@ -85,15 +69,11 @@ VivoRealNameInfoCallback::VivoRealNameInfoCallback()
 }
 
 void VivoRealNameInfoCallback::onGetRealNameInfoSucc(bool isRealName, std::int32_t age) {
-    const auto handlers = onGetRealNameInfoSuccCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke(isRealName ? "True" : "False", std::to_string(age));
+    onGetRealNameInfoSuccCallback.Dispatch(isRealName ? "True" : "False", std::to_string(age));
 }
 
 void VivoRealNameInfoCallback::onGetRealNameInfoFailed() {
-    const auto handlers = onGetRealNameInfoFailedCallback.Snapshot();
-    if (handlers.IsEmpty()) return;
-    handlers.Invoke();
+    onGetRealNameInfoFailedCallback.Dispatch();
 }
 
 }  // namespace store

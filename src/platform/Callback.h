@@ -133,6 +133,15 @@ class Event {
     // One read of the field; the dispatcher invokes what it got, whatever happens meanwhile.
     Handlers Snapshot() const { return Handlers(field_.Load()); }
 
+    // How an owner raises the event: one snapshot, nothing when it is empty, otherwise its
+    // handlers in order on this thread. A handler that throws stops the rest and the exception
+    // reaches the owner's caller. Arguments are evaluated before the field is read.
+    void Dispatch(Args... args) const {
+        const Handlers handlers = Snapshot();
+        if (handlers.IsEmpty()) return;
+        handlers.Invoke(std::move(args)...);
+    }
+
     template <class Change>
     void Update(Change change) {
         auto current = field_.Load();

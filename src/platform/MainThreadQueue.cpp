@@ -3,29 +3,41 @@
 #include <exception>
 #include <utility>
 
-namespace store {
+#include "platform/FailureLog.h"
 
-void MainThreadQueue::Post(Work work) {
+namespace store {
+namespace {
+
+void ReportFailure(const std::string& what, const std::exception_ptr& failure) {
+    try {
+        LogFailure(what + " failed: ", failure);
+    } catch (...) {
+        // No log to write to (none installed): there is nowhere left to report it, and the
+        // frame must go on.
+    }
+}
+
+}  // namespace
+
+void MainThreadQueue::Post(std::string what, Work work) {
     if (!work) return;
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(work));
+    pending_.push_back({std::move(what), std::move(work)});
 }
 
 std::size_t MainThreadQueue::Drain() {
-    std::vector<Work> batch;
+    std::vector<Item> batch;
     {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    std::exception_ptr first;
-    for (auto& work : batch) {
+    for (auto& item : batch) {
         try {
-            work();
+            item.work();
         } catch (...) {
-            if (!first) first = std::current_exception();
+            ReportFailure(item.what, std::current_exception());
         }
     }
-    if (first) std::rethrow_exception(first);
     return batch.size();
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace store {
@@ -12,19 +13,26 @@ class MainThreadQueue {
   public:
     using Work = std::function<void()>;
 
-    void Post(Work work);
+    // `what` names the work in the line that reports its failure.
+    void Post(std::string what, Work work);
+    void Post(Work work) { Post("main-thread work", std::move(work)); }
 
     // Main loop thread: runs what was posted before this call, in posting order. Work posted
     // while draining waits for the next frame, so a self-reposting item cannot stall a frame.
-    // Returns the number of items run. An item that throws does not stop the others; the
-    // first exception is rethrown after the rest have run.
+    // Returns the number of items run. Every item runs: a failing one is logged as an error
+    // line "<what> failed: <message>" and stops nothing; Drain itself does not throw.
     std::size_t Drain();
 
     std::size_t Pending() const;
 
   private:
+    struct Item {
+        std::string what;
+        Work work;
+    };
+
     mutable std::mutex mutex_;
-    std::vector<Work> pending_;
+    std::vector<Item> pending_;
 };
 
 }  // namespace store

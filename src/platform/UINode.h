@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace store {
@@ -23,6 +24,8 @@ class UINode {
     virtual void KeepAcrossScreens() = 0;
     // Removed with its components at the end of the current frame.
     virtual void DestroyAtEndOfFrame() = 0;
+    // Expires when the node is destroyed; NodeRef watches it to tell a gone node.
+    virtual std::weak_ptr<const void> LifeToken() const = 0;
 
     // What the node carries; null when it carries none.
     virtual UIRect* Rect() = 0;

@@ -17,6 +17,7 @@
 #include "platform/UINode.h"
 #include "sdk/ConstantValue.h"
 #include "sdk/ConstantValueSettings.h"
+#include "sdk/ManagerPort.h"
 #include "sdk/VivoSDKManager.h"
 
 namespace store {
@@ -44,13 +45,17 @@ class ForThisLoad {
     Callback<Args...> saved_;
 };
 
-// Shows the ad on the unit whose load the handler serves, if that unit still exists. The
-// handler must not own the unit: the unit owns its Java bridge object, which holds the load's
-// listener, which holds the handler, and Java cannot collect a cycle through a global reference.
+// Shows the ad on the unit whose load the handler serves, while the manager that installed it
+// lives. The handler must not own the unit (the unit owns its Java bridge object, which holds
+// the load's listener, which holds the handler, and Java cannot collect a cycle through a
+// global reference); the load itself keeps the unit until it ends. An event that arrives
+// after the manager is gone does nothing; the manager is held while the show is requested.
 template <class Unit>
-auto ShowOn(const std::shared_ptr<Unit>& unit) {
-    return [weak = std::weak_ptr<Unit>(unit)](const auto&...) {
-        if (auto alive = weak.lock()) alive->ShowAD();
+auto ShowOn(std::weak_ptr<Component> manager, const std::shared_ptr<Unit>& unit) {
+    return [manager = std::move(manager), weak = std::weak_ptr<Unit>(unit)](const auto&...) {
+        const auto alive = manager.lock();
+        if (!alive) return;
+        if (auto loaded = weak.lock()) loaded->ShowAD();
     };
 }
 
@@ -73,15 +78,16 @@ UINode& RequireNode(UINode* node, const char* field) {
 }  // namespace
 
 void VivoSDKManager::CreateADs() {
-    AD_SplashAD = std::make_shared<SplashAD>(std::string(ConstantValue::vivo_SplashAD));
-    AD_BannerAD = std::make_shared<BannerAD>(std::string(ConstantValue::vivo_BannerAD));
-    AD_InterstitialAD = std::make_shared<InterstitialAD>(std::string(ConstantValue::vivo_InterAD));
+    AD_SplashAD = std::make_shared<SplashAD>(std::string(ConstantValue::vivo_SplashAD), port_);
+    AD_BannerAD = std::make_shared<BannerAD>(std::string(ConstantValue::vivo_BannerAD), port_);
+    AD_InterstitialAD =
+        std::make_shared<InterstitialAD>(std::string(ConstantValue::vivo_InterAD), port_);
     AD_InterstitialVideoAD =
-        std::make_shared<InterstitialVideoAD>(std::string(ConstantValue::vivo_InterVideoAD));
+        std::make_shared<InterstitialVideoAD>(std::string(ConstantValue::vivo_InterVideoAD), port_);
     AD_RewardVideoAD =
-        std::make_shared<RewardVideoAD>(std::string(ConstantValue::vivo_RewardVideoAD));
-    AD_NativeTemplateAD =
-        std::make_shared<NativeTemplateAD>(std::string(ConstantValue::vivo_NativeTemplateAD));
+        std::make_shared<RewardVideoAD>(std::string(ConstantValue::vivo_RewardVideoAD), port_);
+    AD_NativeTemplateAD = std::make_shared<NativeTemplateAD>(
+        std::string(ConstantValue::vivo_NativeTemplateAD), port_);
 
     AD_SplashAD->fetchTimeout = FETCH_TIME_OUT;
     AD_BannerAD->fetchTimeout = FETCH_TIME_OUT;
@@ -99,7 +105,8 @@ void VivoSDKManager::CreateADs() {
 void VivoSDKManager::ShowSplash() {
     auto unit = AD_SplashAD;
     SplashAD& splash = Require(unit, "AD_SplashAD");
-    ForThisLoad ready(splash.onAdReadyCallback, Callback<JObjectRef>(ShowOn(unit)), kAppend);
+    ForThisLoad ready(splash.onAdReadyCallback,
+                      Callback<JObjectRef>(ShowOn(weak_from_this(), unit)), kAppend);
     ForThisLoad shown(splash.onAdShowCallback, Callback<>([] { LogInfo("SplashAD广告展示成功"); }),
                       kAppend);
     ForThisLoad timeOver(splash.onAdTimeOverCallback,
@@ -114,7 +121,8 @@ void VivoSDKManager::ShowBanner() {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(banner.onAdReadyCallback, Callback<JObjectRef>(ShowOn(unit)), kAppend);
+    ForThisLoad ready(banner.onAdReadyCallback,
+                      Callback<JObjectRef>(ShowOn(weak_from_this(), unit)), kAppend);
     banner.LoadAD();
 }
 
@@ -131,12 +139,13 @@ void VivoSDKManager::ShowInterstitial() {
     const std::string postId(ConstantValue::vivo_InterAD);
     {
         std::weak_ptr<Component> self = weak_from_this();
-        ForThisLoad ready(interstitial.onAdReadyCallback, Callback<>(ShowOn(unit)), kAppend);
+        ForThisLoad ready(interstitial.onAdReadyCallback,
+                          Callback<>(ShowOn(weak_from_this(), unit)), kAppend);
         // The fallback reads the UI layout, which belongs to the main loop thread.
         ForThisLoad failed(
             interstitial.onAdFailedCallback,
             Callback<VivoAdErrorObjectAgent>([self](const VivoAdErrorObjectAgent&) {
-                MainThread().Post([self] {
+                MainThread().Post("VivoSDKManager.ShowNativeAD_A", [self] {
                     if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
                         manager->ShowNativeAD_A();
                 });
@@ -159,7 +168,8 @@ void VivoSDKManager::ShowInterstitialVideoAD() {
     }
     const std::string postId(ConstantValue::vivo_InterVideoAD);
     {
-        ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(unit)), kAppend);
+        ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(weak_from_this(), unit)),
+                          kAppend);
         video.LoadAD(postId);
     }
     LogInfo("TestAD:OnClickIntersitiaVideoAD:开始加载IntersitialVideoAD广告,PostID:" + postId);
@@ -170,12 +180,13 @@ void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
     NativeTemplateAD& native = Require(unit, "AD_NativeTemplateAD");
     native.videoPolicy = 1;
     native.SetTargetPos(adTargetPosSize);
-    ForThisLoad ready(native.onAdReadyCallback,
-                      Callback<JObjectRef>([show = ShowOn(unit)](const JObjectRef& view) {
-                          LogInfo("AdReady");
-                          show(view);
-                      }),
-                      kReplace);
+    ForThisLoad ready(
+        native.onAdReadyCallback,
+        Callback<JObjectRef>([show = ShowOn(weak_from_this(), unit)](const JObjectRef& view) {
+            LogInfo("AdReady");
+            show(view);
+        }),
+        kReplace);
     ForThisLoad failed(native.onAdFailedCallback,
                        Callback<VivoAdErrorObjectAgent>(
                            [](const VivoAdErrorObjectAgent&) { LogInfo("onAdFailed"); }),
@@ -187,9 +198,11 @@ void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
 }
 
 void VivoSDKManager::ShowNativeAD_A() {
-    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(trect);
+    if (ReportIfGone(trect, "VivoSDKManager.trect")) return;
+    UIRect* target = trect.Get();
+    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(target);
     LogInfo("x:" + std::to_string(layout[0]) + "y:" + std::to_string(layout[1]));
-    ShowNativeAD(trect);
+    ShowNativeAD(target);
 }
 
 void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
@@ -199,11 +212,16 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(unit)), kReplace);
-    // The reward changes game state, which the main loop thread owns.
-    ForThisLoad verified(video.onRewardVerifyCallback,
-                         Callback<>([reward] { MainThread().Post([reward] { reward(); }); }),
-                         kReplace);
+    ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(weak_from_this(), unit)),
+                      kReplace);
+    // The reward changes game state, which the main loop thread owns. A verification that
+    // arrives after this manager is gone grants nothing.
+    ForThisLoad verified(
+        video.onRewardVerifyCallback, Callback<>([manager = weak_from_this(), reward] {
+            if (manager.expired()) return;
+            MainThread().Post("VivoSDKManager.ShowRewardVideo reward", [reward] { reward(); });
+        }),
+        kReplace);
     video.LoadAD(std::string(ConstantValue::vivo_RewardVideoAD));
 }
 
@@ -212,13 +230,15 @@ void VivoSDKManager::Privacy() {
 }
 
 void VivoSDKManager::ShowTxt() {
-    RequireNode(loadingTxt, "loadingTxt").Show();
+    if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
+    RequireNode(loadingTxt.Get(), "loadingTxt").Show();
     CancelInvoke("TxtHide");
     Invoke("TxtHide", 2.0);
 }
 
 void VivoSDKManager::TxtHide() {
-    RequireNode(loadingTxt, "loadingTxt").Hide();
+    if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
+    RequireNode(loadingTxt.Get(), "loadingTxt").Hide();
 }
 
 }  // namespace store

@@ -6,10 +6,13 @@
 
 #include "javabridge/AndroidNativeTools.h"
 #include "javabridge/SdkCallbacks.h"
+#include "javabridge/UiThread.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
+#include "platform/FailureLog.h"
 #include "platform/Services.h"
 #include "platform/UINode.h"
 #include "sdk/ConstantValue.h"
+#include "sdk/ManagerPort.h"
 
 namespace store {
 namespace {
@@ -19,46 +22,32 @@ constexpr std::string_view kAdSdkError = "初始化广告SDK失败: ";
 constexpr std::string_view kExitError = "弹出退出引导-异常: ";
 constexpr std::string_view kRealNameError = "调用防沉迷: ";
 constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
+constexpr const char* kStoreCallsHeld =
+    "store SDK calls are held until the player agrees to the privacy policy";
 
 void CallInitializer(std::string_view method, JArgView args) {
     AndroidNativeTools::GetVivoSDKInitializer().CallStatic<void>(method, args);
-}
-
-std::string Join(std::string_view a, std::string_view b) {
-    std::string line(a);
-    line += b;
-    return line;
-}
-
-// Runs `work`; a failure of any kind becomes one error line: the prefix, then its message.
-template <class Work>
-void LoggingFailure(std::string_view prefix, Work&& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        LogError(Join(prefix, e.what()));
-    } catch (...) {
-        LogError(Join(prefix, "unknown error"));
-    }
 }
 
 }  // namespace
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
 
-VivoSDKManager::VivoSDKManager() {
+VivoSDKManager::VivoSDKManager() : port_(std::make_shared<ManagerPort>(*this)) {
     DefineOperation("TxtHide", [this] { TxtHide(); });
 }
 
 VivoSDKManager::~VivoSDKManager() {
+    // Units and SDK threads may still hold the port: from now on it answers "no manager".
+    port_->Detach();
+    UiThreadPort::Unregister(port_.get());
     VivoSDKManager* self = this;
     _instance.compare_exchange_strong(self, nullptr);
 }
 
 VivoSDKManager& VivoSDKManager::Instance() {
     VivoSDKManager* manager = _instance.load();
-    if (manager == nullptr)
-        throw std::logic_error("VivoSDKManager.Instance: no manager has been created");
+    if (manager == nullptr) throw std::logic_error(UiThreadPort::kNoOwner);
     return *manager;
 }
 
@@ -68,7 +57,9 @@ VivoSDKManager* VivoSDKManager::TryInstance() {
 
 void VivoSDKManager::Create() {
     VivoSDKManager* none = nullptr;
-    if (!_instance.compare_exchange_strong(none, this)) {
+    if (_instance.compare_exchange_strong(none, this)) {
+        UiThreadPort::Register(port_);
+    } else {
         // A later screen brought its own manager: the first one stays the only one.
         duplicate_ = true;
         Node().DestroyAtEndOfFrame();
@@ -86,6 +77,10 @@ void VivoSDKManager::Tick() {
 }
 
 void VivoSDKManager::InitSDK() {
+    if (StoreCallsHeld()) {
+        LogError(std::string("VivoSDKManager.InitSDK: ") + kStoreCallsHeld);
+        return;
+    }
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(
@@ -187,14 +182,11 @@ void VivoSDKManager::JumpGameCenter() {
 
 void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,
                                     std::function<void(VivoSDKManager&)> action) {
-    if (CurrentActivity.IsNone()) throw std::runtime_error("CurrentActivity is null");
-    auto runnable = JRunnable::Make(
-        [self = SharedSelf(), prefix = std::string(errorPrefix), action = std::move(action)] {
-            // A Java exception escaping a UI-thread runnable would end the app on Android, so a
-            // failing SDK call is logged with the call's prefix instead.
-            LoggingFailure(prefix, [&] { action(*self); });
-        });
-    CurrentActivity.Call<void>("runOnUiThread", {runnable});
+    if (StoreCallsHeld()) throw std::logic_error(kStoreCallsHeld);
+    // The action holds this manager; on the UI thread it logs its failure with the call's
+    // prefix.
+    store::PostToUiThread(CurrentActivity, std::string(errorPrefix),
+                          [self = SharedSelf(), action = std::move(action)] { action(*self); });
 }
 
 std::shared_ptr<VivoSDKManager> VivoSDKManager::SharedSelf() {

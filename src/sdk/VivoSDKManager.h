@@ -9,6 +9,7 @@
 
 #include "platform/Callback.h"
 #include "platform/Component.h"
+#include "platform/NodeRef.h"
 #include "platform/java/Java.h"
 
 namespace store {
@@ -22,6 +23,7 @@ class InterstitialAD;
 class InterstitialVideoAD;
 class RewardVideoAD;
 class NativeTemplateAD;
+class ManagerPort;
 
 // The one, run-long object through which the game reaches the store SDKs. It lives on a node of
 // the first screen, survives every screen change and holds the current activity.
@@ -63,14 +65,24 @@ class VivoSDKManager : public Component {
     void ShowTxt();
     void TxtHide();
 
+    // Nothing may reach the store SDK before the player has agreed to the privacy policy. The
+    // consent gate holds the manager's store calls while its consent panel waits and lets
+    // them go on consent. While held, InitSDK creates no ad units, and each posted SDK call
+    // posts nothing and logs its error prefix with the reason. Any thread may read it.
+    void HoldStoreCalls() { storeCallsHeld_.store(true); }
+    void ReleaseStoreCalls() { storeCallsHeld_.store(false); }
+    bool StoreCallsHeld() const { return storeCallsHeld_.load(); }
+
     // Fields set by the screen data.
     bool isDebugMode = false;
     bool loginAndRealName = false;
     std::int32_t FETCH_TIME_OUT = 3000;
     std::int32_t bannerClickNum = 0;
     float intervalTime = 0;
-    UINode* loadingTxt = nullptr;
-    UIRect* trect = nullptr;
+    // The manager outlives the screens: these read as gone once their node is destroyed, and
+    // the operation that needs them then logs an error naming the field and does nothing.
+    NodeHandle loadingTxt;
+    RectHandle trect;
     // Taken once at creation; read by the actions posted to the UI thread.
     JObjectRef CurrentActivity;
     std::shared_ptr<SplashAD> AD_SplashAD;
@@ -96,7 +108,10 @@ class VivoSDKManager : public Component {
 
     std::shared_ptr<VivoSDKManager> SharedSelf();
 
+    // What the units this manager creates reach the activity and the UI thread through.
+    std::shared_ptr<ManagerPort> port_;
     bool duplicate_ = false;
+    std::atomic<bool> storeCallsHeld_{false};
     static std::atomic<VivoSDKManager*> _instance;
 };
 

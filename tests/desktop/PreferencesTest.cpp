@@ -88,23 +88,52 @@ TEST_F(FilePreferencesTest, AWriterKilledBeforeTheRenameLeavesTheOldValueIntact)
 }
 
 TEST_F(FilePreferencesTest, ADamagedFileReadsAsAbsentWarnsOnceAndIsReplaced) {
-    for (const char* damage :
-         {"{\"IsAgreePrivacy\": 1", "[1, 2]", "{\"IsAgreePrivacy\": \"1\"}",
-          "{\"IsAgreePrivacy\": 1.5}", "{\"IsAgreePrivacy\": 4294967296}", "\x01\x02garbage"}) {
-        SCOPED_TRACE(damage);
+    using namespace std::string_literals;
+    for (const std::string& damage : {
+             "{\"IsAgreePrivacy\": 1"s,
+             "[1, 2]"s,
+             "{\"IsAgreePrivacy\": \"1\"}"s,
+             "{\"IsAgreePrivacy\": 1.5}"s,
+             "\x01\x02garbage"s,
+             "{\"IsAgreePrivacy\": 1} 2"s,
+             // out of the 32-bit range, on both sides and through the unsigned numbers
+             "{\"IsAgreePrivacy\": 2147483648}"s,
+             "{\"IsAgreePrivacy\": -2147483649}"s,
+             "{\"IsAgreePrivacy\": 4294967296}"s,
+             "{\"IsAgreePrivacy\": 4294967297}"s,
+             "{\"IsAgreePrivacy\": 9223372036854775808}"s,
+             "{\"IsAgreePrivacy\": 18446744073709551615}"s,
+             "{\"IsAgreePrivacy\": 18446744073709551617}"s,
+             // a NUL byte ends the text for the JSON reader: what follows must not be lost
+             "{\"IsAgreePrivacy\": 1}\0"s,
+             "{\"IsAgreePrivacy\": 1}\0{\"Other\": 2}"s,
+             "{\"IsAgreePrivacy\": 1\0}"s,
+         }) {
+        SCOPED_TRACE(::testing::PrintToString(damage));
         log.Clear();
         std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
         FilePreferences prefs(file, log);
         EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 0);
         EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", -1), -1);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_EQ(log.Lines().size(), 1u);
 
         prefs.SetInt("IsAgreePrivacy", 1);
         FilePreferences again(file, log);
         EXPECT_EQ(again.GetInt("IsAgreePrivacy", 0), 1);
+        EXPECT_EQ(again.GetInt("Other", 0), 0);
         EXPECT_EQ(log.Lines().size(), 1u);  // the replaced file is sound
     }
+}
+
+TEST_F(FilePreferencesTest, TheWholeIntRangeAndHandWrittenSpacingReadBack) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "\n { \"Max\": 2147483647,\t\"Min\": -2147483648, \"Zero\": -0 }\r\n\n";
+    FilePreferences prefs(file, log);
+    EXPECT_EQ(prefs.GetInt("Max", 0), 2147483647);
+    EXPECT_EQ(prefs.GetInt("Min", 0), -2147483647 - 1);
+    EXPECT_EQ(prefs.GetInt("Zero", 5), 0);
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 TEST_F(FilePreferencesTest, AnUnwritableFolderFailsTheWriteLoudly) {

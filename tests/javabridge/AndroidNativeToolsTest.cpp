@@ -68,7 +68,7 @@ TEST_F(AndroidNativeToolsTest, CurrentActivityFailuresLogOneLineAndGiveNone) {
     const std::vector<Case> cases = {
         // No Java environment for the host player: its class does not exist.
         {{kMissing, "currentActivity"}, "获取Activity失败: " + MissingClassMessage(kMissing)},
-        {{"com.unity3d.player.UnityPlayer", "noSuchField"}, ""},
+        {{"com.storelayer.host.HostActivity", "noSuchField"}, ""},
     };
     for (const Case& c : cases) {
         host_.Log().Clear();
@@ -97,11 +97,11 @@ TEST_F(AndroidNativeToolsTest, NoCurrentActivityIsAFailure) {
     EXPECT_TRUE(AndroidNativeTools::GetCurrentActivity().IsNone());
     EXPECT_EQ(AllLines(),
               std::vector<std::string>{
-                  "获取Activity失败: com.unity3d.player.UnityPlayer.currentActivity is null"});
+                  "获取Activity失败: com.storelayer.host.HostActivity.currentActivity is null"});
 }
 
 TEST_F(AndroidNativeToolsTest, HostPlayerClassIsASetting) {
-    EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().className, "com.unity3d.player.UnityPlayer");
+    EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().className, "com.storelayer.host.HostActivity");
     EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().activityField, "currentActivity");
     // Any class with a static activity field serves; here the player class under another name.
     AndroidNativeTools::SetHostPlayerClass({"com.storelayer.tests.OtherPlayer", "activity"});

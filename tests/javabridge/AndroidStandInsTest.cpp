@@ -131,7 +131,7 @@ TEST_F(AndroidStandInsTest, ResetFinishesTheCurrentActivityAndForgetsTheRecords)
     desktop::AndroidDevice::Reset();
     EXPECT_TRUE(desktop::AndroidDevice::UiRuns().empty());
     EXPECT_TRUE(
-        JClassRef("com.unity3d.player.UnityPlayer").GetStaticObject("currentActivity").IsNone());
+        JClassRef("com.storelayer.host.HostActivity").GetStaticObject("currentActivity").IsNone());
     EXPECT_THROW(Post(activity_, [] {}), JavaException);
     // Without a current activity there is nothing to wait for.
     desktop::AndroidDevice::WaitUiIdle();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -132,6 +133,36 @@ TEST(Event, SnapshotIsUnaffectedByLaterChanges) {
     s.Fire(5);  // record still runs: the dispatch holds the list it read
     s.Fire(6);  // now it is gone
     EXPECT_EQ(seen, std::vector<int>{5});
+}
+
+// Dispatch, as the proxies raise their events: the argument first (a proxy wraps a Java error
+// before it reads the event), then one read of the field, then its handlers in order.
+struct Raiser {
+    Event<Raiser, int> raised;
+    void Raise(const std::function<int()>& makeArgument) { raised.Dispatch(makeArgument()); }
+};
+
+TEST(Event, DispatchReadsTheFieldOnceAfterMakingItsArguments) {
+    Raiser r;
+    std::vector<std::string> seen;
+    Callback<int> record([&](int v) { seen.push_back("record " + std::to_string(v)); });
+    Callback<int> unsubscriber([&](int v) {
+        seen.push_back("unsubscriber " + std::to_string(v));
+        r.raised -= record;
+    });
+    bool made = false;
+    r.Raise([&] {
+        made = true;
+        return 1;
+    });  // nobody listens: the argument is still made, nothing else happens
+    EXPECT_TRUE(made);
+    r.Raise([&] {
+        r.raised += unsubscriber;  // subscribed while the argument is made: it is in the read
+        r.raised += record;
+        return 2;
+    });
+    r.Raise([] { return 3; });  // record is gone now
+    EXPECT_EQ(seen, (std::vector<std::string>{"unsubscriber 2", "record 2", "unsubscriber 3"}));
 }
 
 // Many threads subscribe and unsubscribe while others dispatch. Every subscription is undone,

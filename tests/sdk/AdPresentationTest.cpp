@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,7 +297,7 @@ TEST_F(AdPresentationTest, NativeAdReplacesItsOwnHandlersForItsLoadOnly) {
         Callback<VivoAdErrorObjectAgent>([&](const VivoAdErrorObjectAgent&) { ++othersFailed; });
     native.onAdClickCallback += Callback<JObjectRef>([&](const JObjectRef&) { ++othersClicked; });
     native.videoPolicy = 2;
-    Manager().ShowNativeAD(Manager().trect);
+    Manager().ShowNativeAD(Manager().trect.Get());
     EXPECT_EQ(native.videoPolicy.load(), 1);
     Run(1.0);
     EXPECT_EQ(Lines("onAdFailed"), 1u);
@@ -321,12 +323,13 @@ TEST_F(AdPresentationTest, ALaterRewardedRequestLeavesTheEarlierLoadsReward) {
     EXPECT_EQ(granted, (std::vector<std::string>{"first", "second"}));
 }
 
-// A shown unit must not keep itself alive: the old units go when a new InitSDK replaces them.
+// A shown unit must not keep itself alive: once their ads have ended, the old units go when a
+// new InitSDK replaces them. (An ad still on screen keeps its unit until it ends.)
 TEST_F(AdPresentationTest, ShownUnitsAreReleasedWhenInitSdkReplacesThem) {
-    StoreSimulator::AnswerAdFill(SimAdKind::Splash, 100, "show@0");
-    StoreSimulator::AnswerAdFill(SimAdKind::Banner, 100, "show@0");
-    StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 100, "show@0");
-    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@100");
+    StoreSimulator::AnswerAdFill(SimAdKind::Splash, 100, "show@0 timeover@100");
+    StoreSimulator::AnswerAdFill(SimAdKind::Banner, 100, "show@0 close@100");
+    StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 100, "show@0 close@100");
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@100 close@150");
     Run(6.0);
     Manager().ShowSplash();
     Manager().ShowBanner();
@@ -341,6 +344,88 @@ TEST_F(AdPresentationTest, ShownUnitsAreReleasedWhenInitSdkReplacesThem) {
     stack_->Step();
     stack_->AwaitUiIdle();
     for (const auto& unit : old) EXPECT_TRUE(unit.expired());
+}
+
+// A request whose load is still in flight when InitSDK replaces the units is served by the unit
+// that loaded it: its ad is shown on that unit's bridge object (and the reward granted), and
+// the unit goes once that load has ended.
+TEST_F(AdPresentationTest, ALoadInFlightWhenInitSdkReplacesTheUnitsIsStillServed) {
+    int rewards = 0;
+    struct Case {
+        const char* name;
+        SimAdKind kind;
+        const char* bridgeClass;
+        const char* play;
+        std::function<void()> request;
+        std::function<std::shared_ptr<ADBridge>()> unit;
+    };
+    const Case cases[] = {
+        {"splash", SimAdKind::Splash, "SplashADBridge", "show@0 skip@100",
+         [] { Manager().ShowSplash(); }, [] { return Manager().AD_SplashAD; }},
+        {"banner", SimAdKind::Banner, "BannerADShowBridge", "show@0 close@100",
+         [] { Manager().ShowBanner(); }, [] { return Manager().AD_BannerAD; }},
+        {"interstitial", SimAdKind::Interstitial, "InterstitialADShowBridge", "show@0 close@100",
+         [] {
+             Manager().intervalTime = 6.0f;
+             Manager().ShowInterstitialAdA();
+         },
+         [] { return Manager().AD_InterstitialAD; }},
+        {"interstitial video", SimAdKind::InterstitialVideo, "InterstitialVideoADShowBridge",
+         "show@0 close@100",
+         [] {
+             Manager().intervalTime = 8.0f;
+             Manager().ShowInterstitialVideoAD();
+         },
+         [] { return Manager().AD_InterstitialVideoAD; }},
+        {"rewarded video", SimAdKind::RewardVideo, "RewardVideoADShowBridge",
+         "show@0 reward@50 close@100",
+         [&rewards] { Manager().ShowRewardVideo(Callback<>([&rewards] { ++rewards; })); },
+         [] { return Manager().AD_RewardVideoAD; }},
+        {"native template", SimAdKind::NativeTemplate, "NativeTemplateADShowBridge",
+         "show@0 close@100", [] { Manager().ShowNativeAD(Manager().trect.Get()); },
+         [] { return Manager().AD_NativeTemplateAD; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreSimulator::AnswerAdFill(c.kind, 300, c.play);
+        const std::weak_ptr<ADBridge> loaded = c.unit();
+        c.request();
+        Manager().InitSDK();  // before the store answers
+        stack_->AwaitUiIdle();
+        EXPECT_NE(c.unit(), loaded.lock());
+        EXPECT_FALSE(loaded.expired()) << "the load in flight keeps its unit";
+
+        std::string target;
+        for (const auto& call : StoreSimulator::Calls())
+            if (call.className.ends_with(c.bridgeClass) && call.method == "LoadAD")
+                target = call.target;
+        ASSERT_FALSE(target.empty());
+        Run(1.0);
+        int shows = 0;
+        for (const auto& call : StoreSimulator::Calls())
+            if (call.target == target && call.method == "ShowAD") ++shows;
+        EXPECT_EQ(shows, 1);
+        EXPECT_TRUE(loaded.expired()) << "the load has ended";
+    }
+    EXPECT_EQ(rewards, 1);
+}
+
+// Work handed to the main thread fails on its own: two fallbacks of one frame that find no
+// rectangle, and a reward action that throws, are each reported, naming what failed.
+TEST_F(AdPresentationTest, EveryFailureOfWorkHandedToTheMainThreadIsReported) {
+    StoreSimulator::AnswerAdNoFill(SimAdKind::Interstitial, 40218, "no fill", 300);
+    Manager().trect = {};
+    Manager().ShowInterstitial();
+    Manager().ShowInterstitial();
+    Run(1.0);
+    EXPECT_EQ(Lines("VivoSDKManager.ShowNativeAD_A failed: CreateAndroidFrameLayout: no rectangle"),
+              2u);
+
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@100 close@200");
+    Manager().ShowRewardVideo(Callback<>([] { throw std::runtime_error("balance locked"); }));
+    Run(1.0);
+    EXPECT_EQ(Lines("VivoSDKManager.ShowRewardVideo reward failed: balance locked"), 1u);
+    EXPECT_EQ(stack_->Log().Count(LogLevel::Error), 3u);
 }
 
 TEST_F(AdPresentationTest, PrivacyOpensThePolicyPage) {

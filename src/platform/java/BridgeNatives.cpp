@@ -4,12 +4,13 @@
 #include "platform/java/JavaExceptions.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
 
 jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject self, jlong handle, jobject method,
-                                  jobjectArray args);
+                                  jobjectArray args, jint count, jlong kinds, jlongArray values);
 void JNICALL RunRunnableNative(JNIEnv* env, jobject self, jlong handle);
 
 namespace {
@@ -19,8 +20,9 @@ namespace {
 // already be destroyed by static destructors.
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
     if (Exiting()) return;
-    TakeOverFrom(reinterpret_cast<void*>(handle));
-    delete reinterpret_cast<NativeBox*>(handle);
+    NativeBox* box = BoxOf<NativeBox>(handle);
+    TakeOverFrom(box);
+    delete box;
 }
 
 void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint count) {
@@ -35,7 +37,7 @@ void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint coun
 void RegisterBridgeNatives(JNIEnv* env, const JniCache& cache) {
     static const JNINativeMethod handler[] = {
         {const_cast<char*>("invokeNative"),
-         const_cast<char*>("(JLjava/lang/reflect/Method;[Ljava/lang/Object;)Ljava/lang/Object;"),
+         const_cast<char*>("(JLjava/lang/reflect/Method;[Ljava/lang/Object;IJ[J)Ljava/lang/Object;"),
          reinterpret_cast<void*>(&InvokeProxyNative)}};
     static const JNINativeMethod runnable[] = {{const_cast<char*>("runNative"),
                                                 const_cast<char*>("(J)V"),

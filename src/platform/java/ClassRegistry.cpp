@@ -39,7 +39,7 @@ const ClassInfo* InternClass(JNIEnv* env, jclass cls) {
     for (auto it = first; it != last; ++it) {
         if (env->IsSameObject(it->second->cls, cls)) return it->second;
     }
-    auto* info = new ClassInfo{static_cast<jclass>(env->NewGlobalRef(cls))};
+    auto* info = new ClassInfo{NewGlobalAs(env, cls)};
     registry.byHash.emplace(hash, info);
     return info;
 }

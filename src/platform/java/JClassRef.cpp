@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/java/CallTypes.h"
+#include "platform/java/ClassRegistry.h"
 #include "platform/java/FastCall.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JObjectRef.h"
@@ -14,6 +15,7 @@
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store {
 
@@ -25,7 +27,7 @@ constexpr jint kStaticModifier = 0x0008;
 
 jclass NewGlobal(jclass cls) {
     if (cls == nullptr) return nullptr;
-    return static_cast<jclass>(java::Env()->NewGlobalRef(cls));
+    return java::detail::NewGlobalAs(java::Env(), cls);
 }
 
 [[noreturn]] void NoClass(std::string_view what) {
@@ -37,7 +39,22 @@ jclass NewGlobal(jclass cls) {
 JClassRef::JClassRef(std::string_view dottedName) : name_(dottedName) {
     JNIEnv* env = java::Env();
     info_ = java::detail::LoadClassInfo(env, dottedName);
-    class_ = static_cast<jclass>(env->NewGlobalRef(info_->cls));
+    class_ = java::detail::NewGlobalAs(env, info_->cls);
+}
+
+JClassRef JClassRef::FromClassObject(const JObjectRef& classObject) {
+    if (classObject.IsNone()) throw JavaError("null Java object: not a class");
+    JNIEnv* env = java::Env();
+    const auto& c = java::detail::Cache();
+    if (!env->IsInstanceOf(classObject.Get(), c.classClass)) {
+        throw JavaError("a " + classObject.ClassName() + " is not a java.lang.Class");
+    }
+    const auto cls = static_cast<jclass>(classObject.Get());
+    JClassRef ref;
+    ref.info_ = java::detail::InternClass(env, cls);
+    ref.name_ = java::detail::ClassNameOf(env, cls);
+    ref.class_ = java::detail::NewGlobalAs(env, cls);
+    return ref;
 }
 
 JClassRef::JClassRef(const JClassRef& other)
@@ -117,6 +134,10 @@ std::int32_t JClassRef::GetStaticInt(std::string_view field) const {
     if (java::detail::NoSuchField(env)) {
         throw JavaError("no static int field " + name + " in " + name_);
     }
+    if (java::PublicApiCheck()) {
+        java::detail::RequirePublicField(env, java::detail::Cache(), class_, id, true,
+                                         name_ + "." + name);
+    }
     return env->GetStaticIntField(class_, id);
 }
 
@@ -131,6 +152,7 @@ JObjectRef JClassRef::GetStaticObject(std::string_view field) const {
     if (java::detail::NoSuchField(env)) {
         throw JavaError("no public field " + name + " in " + name_);
     }
+    java::detail::RequirePublicMember(env, c, reflected.get(), name_ + "." + name);
     const jint modifiers = env->CallIntMethod(reflected.get(), c.fieldGetModifiers);
     java::detail::ThrowIfPending(env);
     LocalRef<jclass> type(

@@ -21,6 +21,9 @@ class JClassRef {
     JClassRef() noexcept = default;
     // Throws JavaError / JavaException when the class cannot be found.
     explicit JClassRef(std::string_view dottedName);
+    // The class a java.lang.Class object names, whatever loader defined it (a class that a
+    // Java call returned). Throws JavaError for none or an object of another class.
+    static JClassRef FromClassObject(const JObjectRef& classObject);
     JClassRef(const JClassRef& other);
     JClassRef(JClassRef&& other) noexcept;
     JClassRef& operator=(const JClassRef& other);

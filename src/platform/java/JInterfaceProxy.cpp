@@ -1,17 +1,24 @@
 #include "platform/java/JInterfaceProxy.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaExceptions.h"
+#include "platform/java/JavaPeer.h"
 #include "platform/java/JavaVM.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
 
 namespace store {
@@ -22,7 +29,7 @@ using java::detail::ThrowIfPending;
 
 namespace {
 
-std::atomic<std::size_t> liveProxies{0};
+std::atomic<std::size_t> liveProxies{0};  // relaxed: read for leak checks only
 
 // Maps the interface's methods, by jmethodID, to the bindings that serve them.
 struct DispatchTable {
@@ -89,8 +96,7 @@ std::shared_ptr<const DispatchTable> BuildTable(
     const std::vector<JInterfaceProxy::Binding>& bindings) {
     const auto& c = java::detail::Cache();
     auto table = std::make_shared<DispatchTable>();
-    table->iface =
-        static_cast<jclass>(env->NewGlobalRef(java::detail::LoadClass(env, interfaceName)));
+    table->iface = java::detail::NewGlobalAs(env, java::detail::LoadClass(env, interfaceName));
     std::vector<bool> used(bindings.size(), false);
 
     LocalFrame frame(env, 4);
@@ -153,131 +159,206 @@ std::shared_ptr<const DispatchTable> BuildTable(
 }  // namespace
 
 struct JInterfaceProxy::JavaSide {
-    std::mutex mutex;
-    jweak weak = nullptr;
+    std::mutex mutex;  // guards the table
     std::shared_ptr<const DispatchTable> table;
-    std::shared_ptr<const java::detail::TypedTable> typedTable;
+    std::shared_ptr<const java::detail::TypedTable> typedTable;  // guarded by the mutex too
+    java::detail::JavaPeer peer;
 };
 
 JInterfaceProxy::JInterfaceProxy(std::string interfaceName)
     : interfaceName_(std::move(interfaceName)), javaSide_(std::make_unique<JavaSide>()) {
-    ++liveProxies;
+    liveProxies.fetch_add(1, std::memory_order_relaxed);
 }
 
 JInterfaceProxy::~JInterfaceProxy() {
-    java::detail::ReleaseWeak(javaSide_->weak);
-    --liveProxies;
+    javaSide_.reset();  // its Java peer reference goes first
+    liveProxies.fetch_sub(1, std::memory_order_relaxed);
 }
 
 std::size_t JInterfaceProxy::LiveCount() {
-    return liveProxies.load();
+    return liveProxies.load(std::memory_order_relaxed);
 }
 
 JObjectRef JInterfaceProxy::JavaObject() {
     JNIEnv* env = java::Env();
     const auto& c = java::detail::Cache();
-    std::lock_guard lock(javaSide_->mutex);
-    // Java threads calling the proxy get it from Java, after this thread handed it over.
-    java::detail::HandOverFrom(this);
-    if (jobject alive = java::detail::LocalFromWeak(env, javaSide_->weak))
-        return JObjectRef::FromLocal(env, alive);
-    if (preferTyped_) {
-        if (jobject typed =
-                java::detail::NewTypedObject(env, shared_from_this(), javaSide_->typedTable)) {
-            javaSide_->weak = env->NewWeakGlobalRef(typed);
-            return JObjectRef::FromLocal(env, typed);
+    std::shared_ptr<const DispatchTable> table;
+    std::shared_ptr<const java::detail::TypedTable> typed;
+    {
+        std::lock_guard lock(javaSide_->mutex);
+        if (preferTyped_ && !javaSide_->typedTable) {
+            javaSide_->typedTable = java::detail::TypedTableFor(env, *this);
         }
+        typed = javaSide_->typedTable;
+        if (!typed && !javaSide_->table) {
+            javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+        }
+        table = javaSide_->table;
     }
-    if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
-    auto box = std::make_unique<ProxyBox>(shared_from_this(), javaSide_->table);
-    java::detail::HandOverFrom(box.get());
-    jobject object = env->CallStaticObjectMethod(
-        c.handlerClass, c.createProxy, javaSide_->table->iface, reinterpret_cast<jlong>(box.get()));
-    ThrowIfPending(env);
-    box.release();  // owned by the Java object now; its cleaner deletes it
-    javaSide_->weak = env->NewWeakGlobalRef(object);
-    return JObjectRef::FromLocal(env, object);
+    if (typed) {
+        return javaSide_->peer.Get(
+            env, this, [&] { return java::detail::NewTypedBox(shared_from_this(), typed); },
+            [&](jlong handle) { return java::detail::NewTypedObject(env, *typed, handle); });
+    }
+    return javaSide_->peer.Get(
+        env, this, [&] { return std::make_unique<ProxyBox>(shared_from_this(), table); },
+        [&](jlong handle) {
+            return env->CallStaticObjectMethod(c.handlerClass, c.createProxy, table->iface, handle);
+        });
 }
 
 namespace java::detail {
 
-jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
-                                  jobjectArray args) {
-    auto* box = reinterpret_cast<ProxyBox*>(handle);
-    TakeOverFrom(box);
-    TakeOverFrom(box->proxy.get());
-    EnterFromJava();
-    const ReturnToJava leave(box);
-    const std::size_t* binding = box->table->Find(env->FromReflectedMethod(method));
-    if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
-    try {
-        JInterfaceProxy& proxy = *box->proxy;
-        proxy.Bindings()[*binding].invoke(proxy, env, args);
-    } catch (const std::exception& error) {
-        ThrowToJava(env, error);
-    } catch (...) {
-        ThrowToJava(env, "unknown C++ exception");
+// Argument kinds as NativeInvocationHandler.invoke reports them, four bits per argument.
+enum class JavaArgKind : std::uint8_t { Null, Int, Boolean, Long, Float, Double, String, Other };
+
+struct ProxyArguments {
+    JNIEnv* env = nullptr;
+    jobjectArray args = nullptr;  // the Java arguments, for the reference ones
+    jlong kinds = 0;
+    std::array<jlong, JInterfaceProxy::kMaxParameters> values{};  // the primitive ones
+
+    JavaArgKind KindAt(std::size_t index) const {
+        return static_cast<JavaArgKind>((static_cast<std::uint64_t>(kinds) >> (4 * index)) & 0xF);
     }
-    return nullptr;
-}
+};
 
 namespace {
 
-// Element `index` as a local reference; a missing array or element is null.
-LocalRef<jobject> Element(JNIEnv* env, jobjectArray args, jsize index) {
-    return LocalRef<jobject>(env,
-                             args == nullptr ? nullptr : env->GetObjectArrayElement(args, index));
+std::string Signature(const JInterfaceProxy& proxy, const JInterfaceProxy::Binding& binding) {
+    return binding.name + "(" + KindsText(binding.parameters) + ") of " + proxy.InterfaceName();
 }
 
-// A boxed argument's value; the box's class is exact, since bindings match the interface's
-// parameter types exactly (an int parameter always arrives as an Integer).
-template <class T, class Read>
-T Unboxed(JNIEnv* env, jobjectArray args, jsize index, Read read) {
-    auto element = Element(env, args, index);
-    if (!element) return T{};
-    return read(element.get(), Cache());
+// The binding that serves `method`: null for a method of the interface that no binding serves
+// (Java answers its default value); a CallMismatch for a method of another type.
+const JInterfaceProxy::Binding* BindingFor(JNIEnv* env, const ProxyBox& box, jobject method) {
+    if (method == nullptr) throw CallMismatch("no method given");
+    const std::size_t* index = box.table->Find(env->FromReflectedMethod(method));
+    if (index != nullptr) return &box.proxy->Bindings()[*index];
+    const JniCache& c = Cache();
+    LocalRef<jclass> declaring(
+        env, static_cast<jclass>(env->CallObjectMethod(method, c.memberGetDeclaringClass)));
+    ThrowIfPending(env);
+    if (env->IsAssignableFrom(box.table->iface, declaring.get())) return nullptr;
+    LocalRef<jstring> name(env,
+                           static_cast<jstring>(env->CallObjectMethod(method, c.methodGetName)));
+    ThrowIfPending(env);
+    throw CallMismatch(ClassNameOf(env, declaring.get()) + "." + FromJavaString(env, name.get()) +
+                       " is not a method of " + box.proxy->InterfaceName());
 }
 
 }  // namespace
 
-std::int32_t ProxyIntArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<std::int32_t>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetIntField(o, c.integerValue);
+jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
+                                  jobjectArray args, jint count, jlong kinds, jlongArray values) {
+    auto* box = BoxOf<ProxyBox>(handle);
+    return NativeEntry<jobject>(env, box, [&]() -> jobject {
+        TakeOverFrom(box->proxy.get());
+        JInterfaceProxy& proxy = *box->proxy;
+        const JInterfaceProxy::Binding* binding = BindingFor(env, *box, method);
+        if (binding == nullptr) return nullptr;  // not bound: Java answers the default value
+        const std::size_t expected = binding->parameters.size();
+        if (count < 0 || static_cast<std::size_t>(count) != expected) {
+            throw CallMismatch(Signature(proxy, *binding) + " called with " +
+                               std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+                               ", not " + std::to_string(expected));
+        }
+        ProxyArguments arguments;
+        arguments.env = env;
+        arguments.args = args;
+        arguments.kinds = kinds;
+        if (values != nullptr && count > 0) {
+            env->GetLongArrayRegion(values, 0, count, arguments.values.data());
+            ThrowIfPending(env);
+        }
+        try {
+            binding->invoke(proxy, arguments);
+        } catch (const CallMismatch& mismatch) {
+            throw CallMismatch(Signature(proxy, *binding) + ": " + mismatch.what());
+        }
+        return nullptr;
     });
 }
 
-bool ProxyBooleanArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<bool>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetBooleanField(o, c.booleanValue) == JNI_TRUE;
-    });
+namespace {
+
+// Element `index` of the Java arguments, whose count the dispatcher has checked.
+LocalRef<jobject> Element(const ProxyArguments& a, std::size_t index) {
+    LocalRef<jobject> element(a.env,
+                              a.env->GetObjectArrayElement(a.args, static_cast<jsize>(index)));
+    ThrowIfPending(a.env);
+    return element;
 }
 
-std::int64_t ProxyLongArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<std::int64_t>(env, args, index, [&](jobject o, const JniCache& c) {
-        return static_cast<std::int64_t>(env->GetLongField(o, c.longValue));
-    });
+[[noreturn]] void WrongArgument(const ProxyArguments& a, std::size_t index, const char* kind) {
+    static constexpr const char* kGiven[] = {
+        "null",
+        "a java.lang.Integer",
+        "a java.lang.Boolean",
+        "a java.lang.Long",
+        "a java.lang.Float",
+        "a java.lang.Double",
+        "a java.lang.String",
+    };
+    const auto given = static_cast<std::size_t>(a.KindAt(index));
+    std::string text;
+    if (given < std::size(kGiven)) {
+        text = kGiven[given];
+    } else {
+        auto element = Element(a, index);
+        LocalRef<jclass> cls(a.env, a.env->GetObjectClass(element.get()));
+        text = "a " + ClassNameOf(a.env, cls.get());
+    }
+    throw CallMismatch("argument " + std::to_string(index) + " is " + text + ", not " + kind);
 }
 
-float ProxyFloatArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<float>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetFloatField(o, c.floatValue);
-    });
+// A primitive parameter arrives boxed in exactly its own box class (all of them final), and
+// never as null; anything else is a call that does not fit.
+jlong Primitive(const ProxyArguments& a, std::size_t index, JavaArgKind kind, const char* name) {
+    if (a.KindAt(index) != kind) WrongArgument(a, index, name);
+    return a.values[index];
 }
 
-double ProxyDoubleArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return Unboxed<double>(env, args, index, [&](jobject o, const JniCache& c) {
-        return env->GetDoubleField(o, c.doubleValue);
-    });
+}  // namespace
+
+std::int32_t ProxyIntArgument(const ProxyArguments& a, std::size_t index) {
+    return static_cast<std::int32_t>(Primitive(a, index, JavaArgKind::Int, "an int"));
 }
 
-std::optional<std::string> ProxyTextArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    auto element = Element(env, args, index);
+bool ProxyBooleanArgument(const ProxyArguments& a, std::size_t index) {
+    return Primitive(a, index, JavaArgKind::Boolean, "a boolean") != 0;
+}
+
+std::int64_t ProxyLongArgument(const ProxyArguments& a, std::size_t index) {
+    return static_cast<std::int64_t>(Primitive(a, index, JavaArgKind::Long, "a long"));
+}
+
+float ProxyFloatArgument(const ProxyArguments& a, std::size_t index) {
+    const auto bits =
+        static_cast<std::uint32_t>(Primitive(a, index, JavaArgKind::Float, "a float"));
+    return std::bit_cast<float>(bits);
+}
+
+double ProxyDoubleArgument(const ProxyArguments& a, std::size_t index) {
+    return std::bit_cast<double>(Primitive(a, index, JavaArgKind::Double, "a double"));
+}
+
+std::optional<std::string> ProxyTextArgument(const ProxyArguments& a, std::size_t index) {
+    const JavaArgKind kind = a.KindAt(index);
+    if (kind == JavaArgKind::Null) return std::nullopt;
+    if (kind != JavaArgKind::String) WrongArgument(a, index, "a java.lang.String");
+    auto element = Element(a, index);
+    // Checked again on the element itself: the caller may have changed its array since.
+    if (element && !a.env->IsInstanceOf(element.get(), Cache().stringClass)) {
+        throw CallMismatch("argument " + std::to_string(index) + " changed while the call ran");
+    }
     if (!element) return std::nullopt;
-    return FromJavaString(env, static_cast<jstring>(element.get()));
+    return FromJavaString(a.env, static_cast<jstring>(element.get()));
 }
 
-JObjectRef ProxyObjectArgument(JNIEnv* env, jobjectArray args, jsize index) {
-    return JObjectRef::FromLocal(env, Element(env, args, index).release());
+JObjectRef ProxyObjectArgument(const ProxyArguments& a, std::size_t index) {
+    if (a.KindAt(index) == JavaArgKind::Null) return JObjectRef();
+    return JObjectRef::FromLocal(a.env, Element(a, index).release());
 }
 
 }  // namespace java::detail

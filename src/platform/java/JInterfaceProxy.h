@@ -15,13 +15,20 @@
 
 namespace store {
 
+namespace java::detail {
+struct ProxyArguments;  // the arguments of one Java call on a proxy
+}
+
 // Base of native objects that implement a Java interface named at run time. A subclass binds
 // its methods by Java name in its constructor; each Java call on the interface object runs the
 // bound method of that name and parameter kinds synchronously on the calling Java thread.
 // Parameter kinds: std::int32_t, bool, std::int64_t, float, double, std::optional<std::string>
 // (none for null) and JObjectRef (none for null). equals, hashCode and toString are answered
 // by the bridge; methods not bound answer 0, false or null. A C++ exception thrown by a bound
-// method is rethrown to the Java caller as a Java exception.
+// method is rethrown to the Java caller as com.storelayer.bridge.NativeException. A call that
+// does not fit its method (reaching the invocation handler directly with too few or too many
+// arguments, a box of another class, a non-String for text, a method of another interface)
+// is thrown back as java.lang.IllegalArgumentException; the bound method does not run.
 //
 // Always owned by std::shared_ptr. Once passed to Java, the Java object keeps the native one
 // alive until the Java side has collected it.
@@ -41,14 +48,15 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     // Native proxies alive in this process; for leak checks.
     static std::size_t LiveCount();
 
-    // Bridge internals: one bound method, type-erased.
+    // Bridge internals: one bound method, type-erased, and the most parameters one may have.
     enum class Kind { Int, Boolean, Long, Float, Double, Text, Object };
     struct Binding {
         std::string name;
         std::vector<Kind> parameters;
-        std::function<void(JInterfaceProxy&, JNIEnv*, jobjectArray)> invoke;
+        std::function<void(JInterfaceProxy&, const java::detail::ProxyArguments&)> invoke;
         std::function<void(JInterfaceProxy&, JNIEnv*, const jvalue*)> typed;  // see TypedListener.h
     };
+    static constexpr std::size_t kMaxParameters = 16;
     const std::vector<Binding>& Bindings() const noexcept { return bindings_; }
 
   protected:
@@ -64,7 +72,7 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
 
   private:
     template <class T>
-    static T ArgumentAt(JNIEnv* env, jobjectArray args, jsize index);
+    static T ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index);
     template <class T>
     static constexpr Kind KindOf();
 

@@ -10,14 +10,15 @@
 namespace store {
 namespace java::detail {
 
-// Argument `index` of a proxied call, converted for a bound native parameter.
-std::int32_t ProxyIntArgument(JNIEnv* env, jobjectArray args, jsize index);
-bool ProxyBooleanArgument(JNIEnv* env, jobjectArray args, jsize index);
-std::int64_t ProxyLongArgument(JNIEnv* env, jobjectArray args, jsize index);
-float ProxyFloatArgument(JNIEnv* env, jobjectArray args, jsize index);
-double ProxyDoubleArgument(JNIEnv* env, jobjectArray args, jsize index);
-std::optional<std::string> ProxyTextArgument(JNIEnv* env, jobjectArray args, jsize index);
-JObjectRef ProxyObjectArgument(JNIEnv* env, jobjectArray args, jsize index);
+// Argument `index` of a proxied call, converted for a bound native parameter; a CallMismatch
+// when the Java argument is not of that kind.
+std::int32_t ProxyIntArgument(const ProxyArguments& args, std::size_t index);
+bool ProxyBooleanArgument(const ProxyArguments& args, std::size_t index);
+std::int64_t ProxyLongArgument(const ProxyArguments& args, std::size_t index);
+float ProxyFloatArgument(const ProxyArguments& args, std::size_t index);
+double ProxyDoubleArgument(const ProxyArguments& args, std::size_t index);
+std::optional<std::string> ProxyTextArgument(const ProxyArguments& args, std::size_t index);
+JObjectRef ProxyObjectArgument(const ProxyArguments& args, std::size_t index);
 
 }  // namespace java::detail
 
@@ -44,34 +45,34 @@ constexpr JInterfaceProxy::Kind JInterfaceProxy::KindOf() {
 }
 
 template <class T>
-T JInterfaceProxy::ArgumentAt(JNIEnv* env, jobjectArray args, jsize index) {
+T JInterfaceProxy::ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index) {
     if constexpr (std::is_same_v<T, std::int32_t>) {
-        return java::detail::ProxyIntArgument(env, args, index);
+        return java::detail::ProxyIntArgument(args, index);
     } else if constexpr (std::is_same_v<T, bool>) {
-        return java::detail::ProxyBooleanArgument(env, args, index);
+        return java::detail::ProxyBooleanArgument(args, index);
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return java::detail::ProxyLongArgument(env, args, index);
+        return java::detail::ProxyLongArgument(args, index);
     } else if constexpr (std::is_same_v<T, float>) {
-        return java::detail::ProxyFloatArgument(env, args, index);
+        return java::detail::ProxyFloatArgument(args, index);
     } else if constexpr (std::is_same_v<T, double>) {
-        return java::detail::ProxyDoubleArgument(env, args, index);
+        return java::detail::ProxyDoubleArgument(args, index);
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        return java::detail::ProxyTextArgument(env, args, index);
+        return java::detail::ProxyTextArgument(args, index);
     } else {
-        return java::detail::ProxyObjectArgument(env, args, index);
+        return java::detail::ProxyObjectArgument(args, index);
     }
 }
 
 template <class Self, class... P>
 void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
     static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
+    static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
     Binding binding;
     binding.name = std::move(name);
     binding.parameters = {KindOf<std::remove_cvref_t<P>>()...};
-    binding.invoke = [method](JInterfaceProxy& self, JNIEnv* env, jobjectArray args) {
+    binding.invoke = [method](JInterfaceProxy& self, const java::detail::ProxyArguments& args) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<Self&>(self).*
-             method)(ArgumentAt<std::remove_cvref_t<P>>(env, args, static_cast<jsize>(I))...);
+            (static_cast<Self&>(self).*method)(ArgumentAt<std::remove_cvref_t<P>>(args, I)...);
         }
         (std::index_sequence_for<P...>{});
     };
@@ -82,13 +83,14 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
 template <class Self, class... P>
 void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
     static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
+    static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
     Binding binding;
     binding.name = std::move(name);
     binding.parameters = {KindOf<std::remove_cvref_t<P>>()...};
-    binding.invoke = [method](JInterfaceProxy& self, JNIEnv* env, jobjectArray args) {
+    binding.invoke = [method](JInterfaceProxy& self, const java::detail::ProxyArguments& args) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (static_cast<const Self&>(self).*
-             method)(ArgumentAt<std::remove_cvref_t<P>>(env, args, static_cast<jsize>(I))...);
+             method)(ArgumentAt<std::remove_cvref_t<P>>(args, I)...);
         }
         (std::index_sequence_for<P...>{});
     };

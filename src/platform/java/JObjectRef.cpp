@@ -14,6 +14,7 @@
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store {
 
@@ -23,7 +24,7 @@ namespace {
 
 jobject NewGlobal(jobject object) {
     if (object == nullptr) return nullptr;
-    return java::Env()->NewGlobalRef(object);
+    return java::detail::NewGlobal(java::Env(), object);
 }
 
 [[noreturn]] void NullHandle(std::string_view what) {
@@ -99,7 +100,7 @@ JObjectRef JObjectRef::New(std::string_view className, JArgView args) {
 JObjectRef JObjectRef::FromLocal(JNIEnv* env, jobject local) {
     JObjectRef ref;
     if (local != nullptr) {
-        ref.object_ = env->NewGlobalRef(local);
+        ref.object_ = java::detail::NewGlobal(env, local);
         env->DeleteLocalRef(local);
     }
     return ref;
@@ -107,7 +108,7 @@ JObjectRef JObjectRef::FromLocal(JNIEnv* env, jobject local) {
 
 JObjectRef JObjectRef::Share(JNIEnv* env, jobject object) {
     JObjectRef ref;
-    if (object != nullptr) ref.object_ = env->NewGlobalRef(object);
+    ref.object_ = java::detail::NewGlobal(env, object);
     return ref;
 }
 
@@ -150,6 +151,10 @@ std::optional<std::string> JObjectRef::GetTextField(std::string_view field) cons
     if (java::detail::NoSuchField(env)) {
         throw JavaError("no text field " + name + " in " +
                         java::detail::ClassNameOf(env, cls.get()));
+    }
+    if (java::PublicApiCheck()) {
+        java::detail::RequirePublicField(env, java::detail::Cache(), cls.get(), id, false,
+                                         java::detail::ClassNameOf(env, cls.get()) + "." + name);
     }
     LocalRef<jstring> text(env, static_cast<jstring>(env->GetObjectField(object_, id)));
     if (!text) return std::nullopt;

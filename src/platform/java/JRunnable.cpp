@@ -1,18 +1,19 @@
 #include "platform/java/JRunnable.h"
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
-#include "platform/java/JavaExceptions.h"
+#include "platform/java/JavaPeer.h"
 #include "platform/java/JavaVM.h"
 #include "platform/java/JniRuntime.h"
 #include "platform/java/NativeBox.h"
-#include "platform/java/ThreadHandover.h"
+#include "platform/java/NativeEntry.h"
 
 namespace store {
 
 namespace {
+
+std::atomic<std::size_t> liveRunnables{0};
 
 struct RunnableBox : java::detail::NativeBox {
     explicit RunnableBox(std::shared_ptr<JRunnable> r) : runnable(std::move(r)) {}
@@ -24,34 +25,31 @@ struct RunnableBox : java::detail::NativeBox {
 struct JRunnable::State {
     std::function<void()> action;
     std::atomic<bool> ran{false};
-    std::mutex mutex;
-    jweak weak = nullptr;
+    java::detail::JavaPeer peer;
 };
 
 JRunnable::JRunnable(std::function<void()> action) : state_(std::make_unique<State>()) {
     state_->action = std::move(action);
+    liveRunnables.fetch_add(1, std::memory_order_relaxed);
 }
 
 JRunnable::~JRunnable() {
-    java::detail::ReleaseWeak(state_->weak);
+    state_.reset();  // its Java peer reference goes first
+    liveRunnables.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t JRunnable::LiveCount() {
+    return liveRunnables.load(std::memory_order_relaxed);
 }
 
 JObjectRef JRunnable::JavaObject() {
     JNIEnv* env = java::Env();
     const auto& c = java::detail::Cache();
-    std::lock_guard lock(state_->mutex);
-    // Whatever runs the runnable gets it from Java, after this thread handed it over.
-    java::detail::HandOverFrom(this);
-    if (jobject alive = java::detail::LocalFromWeak(env, state_->weak))
-        return JObjectRef::FromLocal(env, alive);
-    auto box = std::make_unique<RunnableBox>(shared_from_this());
-    java::detail::HandOverFrom(box.get());
-    jobject object = env->CallStaticObjectMethod(c.nativeRunnableClass, c.createRunnable,
-                                                 reinterpret_cast<jlong>(box.get()));
-    java::detail::ThrowIfPending(env);
-    box.release();  // owned by the Java object now; its cleaner deletes it
-    state_->weak = env->NewWeakGlobalRef(object);
-    return JObjectRef::FromLocal(env, object);
+    return state_->peer.Get(
+        env, this, [&] { return std::make_unique<RunnableBox>(shared_from_this()); },
+        [&](jlong handle) {
+            return env->CallStaticObjectMethod(c.nativeRunnableClass, c.createRunnable, handle);
+        });
 }
 
 void JRunnable::RunOnce() {
@@ -65,18 +63,11 @@ void JRunnable::RunOnce() {
 namespace java::detail {
 
 void JNICALL RunRunnableNative(JNIEnv* env, jobject, jlong handle) {
-    auto* box = reinterpret_cast<RunnableBox*>(handle);
-    TakeOverFrom(box);
-    TakeOverFrom(box->runnable.get());
-    EnterFromJava();
-    const ReturnToJava leave(box);
-    try {
+    auto* box = BoxOf<RunnableBox>(handle);
+    NativeEntry<void>(env, box, [&] {
+        TakeOverFrom(box->runnable.get());
         box->runnable->RunOnce();
-    } catch (const std::exception& error) {
-        ThrowToJava(env, error);
-    } catch (...) {
-        ThrowToJava(env, "unknown C++ exception");
-    }
+    });
 }
 
 }  // namespace java::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,9 @@ class JRunnable : public std::enable_shared_from_this<JRunnable> {
 
     // Runs the action if it has not run yet; what Java's run() calls.
     void RunOnce();
+
+    // Native runnables alive in this process; for leak checks (see LiveCounts.h).
+    static std::size_t LiveCount();
 
   private:
     struct State;

@@ -8,4 +8,5 @@
 #include "platform/java/JRunnable.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaVM.h"
+#include "platform/java/LiveCounts.h"
 #include "platform/java/PreparedCall.h"

@@ -4,10 +4,27 @@
 
 namespace store::java {
 
-// Binds the bridge to a running JVM. On Android JNI_OnLoad (or the first native call from the
-// activity) passes the VM and the application's class loader; the desktop host does the same
-// after creating its JVM. Registers the natives of the bridge's Java classes.
+// Binds the bridge to a running JVM with the application's class loader, through which it
+// finds every class later (FindClass on a native thread sees only the system loader on
+// Android). Registers the natives of the bridge's Java classes. A null loader means the system
+// class loader on the desktop and is an error on Android. A failure throws JavaError naming the
+// Java exception's class and message, the class loader and the class path; a binding in place
+// before stays.
 void Initialize(JavaVM* vm, jobject applicationClassLoader);
+
+// The Android entry. Call it from the app's JNI_OnLoad, which runs on the thread that called
+// System.loadLibrary: there FindClass searches the loader that loads the library, so the
+// bridge takes the application's class loader from its own class
+// com.storelayer.bridge.NativeRunnable (the bridge jar must be in the app). Returns the JNI
+// version for JNI_OnLoad to return, or JNI_ERR after leaving a java.lang.UnsatisfiedLinkError
+// pending that says what failed (System.loadLibrary throws it):
+//
+//     extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+//         return store::java::OnLoad(vm);
+//     }
+//
+// An app whose JNI_OnLoad does more work calls it first and returns its result on JNI_ERR.
+jint OnLoad(JavaVM* vm) noexcept;
 
 // Unbinds the bridge; later calls fail with JavaError("no Java environment").
 void Shutdown();
@@ -17,5 +34,14 @@ bool Available();
 // The JNI environment of this thread, attaching a native thread on first use (as a named
 // daemon; it detaches when the thread ends). Throws JavaError when no JVM is bound.
 JNIEnv* Env();
+
+// Android 10 and later block non-SDK members of platform classes (java.*, javax.*, android.*)
+// for apps that target API 29 or later; HotSpot does not. With this check on, every field and
+// method the bridge resolves on a platform class (its own ids when it binds, by-name calls,
+// field reads) must be public, or the lookup fails with JavaError naming the member. Tests turn
+// it on before binding; it costs a few reflection calls once per resolved member. Off by
+// default.
+void SetPublicApiCheck(bool on) noexcept;
+bool PublicApiCheck() noexcept;
 
 }  // namespace store::java

@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -16,6 +19,7 @@
 #include "platform/java/JavaVM.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store::java {
 namespace detail {
@@ -81,136 +85,179 @@ JNIEnv* EnvOf(JavaVM* vm) {
     throw JavaError("the JVM does not offer JNI 1.6");
 }
 
-jclass GlobalClass(JNIEnv* env, jobject loader, jmethodID loadClass, const char* name) {
-    detail::LocalRef<jstring> jname(env, env->NewStringUTF(name));
-    detail::ThrowIfPending(env);
-    detail::LocalRef<jobject> cls(env, env->CallObjectMethod(loader, loadClass, jname.get()));
-    detail::ThrowIfPending(env);
-    return static_cast<jclass>(env->NewGlobalRef(cls.get()));
-}
-
-jmethodID Method(JNIEnv* env, jclass cls, const char* name, const char* signature) {
-    jmethodID id = env->GetMethodID(cls, name, signature);
-    detail::ThrowIfPending(env);
-    return id;
-}
-
-jfieldID Field(JNIEnv* env, jclass cls, const char* name, const char* signature) {
-    jfieldID id = env->GetFieldID(cls, name, signature);
-    detail::ThrowIfPending(env);
-    return id;
-}
-
-jmethodID StaticMethod(JNIEnv* env, jclass cls, const char* name, const char* signature) {
-    jmethodID id = env->GetStaticMethodID(cls, name, signature);
-    detail::ThrowIfPending(env);
-    return id;
-}
-
-jobject DefaultLoader(JNIEnv* env) {
+// The system class loader, for a binding without an application loader off Android.
+jobject SystemLoader(JNIEnv* env) {
     detail::LocalRef<jclass> loaderClass(env, env->FindClass("java/lang/ClassLoader"));
     detail::ThrowIfPending(env);
-    jmethodID system =
-        StaticMethod(env, loaderClass.get(), "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+    jmethodID system = env->GetStaticMethodID(loaderClass.get(), "getSystemClassLoader",
+                                              "()Ljava/lang/ClassLoader;");
+    detail::ThrowIfPending(env);
     jobject loader = env->CallStaticObjectMethod(loaderClass.get(), system);
     detail::ThrowIfPending(env);
     return loader;
 }
 
-const detail::JniCache* BuildCache(JNIEnv* env, jobject applicationClassLoader) {
-    auto* c = new detail::JniCache();
-    detail::LocalRef<jobject> fallback(
-        env, applicationClassLoader == nullptr ? DefaultLoader(env) : nullptr);
-    if (applicationClassLoader == nullptr) applicationClassLoader = fallback.get();
-    c->appLoader = env->NewGlobalRef(applicationClassLoader);
-    {
-        detail::LocalRef<jclass> cl(env, env->FindClass("java/lang/ClassLoader"));
-        detail::ThrowIfPending(env);
-        c->classLoader = static_cast<jclass>(env->NewGlobalRef(cl.get()));
+// The class path as the JVM was given it, through plain JNI; empty when unknown.
+std::string ClassPathText(JNIEnv* env) {
+    std::string text;
+    detail::LocalRef<jclass> system(env, env->FindClass("java/lang/System"));
+    jmethodID get = system ? env->GetStaticMethodID(system.get(), "getProperty",
+                                                    "(Ljava/lang/String;)Ljava/lang/String;")
+                           : nullptr;
+    detail::LocalRef<jstring> key(env,
+                                  get != nullptr ? env->NewStringUTF("java.class.path") : nullptr);
+    if (key) {
+        detail::LocalRef<jstring> value(
+            env, static_cast<jstring>(env->CallStaticObjectMethod(system.get(), get, key.get())));
+        if (!env->ExceptionCheck() && value) text = detail::FromJavaString(env, value.get());
     }
-    c->loadClass =
-        Method(env, c->classLoader, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-    const auto load = [&](const char* name) {
-        return GlobalClass(env, c->appLoader, c->loadClass, name);
-    };
-    c->classClass = load("java.lang.Class");
-    c->objectClass = load("java.lang.Object");
-    c->stringClass = load("java.lang.String");
-    c->integerClass = load("java.lang.Integer");
-    c->booleanClass = load("java.lang.Boolean");
-    c->longClass = load("java.lang.Long");
-    c->floatClass = load("java.lang.Float");
-    c->doubleClass = load("java.lang.Double");
-    c->shortClass = load("java.lang.Short");
-    c->byteClass = load("java.lang.Byte");
-    c->noSuchFieldErrorClass = load("java.lang.NoSuchFieldError");
-    c->noSuchFieldExceptionClass = load("java.lang.NoSuchFieldException");
-    c->numberClass = load("java.lang.Number");
-    c->runnableClass = load("java.lang.Runnable");
-    c->methodClass = load("java.lang.reflect.Method");
-    c->fieldClass = load("java.lang.reflect.Field");
-    c->handlerClass = load("com.storelayer.bridge.NativeInvocationHandler");
-    c->nativeRunnableClass = load("com.storelayer.bridge.NativeRunnable");
-    c->cleanerClass = load("com.storelayer.bridge.NativeCleaner");
-    c->throwablesClass = load("com.storelayer.bridge.Throwables");
-    c->nativeExceptionClass = load("com.storelayer.bridge.NativeException");
-    c->systemClass = load("java.lang.System");
-    {
-        detail::LocalRef<jintArray> ints(env, env->NewIntArray(0));
-        detail::LocalRef<jclass> cls(env, env->GetObjectClass(ints.get()));
-        c->intArrayClass = static_cast<jclass>(env->NewGlobalRef(cls.get()));
+    env->ExceptionClear();
+    return text;
+}
+
+// The class path with each entry that does not exist marked: a jar left out of the build or
+// the package is the usual reason for a failed binding.
+std::string MarkMissing(const std::string& classPath) {
+    if (classPath.empty()) return "(empty)";
+    std::string text;
+    std::size_t start = 0;
+    while (start <= classPath.size()) {
+        std::size_t end = classPath.find(':', start);
+        if (end == std::string::npos) end = classPath.size();
+        const std::string entry = classPath.substr(start, end - start);
+        if (!text.empty()) text += ':';
+        text += entry;
+        std::error_code ignored;
+        if (!entry.empty() && !std::filesystem::exists(entry, ignored)) text += " (missing)";
+        start = end + 1;
+    }
+    return text;
+}
+
+// What a failure inside Initialize reports: the Java class and message, and where the classes
+// were looked for (the loader, which on Android names the APK, and the class path).
+std::string BindFailure(JNIEnv* env, const JavaError& error, jobject loader) {
+    std::string text = "cannot bind the Java bridge: ";
+    if (const auto* java = dynamic_cast<const JavaException*>(&error)) {
+        text += java->JavaClass();
+        if (java->JavaMessage()) text += ": " + *java->JavaMessage();
+    } else {
+        text += error.what();
+    }
+    const std::optional<std::string> loaderText =
+        loader == nullptr ? std::nullopt
+                          : detail::PlainText(env, loader, "java/lang/Object", "toString");
+    text += "; class loader " + loaderText.value_or("(unknown)");
+    text += "; class path " + MarkMissing(ClassPathText(env));
+    return text;
+}
+
+// The cache of one binding, filled from the lists of BridgeIds.h. Until it is finished, the
+// references it took are released when it goes: a binding that fails part way leaks nothing.
+class CacheBuilder {
+  public:
+    explicit CacheBuilder(JNIEnv* env) : env_(env), c_(std::make_unique<detail::JniCache>()) {}
+    CacheBuilder(const CacheBuilder&) = delete;
+    CacheBuilder& operator=(const CacheBuilder&) = delete;
+    ~CacheBuilder() {
+        if (!c_) return;
+        detail::DeleteGlobal(env_, c_->appLoader);
+#define STORE_RELEASE_CLASS(field, name) detail::DeleteGlobal(env_, c_->field);
+        STORE_BRIDGE_CLASSES(STORE_RELEASE_CLASS)
+#undef STORE_RELEASE_CLASS
     }
 
-    c->forName = StaticMethod(env, c->classClass, "forName",
-                              "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
-    c->classGetName = Method(env, c->classClass, "getName", "()Ljava/lang/String;");
-    c->classGetMethods = Method(env, c->classClass, "getMethods", "()[Ljava/lang/reflect/Method;");
-    c->classGetConstructors =
-        Method(env, c->classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;");
-    c->classGetField =
-        Method(env, c->classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;");
-    c->classIsPrimitive = Method(env, c->classClass, "isPrimitive", "()Z");
-    c->methodGetName = Method(env, c->methodClass, "getName", "()Ljava/lang/String;");
-    c->methodGetParameterTypes =
-        Method(env, c->methodClass, "getParameterTypes", "()[Ljava/lang/Class;");
-    c->methodGetReturnType = Method(env, c->methodClass, "getReturnType", "()Ljava/lang/Class;");
-    c->methodGetModifiers = Method(env, c->methodClass, "getModifiers", "()I");
-    c->methodIsBridge = Method(env, c->methodClass, "isBridge", "()Z");
-    {
-        detail::LocalRef<jclass> ctor(env, env->FindClass("java/lang/reflect/Constructor"));
-        detail::ThrowIfPending(env);
-        c->constructorGetParameterTypes =
-            Method(env, ctor.get(), "getParameterTypes", "()[Ljava/lang/Class;");
+    // Fills the cache; on failure the destructor releases what it took.
+    void Build(jobject loader) {
+        c_->appLoader = detail::NewGlobal(env_, loader);
+        if (c_->appLoader == nullptr) detail::ThrowIfPending(env_);
+        LoadClasses();
+        LoadMethods();
+        CheckPublic();
     }
-    c->fieldGetType = Method(env, c->fieldClass, "getType", "()Ljava/lang/Class;");
-    c->fieldGetModifiers = Method(env, c->fieldClass, "getModifiers", "()I");
-    c->integerValueOf = StaticMethod(env, c->integerClass, "valueOf", "(I)Ljava/lang/Integer;");
-    c->booleanValueOf = StaticMethod(env, c->booleanClass, "valueOf", "(Z)Ljava/lang/Boolean;");
-    c->longValueOf = StaticMethod(env, c->longClass, "valueOf", "(J)Ljava/lang/Long;");
-    c->floatValueOf = StaticMethod(env, c->floatClass, "valueOf", "(F)Ljava/lang/Float;");
-    c->doubleValueOf = StaticMethod(env, c->doubleClass, "valueOf", "(D)Ljava/lang/Double;");
-    c->numberIntValue = Method(env, c->numberClass, "intValue", "()I");
-    c->numberLongValue = Method(env, c->numberClass, "longValue", "()J");
-    c->numberFloatValue = Method(env, c->numberClass, "floatValue", "()F");
-    c->numberDoubleValue = Method(env, c->numberClass, "doubleValue", "()D");
-    c->booleanBooleanValue = Method(env, c->booleanClass, "booleanValue", "()Z");
-    c->describeThrowable = StaticMethod(env, c->throwablesClass, "describe",
-                                        "(Ljava/lang/Throwable;)[Ljava/lang/String;");
-    c->createProxy =
-        StaticMethod(env, c->handlerClass, "create", "(Ljava/lang/Class;J)Ljava/lang/Object;");
-    c->createRunnable =
-        StaticMethod(env, c->nativeRunnableClass, "create", "(J)Ljava/lang/Runnable;");
-    c->identityHashCode =
-        StaticMethod(env, c->systemClass, "identityHashCode", "(Ljava/lang/Object;)I");
-    c->integerValue = Field(env, c->integerClass, "value", "I");
-    c->booleanValue = Field(env, c->booleanClass, "value", "Z");
-    c->longValue = Field(env, c->longClass, "value", "J");
-    c->floatValue = Field(env, c->floatClass, "value", "F");
-    c->doubleValue = Field(env, c->doubleClass, "value", "D");
-    c->nativeExceptionInit =
-        Method(env, c->nativeExceptionClass, "<init>", "(Ljava/lang/String;)V");
-    return c;
-}
+
+    const detail::JniCache& Get() const {
+        return *c_;
+    }
+    const detail::JniCache* Finish() {
+        return c_.release();
+    }
+
+  private:
+    // java.lang.ClassLoader comes from the boot loader; every other class through the
+    // application loader, as the bridge finds classes later.
+    jclass Load(const char* dottedName) {
+        if (c_->loadClass == nullptr) {
+            detail::LocalRef<jclass> cls(env_, env_->FindClass("java/lang/ClassLoader"));
+            detail::ThrowIfPending(env_);
+            c_->loadClass =
+                env_->GetMethodID(cls.get(), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+            detail::ThrowIfPending(env_);
+            return Global(cls.get());
+        }
+        detail::LocalRef<jstring> name(env_, env_->NewStringUTF(dottedName));
+        detail::ThrowIfPending(env_);
+        detail::LocalRef<jclass> cls(env_, static_cast<jclass>(env_->CallObjectMethod(
+                                               c_->appLoader, c_->loadClass, name.get())));
+        detail::ThrowIfPending(env_);
+        return Global(cls.get());
+    }
+
+    jclass Global(jclass local) {
+        jclass global = detail::NewGlobalAs(env_, local);
+        if (global == nullptr) detail::ThrowIfPending(env_);
+        return global;
+    }
+
+    jmethodID Method(jclass cls, const char* name, const char* signature, bool isStatic) {
+        jmethodID id = isStatic ? env_->GetStaticMethodID(cls, name, signature)
+                                : env_->GetMethodID(cls, name, signature);
+        detail::ThrowIfPending(env_);
+        return id;
+    }
+
+    void LoadClasses() {
+#define STORE_LOAD_CLASS(field, name) c_->field = Load(name);
+        STORE_BRIDGE_CLASSES(STORE_LOAD_CLASS)
+#undef STORE_LOAD_CLASS
+    }
+
+    void LoadMethods() {
+#define STORE_LOAD_METHOD(field, cls, name, signature) \
+    c_->field = Method(c_->cls, name, signature, false);
+#define STORE_LOAD_STATIC(field, cls, name, signature) \
+    c_->field = Method(c_->cls, name, signature, true);
+        STORE_BRIDGE_METHODS(STORE_LOAD_METHOD)
+        STORE_BRIDGE_STATIC_METHODS(STORE_LOAD_STATIC)
+#undef STORE_LOAD_METHOD
+#undef STORE_LOAD_STATIC
+    }
+
+    // Android blocks what is not public on platform classes: with the check on, binding fails
+    // here, on the desktop, rather than on a phone.
+    void CheckPublic() {
+        if (!PublicApiCheck()) return;
+        const detail::JniCache& c = *c_;
+#define STORE_CHECK_CLASS(field, name) detail::RequirePublicClass(env_, c, c.field, name);
+        STORE_BRIDGE_CLASSES(STORE_CHECK_CLASS)
+#undef STORE_CHECK_CLASS
+#define STORE_CHECK_METHOD(field, cls, name, signature) \
+    detail::RequirePublicMethod(env_, c, c.cls, c.field, false, Describe(c.cls, name, signature));
+#define STORE_CHECK_STATIC(field, cls, name, signature) \
+    detail::RequirePublicMethod(env_, c, c.cls, c.field, true, Describe(c.cls, name, signature));
+        STORE_BRIDGE_METHODS(STORE_CHECK_METHOD)
+        STORE_BRIDGE_STATIC_METHODS(STORE_CHECK_STATIC)
+#undef STORE_CHECK_METHOD
+#undef STORE_CHECK_STATIC
+    }
+
+    std::string Describe(jclass cls, const char* name, const char* signature) {
+        return detail::ClassNameOf(env_, *c_, cls) + "." + name + signature;
+    }
+
+    JNIEnv* env_;
+    std::unique_ptr<detail::JniCache> c_;
+};
 
 // Classes by dotted name, loaded once through the application class loader.
 struct ClassTable {
@@ -226,14 +273,7 @@ ClassTable& Classes() {
 }  // namespace
 
 void Initialize(JavaVM* vm, jobject applicationClassLoader) {
-    if (vm == nullptr) throw JavaError("no Java VM to bind");
-    static std::once_flag exitHook;
-    std::call_once(exitHook, [] { std::atexit(MarkExiting); });
-    JNIEnv* env = EnvOf(vm);
-    const detail::JniCache* cache = BuildCache(env, applicationClassLoader);
-    detail::RegisterBridgeNatives(env, *cache);
-    boundCache.store(cache);
-    boundVm.store(vm);
+    detail::Bind(vm, applicationClassLoader, detail::kLoaderRequired);
 }
 
 void Shutdown() {
@@ -255,6 +295,43 @@ JNIEnv* Env() {
 }
 
 namespace detail {
+
+void Bind(JavaVM* vm, jobject applicationClassLoader, bool loaderRequired) {
+    if (vm == nullptr) throw JavaError("no Java VM to bind");
+    if (applicationClassLoader == nullptr && loaderRequired) {
+        throw JavaError(
+            "cannot bind the Java bridge without the application's class loader: on Android the "
+            "system class loader does not see the app's classes. Call store::java::OnLoad from "
+            "JNI_OnLoad, or pass the class loader of one of the app's classes");
+    }
+    static std::once_flag exitHook;
+    std::call_once(exitHook, [] { std::atexit(MarkExiting); });
+    JNIEnv* env = EnvOf(vm);
+    jobject systemLoader = nullptr;
+    if (applicationClassLoader == nullptr) {
+        try {
+            systemLoader = SystemLoader(env);
+        } catch (const JavaError& error) {
+            throw JavaError(BindFailure(env, error, nullptr));
+        }
+    }
+    const LocalRef<jobject> heldSystemLoader(env, systemLoader);
+    const jobject loader = systemLoader != nullptr ? systemLoader : applicationClassLoader;
+    const JniCache* cache = nullptr;
+    try {
+        CacheBuilder builder(env);
+        builder.Build(loader);
+        RegisterBridgeNatives(env, builder.Get());
+        cache = builder.Finish();
+    } catch (const JavaError& error) {
+        throw JavaError(BindFailure(env, error, loader));
+    }
+    boundCache.store(cache);
+    boundVm.store(vm);
+    // Names now mean the classes of this binding's loader.
+    std::unique_lock lock(Classes().mutex);
+    Classes().classes.clear();
+}
 
 const JniCache& Cache() {
     const JniCache* cache = boundCache.load(std::memory_order_acquire);
@@ -278,24 +355,6 @@ JNIEnv* EnvForRelease() noexcept {
     } catch (...) {
         return nullptr;
     }
-}
-
-void ReleaseGlobal(jobject ref) noexcept {
-    if (ref == nullptr) return;
-    if (JNIEnv* env = EnvForRelease()) env->DeleteGlobalRef(ref);
-}
-
-void ReleaseWeak(jweak ref) noexcept {
-    if (ref == nullptr) return;
-    if (JNIEnv* env = EnvForRelease()) env->DeleteWeakGlobalRef(ref);
-}
-
-jobject LocalFromWeak(JNIEnv* env, jweak& weak) {
-    if (weak == nullptr) return nullptr;
-    if (jobject alive = env->NewLocalRef(weak)) return alive;
-    env->DeleteWeakGlobalRef(weak);
-    weak = nullptr;
-    return nullptr;
 }
 
 const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName) {

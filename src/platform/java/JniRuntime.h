@@ -7,72 +7,36 @@
 
 #include <string_view>
 
+#include "platform/java/BridgeIds.h"
+#include "platform/java/GlobalRefs.h"
+
 namespace store::java::detail {
 
+// The bound JVM's application class loader and the bridge's own classes (global references)
+// and method ids, as BridgeIds.h lists them.
 struct JniCache {
     jobject appLoader = nullptr;
-    jclass classLoader = nullptr;
-    jclass classClass = nullptr;
-    jclass objectClass = nullptr;
-    jclass stringClass = nullptr;
-    jclass integerClass = nullptr;
-    jclass booleanClass = nullptr;
-    jclass longClass = nullptr;
-    jclass floatClass = nullptr;
-    jclass doubleClass = nullptr;
-    jclass shortClass = nullptr;
-    jclass byteClass = nullptr;
-    jclass noSuchFieldErrorClass = nullptr;
-    jclass noSuchFieldExceptionClass = nullptr;
-    jclass numberClass = nullptr;
-    jclass intArrayClass = nullptr;
-    jclass runnableClass = nullptr;
-    jclass methodClass = nullptr;
-    jclass fieldClass = nullptr;
-    jclass handlerClass = nullptr;
-    jclass nativeRunnableClass = nullptr;
-    jclass cleanerClass = nullptr;
-    jclass throwablesClass = nullptr;
-    jclass nativeExceptionClass = nullptr;
-    jclass systemClass = nullptr;
-
-    jmethodID loadClass = nullptr;
-    jmethodID forName = nullptr;
-    jmethodID classGetName = nullptr;
-    jmethodID classGetMethods = nullptr;
-    jmethodID classGetConstructors = nullptr;
-    jmethodID classGetField = nullptr;
-    jmethodID classIsPrimitive = nullptr;
-    jmethodID methodGetName = nullptr;
-    jmethodID methodGetParameterTypes = nullptr;
-    jmethodID methodGetReturnType = nullptr;
-    jmethodID methodGetModifiers = nullptr;
-    jmethodID methodIsBridge = nullptr;
-    jmethodID constructorGetParameterTypes = nullptr;
-    jmethodID fieldGetType = nullptr;
-    jmethodID fieldGetModifiers = nullptr;
-    jmethodID integerValueOf = nullptr;
-    jmethodID booleanValueOf = nullptr;
-    jmethodID longValueOf = nullptr;
-    jmethodID floatValueOf = nullptr;
-    jmethodID doubleValueOf = nullptr;
-    jmethodID numberIntValue = nullptr;
-    jmethodID numberLongValue = nullptr;
-    jmethodID numberFloatValue = nullptr;
-    jmethodID numberDoubleValue = nullptr;
-    jmethodID booleanBooleanValue = nullptr;
-    jmethodID describeThrowable = nullptr;
-    jmethodID createProxy = nullptr;
-    jmethodID createRunnable = nullptr;
-    jmethodID identityHashCode = nullptr;
-    // The value fields of the boxes, read directly: no call into Java to unbox.
-    jfieldID integerValue = nullptr;
-    jfieldID booleanValue = nullptr;
-    jfieldID longValue = nullptr;
-    jfieldID floatValue = nullptr;
-    jfieldID doubleValue = nullptr;
-    jmethodID nativeExceptionInit = nullptr;
+#define STORE_DECLARE_CLASS(field, name) jclass field = nullptr;
+#define STORE_DECLARE_METHOD(field, cls, name, signature) jmethodID field = nullptr;
+    STORE_BRIDGE_CLASSES(STORE_DECLARE_CLASS)
+    STORE_BRIDGE_METHODS(STORE_DECLARE_METHOD)
+    STORE_BRIDGE_STATIC_METHODS(STORE_DECLARE_METHOD)
+#undef STORE_DECLARE_CLASS
+#undef STORE_DECLARE_METHOD
 };
+
+// Binding without an application class loader falls back to the system loader, except on
+// Android, where that loader does not see the app's classes.
+#ifdef __ANDROID__
+inline constexpr bool kLoaderRequired = true;
+#else
+inline constexpr bool kLoaderRequired = false;
+#endif
+
+// What Initialize does, with the loader rule as a parameter (tests check Android's rule on the
+// desktop). A failure is a JavaError naming the Java exception's class and message, the class
+// loader and the class path; the binding in place before, if any, stays.
+void Bind(JavaVM* vm, jobject applicationClassLoader, bool loaderRequired);
 
 // The cache of the bound JVM; throws JavaError when none is bound.
 const JniCache& Cache();
@@ -87,13 +51,6 @@ bool Exiting() noexcept;
 // The environment of this thread for releasing a reference, attaching when needed; null when
 // that is not possible. Never throws.
 JNIEnv* EnvForRelease() noexcept;
-
-// Deletes a global or weak global reference if the JVM still allows it.
-void ReleaseGlobal(jobject ref) noexcept;
-void ReleaseWeak(jweak ref) noexcept;
-// A new local reference to what `weak` names; null once that has been collected, in which case
-// `weak` is deleted and cleared.
-jobject LocalFromWeak(JNIEnv* env, jweak& weak);
 
 struct ClassInfo;
 

@@ -101,8 +101,11 @@ std::string FromJavaString(JNIEnv* env, jstring text) {
 }
 
 std::string ClassNameOf(JNIEnv* env, jclass cls) {
-    LocalRef<jstring> name(env,
-                           static_cast<jstring>(env->CallObjectMethod(cls, Cache().classGetName)));
+    return ClassNameOf(env, Cache(), cls);
+}
+
+std::string ClassNameOf(JNIEnv* env, const JniCache& c, jclass cls) {
+    LocalRef<jstring> name(env, static_cast<jstring>(env->CallObjectMethod(cls, c.classGetName)));
     ThrowIfPending(env);
     return FromJavaString(env, name.get());
 }

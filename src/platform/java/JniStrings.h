@@ -12,7 +12,10 @@ namespace store::java::detail {
 jstring ToJavaString(JNIEnv* env, std::string_view utf8);
 std::string FromJavaString(JNIEnv* env, jstring text);
 
-// Class.getName of a class.
+struct JniCache;
+
+// Class.getName of a class; the second form for code that runs while the bridge binds.
 std::string ClassNameOf(JNIEnv* env, jclass cls);
+std::string ClassNameOf(JNIEnv* env, const JniCache& c, jclass cls);
 
 }  // namespace store::java::detail

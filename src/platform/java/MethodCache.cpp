@@ -28,13 +28,15 @@ struct Key {
     KeyView View() const { return {cls, type, result, name, kinds}; }
 };
 
+// The golden-ratio constant of the hash mix, at the width of size_t (32 bits on armv7).
+constexpr std::size_t kGolden =
+    static_cast<std::size_t>(sizeof(std::size_t) >= 8 ? 0x9e3779b97f4a7c15ULL : 0x9e3779b9ULL);
+
 struct KeyHash {
     using is_transparent = void;
     std::size_t operator()(const KeyView& k) const noexcept {
         std::size_t h = std::hash<std::string_view>{}(k.name);
-        const auto mix = [&h](std::size_t v) {
-            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        };
+        const auto mix = [&h](std::size_t v) { h ^= v + kGolden + (h << 6) + (h >> 2); };
         mix(std::hash<std::string_view>{}(k.kinds));
         mix(std::hash<const void*>{}(k.cls));
         mix(static_cast<std::size_t>(k.type) << 8 | static_cast<std::size_t>(k.result));

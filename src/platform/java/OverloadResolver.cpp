@@ -8,6 +8,7 @@
 #include "platform/java/JniRuntime.h"
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
+#include "platform/java/PublicApi.h"
 
 namespace store::java::detail {
 
@@ -292,7 +293,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.types.push_back(paramType);
             candidate.boxed.push_back(fit == 2);
             candidate.needsBoxing = candidate.needsBoxing || fit == 2;
-            candidate.classes.push_back(static_cast<jclass>(env->NewGlobalRef(paramClass)));
+            candidate.classes.push_back(NewGlobalAs(env, paramClass));
             env->DeleteLocalRef(paramClass);
         }
         candidate.signature += ")";
@@ -312,6 +313,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.bridge = env->CallBooleanMethod(member, c.methodIsBridge) == JNI_TRUE;
             ThrowIfPending(env);
         }
+        RequirePublicMember(env, c, member, call);
         candidate.id = env->FromReflectedMethod(member);  // constructors too
         ThrowIfPending(env);
         candidates.push_back(std::move(candidate));

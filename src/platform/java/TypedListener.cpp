@@ -13,6 +13,7 @@
 #include "platform/java/JniStrings.h"
 #include "platform/java/LocalRef.h"
 #include "platform/java/NativeBox.h"
+#include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
@@ -52,23 +53,16 @@ struct TypedBox : NativeBox {
 // exception becomes a Java exception for the caller. Unbound slots do nothing, as the proxy
 // answers void methods it does not bind.
 void RunTyped(JNIEnv* env, jlong handle, jint slot, const jvalue* values) {
-    auto* box = reinterpret_cast<TypedBox*>(handle);
-    TakeOverFrom(box);
-    TakeOverFrom(box->proxy.get());
-    EnterFromJava();
-    const ReturnToJava leave(box);
-    const std::vector<int>& bindings = box->table->bindingOfSlot;
-    if (slot < 0 || static_cast<std::size_t>(slot) >= bindings.size()) return;
-    const int binding = bindings[static_cast<std::size_t>(slot)];
-    if (binding < 0) return;
-    try {
+    auto* box = BoxOf<TypedBox>(handle);
+    NativeEntry<void>(env, box, [&] {
+        TakeOverFrom(box->proxy.get());
+        const std::vector<int>& bindings = box->table->bindingOfSlot;
+        if (slot < 0 || static_cast<std::size_t>(slot) >= bindings.size()) return;
+        const int binding = bindings[static_cast<std::size_t>(slot)];
+        if (binding < 0) return;
         JInterfaceProxy& proxy = *box->proxy;
         proxy.Bindings()[static_cast<std::size_t>(binding)].typed(proxy, env, values);
-    } catch (const std::exception& error) {
-        ThrowToJava(env, error);
-    } catch (...) {
-        ThrowToJava(env, "unknown C++ exception");
-    }
+    });
 }
 
 // The natives of the generated classes, one per shape of widened arguments: J for long,
@@ -322,20 +316,19 @@ std::shared_ptr<const TypedTable> MatchSlots(const TypedClass& typed,
 
 }  // namespace
 
-jobject NewTypedObject(JNIEnv* env, const std::shared_ptr<JInterfaceProxy>& proxy,
-                       std::shared_ptr<const TypedTable>& table) {
-    if (!table) {
-        const TypedClass* typed = FindTyped(env, proxy->InterfaceName());
-        if (typed == nullptr) return nullptr;
-        table = MatchSlots(*typed, *proxy);
-    }
-    auto box = std::make_unique<TypedBox>(proxy, table);
-    HandOverFrom(box.get());
-    jobject object = env->CallStaticObjectMethod(table->typed->cls->cls, table->typed->create,
-                                                 reinterpret_cast<jlong>(box.get()));
-    ThrowIfPending(env);
-    box.release();  // owned by the Java object now; its cleaner deletes it
-    return object;
+std::shared_ptr<const TypedTable> TypedTableFor(JNIEnv* env, const JInterfaceProxy& proxy) {
+    const TypedClass* typed = FindTyped(env, proxy.InterfaceName());
+    if (typed == nullptr) return nullptr;
+    return MatchSlots(*typed, proxy);
+}
+
+std::unique_ptr<NativeBox> NewTypedBox(std::shared_ptr<JInterfaceProxy> proxy,
+                                       std::shared_ptr<const TypedTable> table) {
+    return std::make_unique<TypedBox>(std::move(proxy), std::move(table));
+}
+
+jobject NewTypedObject(JNIEnv* env, const TypedTable& table, jlong handle) {
+    return env->CallStaticObjectMethod(table.typed->cls->cls, table.typed->create, handle);
 }
 
 }  // namespace store::java::detail

@@ -75,12 +75,17 @@ TypedInvoke TypedInvoker(void (Self::*method)(P...) const) {
 
 // The generated class's slots matched to a proxy's bindings, shared by its Java objects.
 struct TypedTable;
+struct NativeBox;
 
-// A new Java object for `proxy` made through the generated class of its interface, or null
-// when the app has none for it. `table` caches the proxy's slot table between calls. Throws
-// JavaError when a binding names a method the interface lacks.
-jobject NewTypedObject(JNIEnv* env, const std::shared_ptr<JInterfaceProxy>& proxy,
-                       std::shared_ptr<const TypedTable>& table);
+// The slot table of `proxy` for the generated class of its interface, or null when the app
+// has none. Throws JavaError when a binding names a method the interface lacks.
+std::shared_ptr<const TypedTable> TypedTableFor(JNIEnv* env, const JInterfaceProxy& proxy);
+
+// The box a Java object of the generated class holds, and that object made for its handle (a
+// local reference; null with a Java exception pending on failure).
+std::unique_ptr<NativeBox> NewTypedBox(std::shared_ptr<JInterfaceProxy> proxy,
+                                       std::shared_ptr<const TypedTable> table);
+jobject NewTypedObject(JNIEnv* env, const TypedTable& table, jlong handle);
 
 }  // namespace java::detail
 }  // namespace store

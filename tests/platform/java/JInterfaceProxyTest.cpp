@@ -25,6 +25,7 @@ class RecordingListener : public JInterfaceProxy {
         Bind("onFlag", &RecordingListener::OnFlag);
         Bind("onObject", &RecordingListener::OnObject);
         Bind("onLong", &RecordingListener::OnLong);
+        Bind("onWide", &RecordingListener::OnWide);
     }
 
     void OnEvent(std::int32_t code, Text text) {
@@ -36,6 +37,16 @@ class RecordingListener : public JInterfaceProxy {
     void OnFlag(bool flag) { lastFlag = flag; }
     void OnObject(JObjectRef value) { lastObject = std::move(value); }
     void OnLong(std::int64_t value) { lastLong = value; }
+    void OnWide(std::int32_t a, Text b, std::int64_t c, float d, double e, bool f, JObjectRef g,
+                std::int32_t h, std::int32_t i, std::int32_t j, std::int32_t k, std::int32_t l,
+                std::int32_t m, std::int32_t n, Text o, std::int64_t p) {
+        wide = std::to_string(a) + "," + b.value_or("null") + "," + std::to_string(c) + "," +
+               std::to_string(d) + "," + std::to_string(e > 9.9e299 && e < 1.1e300) + "," +
+               std::to_string(f) + "," + g.ClassName() + "," + std::to_string(h) + "," +
+               std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k) + "," +
+               std::to_string(l) + "," + std::to_string(m) + "," + std::to_string(n) + "," +
+               o.value_or("null") + "," + std::to_string(p);
+    }
 
     std::mutex mutex;
     std::vector<std::pair<std::int32_t, Text>> events;
@@ -43,6 +54,7 @@ class RecordingListener : public JInterfaceProxy {
     bool lastFlag = false;
     std::int64_t lastLong = 0;
     JObjectRef lastObject;
+    std::string wide;
 };
 
 class JInterfaceProxyTest : public JvmTest {
@@ -74,6 +86,11 @@ TEST_F(JInterfaceProxyTest, DispatchesJavaCallsWithConvertedArguments) {
     EXPECT_TRUE(listener->lastObject.IsSameObject(list));
     events_.CallStatic("sendObject", {listener, JObjectRef()});
     EXPECT_TRUE(listener->lastObject.IsNone());
+    // Every kind at every position, up to the sixteenth.
+    events_.CallStatic("sendWide", {listener, list});
+    EXPECT_EQ(listener->wide,
+              "-7,b,-1099511627776,-0.500000,1,1,java.util.ArrayList,8,9,10,11,12,13,-2147483648,"
+              "null,9223372036854775807");
 }
 
 TEST_F(JInterfaceProxyTest, AnswersObjectMethodsAndDefaultsForUnboundMethods) {
@@ -140,6 +157,65 @@ TEST_F(JInterfaceProxyTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
         EXPECT_EQ(error.JavaClass(), "com.storelayer.bridge.NativeException");
         EXPECT_EQ(error.JavaMessage(), "negative code 负 -4");
     }
+}
+
+struct MisuseCase {
+    const char* name;
+    const char* message;  // the IllegalArgumentException's message
+};
+
+TEST_F(JInterfaceProxyTest, ACallThatDoesNotFitItsMethodIsThrownBackToTheJavaCaller) {
+    // Each misuse once crashed the JVM or read a wrong value: an array element read past the
+    // end with its exception pending, a box read as another (a Long for an int aborts under
+    // -Xcheck:jni; a String read as an Integer gives its hash), a non-String read as text.
+    const MisuseCase cases[] = {
+        {"too few",
+         "onEvent(int, text) of com.storelayer.test.Listener called with 1 argument, "
+         "not 2"},
+        {"no array",
+         "onEvent(int, text) of com.storelayer.test.Listener called with 0 "
+         "arguments, not 2"},
+        {"too many",
+         "onEvent(int, text) of com.storelayer.test.Listener called with 3 "
+         "arguments, not 2"},
+        {"Long for int",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 0 is a "
+         "java.lang.Long, not an int"},
+        {"String for int",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 0 is a "
+         "java.lang.String, not an int"},
+        {"null for int",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 0 is "
+         "null, not an int"},
+        {"Integer for String",
+         "onEvent(int, text) of com.storelayer.test.Listener: argument 1 "
+         "is a java.lang.Integer, not a java.lang.String"},
+        {"Integer for boolean",
+         "onFlag(boolean) of com.storelayer.test.Listener: argument 0 is "
+         "a java.lang.Integer, not a boolean"},
+        {"Integer for long",
+         "onLong(long) of com.storelayer.test.Listener: argument 0 is a "
+         "java.lang.Integer, not a long"},
+        {"foreign method",
+         "java.lang.Runnable.run is not a method of "
+         "com.storelayer.test.Listener"},
+    };
+    const JClassRef misuse("com.storelayer.test.Misuse");
+    auto listener = std::make_shared<RecordingListener>();
+    const JObjectRef object = listener->JavaObject();
+    for (const auto& c : cases) {
+        const JObjectRef thrown = misuse.CallStatic<JObjectRef>("run", {object, c.name});
+        ASSERT_FALSE(thrown.IsNone()) << c.name << " was accepted";
+        EXPECT_EQ(thrown.ClassName(), "java.lang.IllegalArgumentException") << c.name;
+        EXPECT_EQ(thrown.Call<Text>("getMessage"), c.message) << c.name;
+    }
+    EXPECT_TRUE(listener->events.empty());
+    EXPECT_FALSE(listener->lastFlag);
+    EXPECT_EQ(listener->lastLong, 0);
+    // The same path with arguments that fit reaches the native method.
+    EXPECT_TRUE(misuse.CallStatic<JObjectRef>("run", {object, "fits"}).IsNone());
+    ASSERT_EQ(listener->events.size(), 1u);
+    EXPECT_EQ(listener->events[0], std::make_pair(std::int32_t{7}, Text("seven")));
 }
 
 TEST_F(JInterfaceProxyTest, FreesTheNativeProxyAfterJavaCollectsItsObject) {

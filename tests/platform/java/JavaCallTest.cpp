@@ -244,8 +244,15 @@ TEST_F(JavaCallTest, AFailingClassInitializerIsReportedAsSuchNotAsAMissingField)
             ADD_FAILURE() << what << ": " << error.what();
         }
     };
-    const JClassRef forInt("com.storelayer.test.BrokenStatics$ForInt");
-    const JClassRef forObject("com.storelayer.test.BrokenStatics$ForObject");
+    // A class initializer fails once per class; later uses see NoClassDefFoundError. Fresh
+    // copies of the classes (a class loader of their own) keep this true for every run of the
+    // test in one process.
+    const JClassRef isolated("com.storelayer.test.Isolated");
+    const JClassRef forInt = JClassRef::FromClassObject(
+        isolated.CallStatic<JObjectRef>("copyOf", {"com.storelayer.test.BrokenStatics$ForInt"}));
+    const JClassRef forObject = JClassRef::FromClassObject(
+        isolated.CallStatic<JObjectRef>("copyOf", {"com.storelayer.test.BrokenStatics$ForObject"}));
+    ASSERT_EQ(forInt.Name(), "com.storelayer.test.BrokenStatics$ForInt");
     expectInitializerError([&] { return forInt.GetStaticInt("value"); }, "int field");
     expectInitializerError([&] { return forObject.GetStaticObject("text"); }, "object field");
     EXPECT_FALSE(java::Env()->ExceptionCheck());
@@ -258,6 +265,21 @@ TEST_F(JavaCallTest, HandlesAreIndependentCopies) {
     overloads_.Reset();
     EXPECT_EQ(copy.ClassName(), "com.storelayer.test.Overloads");
     EXPECT_FALSE(copy.IsSameObject(overloads_));
+}
+
+TEST_F(JavaCallTest, AClassObjectFromJavaBecomesAClassHandle) {
+    const JObjectRef classObject = overloads_.Call<JObjectRef>("getClass");
+    const JClassRef cls = JClassRef::FromClassObject(classObject);
+    EXPECT_EQ(cls.Name(), "com.storelayer.test.Overloads");
+    EXPECT_EQ(cls.CallStatic<std::int32_t>("twice", {21}), 42);
+    EXPECT_EQ(cls.GetStaticInt("LIMIT"), 512);
+    EXPECT_THROW(JClassRef::FromClassObject(JObjectRef()), JavaError);
+    try {
+        JClassRef::FromClassObject(overloads_);
+        ADD_FAILURE() << "an object that is not a class became a class handle";
+    } catch (const JavaError& error) {
+        EXPECT_STREQ(error.what(), "a com.storelayer.test.Overloads is not a java.lang.Class");
+    }
 }
 
 TEST_F(JavaCallTest, FindsClassesThroughTheApplicationLoaderOnNativeThreads) {

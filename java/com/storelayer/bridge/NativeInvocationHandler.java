@@ -43,9 +43,58 @@ public final class NativeInvocationHandler implements InvocationHandler {
                 return interfaceName + "@" + Integer.toHexString(System.identityHashCode(proxy));
             }
         }
-        Object result = invokeNative(handle, method, args);
+        // The native side learns each argument's box class from `kinds` and the primitive
+        // values from `values`, so it needs no call back into Java to check or unbox them.
+        int count = args == null ? 0 : args.length;
+        long kinds = 0;
+        long[] values = null;
+        for (int i = 0; i < count && i < MAX_KINDS; i++) {
+            Object arg = args[i];
+            long kind;
+            long value = 0;
+            if (arg == null) {
+                kind = KIND_NULL;
+            } else if (arg instanceof Integer) {
+                kind = KIND_INT;
+                value = ((Integer) arg).intValue();
+            } else if (arg instanceof Boolean) {
+                kind = KIND_BOOLEAN;
+                value = ((Boolean) arg).booleanValue() ? 1 : 0;
+            } else if (arg instanceof Long) {
+                kind = KIND_LONG;
+                value = ((Long) arg).longValue();
+            } else if (arg instanceof Float) {
+                kind = KIND_FLOAT;
+                value = Float.floatToRawIntBits(((Float) arg).floatValue());
+            } else if (arg instanceof Double) {
+                kind = KIND_DOUBLE;
+                value = Double.doubleToRawLongBits(((Double) arg).doubleValue());
+            } else if (arg instanceof String) {
+                kind = KIND_STRING;
+            } else {
+                kind = KIND_OTHER;
+            }
+            if (kind >= KIND_INT && kind <= KIND_DOUBLE) {
+                if (values == null) values = new long[Math.min(count, MAX_KINDS)];
+                values[i] = value;
+            }
+            kinds |= kind << (4 * i);
+        }
+        Object result = invokeNative(handle, method, args, count, kinds, values);
         return result != null ? result : Defaults.of(method.getReturnType());
     }
 
-    private native Object invokeNative(long handle, Method method, Object[] args);
+    // Argument kinds, four bits each in `kinds`; the native side reads the same numbers.
+    private static final int MAX_KINDS = 16;
+    private static final long KIND_NULL = 0;
+    private static final long KIND_INT = 1;
+    private static final long KIND_BOOLEAN = 2;
+    private static final long KIND_LONG = 3;
+    private static final long KIND_FLOAT = 4;
+    private static final long KIND_DOUBLE = 5;
+    private static final long KIND_STRING = 6;
+    private static final long KIND_OTHER = 7;
+
+    private native Object invokeNative(
+            long handle, Method method, Object[] args, int count, long kinds, long[] values);
 }

@@ -2,7 +2,7 @@ package com.storelayer.desktop;
 
 import android.app.Activity;
 import android.os.Build;
-import com.unity3d.player.UnityPlayer;
+import com.storelayer.host.HostActivity;
 
 /** Settings of the simulated device that tests change, and their reset between tests. */
 public final class AndroidDevice {
@@ -15,20 +15,20 @@ public final class AndroidDevice {
     /** A new activity of the default package, made the player's current activity. */
     public static Activity startActivity() {
         Activity activity = new Activity();
-        UnityPlayer.currentActivity = activity;
+        HostActivity.currentActivity = activity;
         return activity;
     }
 
     /** Waits until the current activity's UI queue is idle; nothing to wait for without one. */
     public static void waitIdle() throws InterruptedException {
-        Activity current = UnityPlayer.currentActivity;
+        Activity current = HostActivity.currentActivity;
         if (current != null) {
             current.waitIdle();
         }
     }
 
     public static void setCurrentActivity(Activity activity) {
-        UnityPlayer.currentActivity = activity;
+        HostActivity.currentActivity = activity;
     }
 
     /**
@@ -36,8 +36,8 @@ public final class AndroidDevice {
      * level, nothing recorded.
      */
     public static void reset() throws InterruptedException {
-        Activity current = UnityPlayer.currentActivity;
-        UnityPlayer.currentActivity = null;
+        Activity current = HostActivity.currentActivity;
+        HostActivity.currentActivity = null;
         if (current != null) {
             current.finish();
         }

@@ -34,6 +34,8 @@ public final class AndroidRecorder {
     private static final List<ShownToast> toasts = new ArrayList<>();
     private static final List<UiRun> uiRuns = new ArrayList<>();
     private static final List<String> uncaught = new ArrayList<>();
+    // The record order stamp and virtual time of each uncaught failure.
+    private static final List<long[]> uncaughtStamps = new ArrayList<>();
 
     private AndroidRecorder() {}
 
@@ -41,6 +43,7 @@ public final class AndroidRecorder {
         toasts.clear();
         uiRuns.clear();
         uncaught.clear();
+        uncaughtStamps.clear();
     }
 
     public static synchronized void recordToast(String text, int duration, String thread) {
@@ -82,6 +85,17 @@ public final class AndroidRecorder {
 
     public static synchronized void recordUncaught(String thread, Throwable failure) {
         uncaught.add(thread + ": " + failure);
+        uncaughtStamps.add(new long[] {RecordOrder.next(), RecordOrder.virtualMillis()});
+    }
+
+    /** The RecordOrder stamp of an uncaught failure. */
+    public static synchronized long uncaughtOrder(int index) {
+        return uncaughtStamps.get(index)[0];
+    }
+
+    /** The store simulator's virtual time, in milliseconds, when the failure escaped. */
+    public static synchronized long uncaughtMillis(int index) {
+        return uncaughtStamps.get(index)[1];
     }
 
     public static synchronized int uncaughtCount() {

@@ -16,9 +16,10 @@ public final class SdkCall {
     private final List<String> argTypes;
     private final String thread;
     private final long time;
+    private final long order;
 
     SdkCall(String className, String target, String method, List<String> args,
-            List<String> argTypes, String thread, long time) {
+            List<String> argTypes, String thread, long time, long order) {
         this.className = className;
         this.target = target;
         this.method = method;
@@ -26,11 +27,12 @@ public final class SdkCall {
         this.argTypes = Collections.unmodifiableList(argTypes);
         this.thread = thread;
         this.time = time;
+        this.order = order;
     }
 
-    /** The same record, as it happened on `onThread` at `atTime`. */
-    SdkCall on(String onThread, long atTime) {
-        return new SdkCall(className, target, method, args, argTypes, onThread, atTime);
+    /** The same record, as it happened on `onThread` at `atTime`, stamped `atOrder`. */
+    SdkCall on(String onThread, long atTime, long atOrder) {
+        return new SdkCall(className, target, method, args, argTypes, onThread, atTime, atOrder);
     }
 
     public String getClassName() {
@@ -64,6 +66,11 @@ public final class SdkCall {
 
     public long getTime() {
         return time;
+    }
+
+    /** Its com.storelayer.desktop.RecordOrder stamp. */
+    public long getOrder() {
+        return order;
     }
 
     @Override

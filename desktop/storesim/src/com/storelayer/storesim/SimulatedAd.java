@@ -42,19 +42,39 @@ public final class SimulatedAd {
      * ever delivered. The bridge records its own LoadAD call first, with its parameter types.
      */
     public <L> void load(Activity activity, Class<L> listenerType, L listener) {
+        AdDriver driver = StoreSimulator.adDriver();
+        if (driver != null) {
+            driver.load(this, kind, activity, listener);
+            return;
+        }
         load(activity, listener == null ? null : new AdListenerAdapter(listenerType, listener));
     }
 
     /** ShowAD of the bridge: recorded, then shown. */
     public void show() {
         record("ShowAD", NO_TYPES);
+        AdDriver driver = StoreSimulator.adDriver();
+        if (driver != null) {
+            driver.show(this);
+            return;
+        }
         showReady();
     }
 
     /** DestroyAD of the bridge: recorded, then destroyed. */
     public void destroy() {
         record("DestroyAD", NO_TYPES);
+        AdDriver driver = StoreSimulator.adDriver();
+        if (driver != null) {
+            driver.destroy(this);
+            return;
+        }
         destroyAll();
+    }
+
+    /** The bridge object's name in the records, e.g. "BannerADShowBridge#1". */
+    public String id() {
+        return id;
     }
 
     private void load(Activity activity, AdListenerAdapter listener) {

@@ -1,7 +1,8 @@
 package com.storelayer.storesim;
 
 import android.app.Activity;
-import com.unity3d.player.UnityPlayer;
+import com.storelayer.desktop.RecordOrder;
+import com.storelayer.host.HostActivity;
 import java.util.ArrayList;
 import java.util.EnumMap;
 import java.util.HashMap;
@@ -68,6 +69,7 @@ public final class StoreSimulator {
     private static final Map<String, String> failNext = new HashMap<>();
     private static long now;
     private static long sequence;
+    private static volatile AdDriver adDriver;
 
     private StoreSimulator() {}
 
@@ -89,7 +91,21 @@ public final class StoreSimulator {
             instanceCounts.clear();
             failNext.clear();
             now = 0;
+            RecordOrder.reset();
         }
+        adDriver = null;
+    }
+
+    /**
+     * Hands every later ad load, show and destroy to `driver` instead of the scripted answers
+     * (see AdDriver); null gives them back to the simulator. Reset clears it.
+     */
+    public static void driveAdsWith(AdDriver driver) {
+        adDriver = driver;
+    }
+
+    static AdDriver adDriver() {
+        return adDriver;
     }
 
     public static void answerLogin(String userName, String uid, String authToken, long latencyMs) {
@@ -184,19 +200,24 @@ public final class StoreSimulator {
             throw new IllegalStateException("advanceTo called on the SDK thread");
         }
         awaitUiIdle();
+        RecordOrder.boundary();
         while (true) {
             Due next;
             synchronized (LOCK) {
                 next = due.peek();
                 if (next == null || next.deadline > virtualMillis) {
                     now = Math.max(now, virtualMillis);
+                    RecordOrder.setVirtualMillis(now);
                     return;
                 }
                 due.poll();
                 now = Math.max(now, next.deadline);
+                RecordOrder.setVirtualMillis(now);
             }
             deliver(next);
             awaitUiIdle();
+            // Only this thread runs now: what the caller does next is ordered after it all.
+            RecordOrder.boundary();
         }
     }
 
@@ -338,7 +359,8 @@ public final class StoreSimulator {
             String method, Class<?>[] types, Object[] args, Runnable action) {
         synchronized (LOCK) {
             due.add(new Due(now + latencyMillis, sequence++, owner,
-                    makeRecord(listener.getName(), target, method, types, args, "", 0), action));
+                    makeRecord(listener.getName(), target, method, types, args, "", 0, 0),
+                    action));
         }
     }
 
@@ -375,7 +397,8 @@ public final class StoreSimulator {
     private static void deliver(Due event) {
         Future<?> done = SDK_THREAD.submit(() -> {
             synchronized (LOCK) {
-                deliveries.add(event.template.on(Thread.currentThread().getName(), now));
+                deliveries.add(event.template.on(
+                        Thread.currentThread().getName(), now, RecordOrder.next()));
             }
             event.action.run();
         });
@@ -396,7 +419,7 @@ public final class StoreSimulator {
         synchronized (LOCK) {
             seen = new ArrayList<>(activities.keySet());
         }
-        Activity current = UnityPlayer.currentActivity;
+        Activity current = HostActivity.currentActivity;
         if (current != null && !seen.contains(current)) seen.add(current);
         try {
             for (Activity activity : seen) activity.waitIdle();
@@ -410,12 +433,13 @@ public final class StoreSimulator {
             Class<?>[] types, Object[] args) {
         String thread = Thread.currentThread().getName();
         synchronized (LOCK) {
-            return makeRecord(className, target, method, types, args, thread, now);
+            return makeRecord(className, target, method, types, args, thread, now,
+                    RecordOrder.next());
         }
     }
 
     private static SdkCall makeRecord(String className, String target, String method,
-            Class<?>[] types, Object[] args, String thread, long time) {
+            Class<?>[] types, Object[] args, String thread, long time, long order) {
         if (types.length != args.length) {
             throw new IllegalArgumentException(method + ": types and arguments differ in number");
         }
@@ -425,6 +449,6 @@ public final class StoreSimulator {
             values.add(Values.render(args[i]));
             typeNames.add(Values.typeName(types[i]));
         }
-        return new SdkCall(className, target, method, values, typeNames, thread, time);
+        return new SdkCall(className, target, method, values, typeNames, thread, time, order);
     }
 }

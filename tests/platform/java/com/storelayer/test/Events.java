@@ -65,6 +65,11 @@ public final class Events {
         listener.onLong(value);
     }
 
+    public static void sendWide(Listener listener, Object g) {
+        listener.onWide(-7, "b", -(1L << 40), -0.5f, 1e300, true, g, 8, 9, 10, 11, 12, 13,
+                Integer.MIN_VALUE, null, Long.MAX_VALUE);
+    }
+
     /** Runs the runnable the given number of times. */
     public static void runTimes(Runnable action, int times) {
         for (int i = 0; i < times; i++) action.run();

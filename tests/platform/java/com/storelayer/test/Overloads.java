@@ -72,6 +72,9 @@ public class Overloads {
     public static final String GREETING = "hello";
     public static String missing = null;
     public String label = "label";
+    // Not public: the bridge may read these (Android restricts only platform classes).
+    private String hidden = "hidden";
+    static int hiddenCount = 3;
     public String empty = null;
 
     public final int base;

@@ -1,0 +1,45 @@
+# cmake --install: the static library, its public headers under include/storelayer/, the
+# bridge jar with its keep rules under share/storelayer/, and the package files that make
+# find_package(StorePlatformLayer) give storelayer::storelayer.
+include(CMakePackageConfigHelpers)
+
+set(STORE_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/StorePlatformLayer)
+set(STORE_INSTALL_JAVADIR ${CMAKE_INSTALL_DATADIR}/storelayer)
+
+install(TARGETS storelayer EXPORT StorePlatformLayerTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# Public headers: every header of src/ except the bridge's inside, and the generated ones.
+get_target_property(_store_internal storelayer STORE_INTERNAL_HEADERS)
+file(GLOB_RECURSE _store_headers RELATIVE ${PROJECT_SOURCE_DIR}/src CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.inl)
+if(_store_internal)
+    list(REMOVE_ITEM _store_headers ${_store_internal})
+endif()
+foreach(_store_header IN LISTS _store_headers)
+    cmake_path(GET _store_header PARENT_PATH _store_header_dir)
+    install(FILES ${PROJECT_SOURCE_DIR}/src/${_store_header}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storelayer/${_store_header_dir})
+endforeach()
+install(DIRECTORY ${STORE_GENERATED_DIR}/storelayer/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storelayer)
+
+# The Java half and its keep rules, shipped in the app.
+get_target_property(_store_jar storelayer_bridge_jar JAR_FILE)
+get_target_property(_store_rules storelayer_bridge_jar STORE_KEEP_RULES)
+install(FILES ${_store_jar} ${_store_rules} DESTINATION ${STORE_INSTALL_JAVADIR})
+cmake_path(GET _store_jar FILENAME _store_jar_name)
+cmake_path(GET _store_rules FILENAME _store_rules_name)
+set(STORE_INSTALLED_JAR ${STORE_INSTALL_JAVADIR}/${_store_jar_name})
+set(STORE_INSTALLED_RULES ${STORE_INSTALL_JAVADIR}/${_store_rules_name})
+
+install(EXPORT StorePlatformLayerTargets NAMESPACE storelayer::
+        DESTINATION ${STORE_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/StorePlatformLayerConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/StorePlatformLayerConfig.cmake
+    INSTALL_DESTINATION ${STORE_INSTALL_CMAKEDIR}
+    PATH_VARS STORE_INSTALLED_JAR STORE_INSTALLED_RULES)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/StorePlatformLayerConfigVersion.cmake
+    COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/StorePlatformLayerConfig.cmake
+              ${PROJECT_BINARY_DIR}/StorePlatformLayerConfigVersion.cmake
+        DESTINATION ${STORE_INSTALL_CMAKEDIR})

@@ -1,0 +1,168 @@
+#include "desktop/game/GameDriver.h"
+
+#include <functional>
+#include <utility>
+
+#include "desktop/game/GameComponents.h"
+#include "desktop/runtime/Runtime.h"
+
+namespace store::desktop {
+namespace {
+
+// Depth first: the first node under `node` with a navigation button towards `target`.
+Node* FindNavigation(Node& node, int target) {
+    if (node.IsActive()) {
+        for (const auto& attached : node.Components()) {
+            auto* button = dynamic_cast<NavigationButton*>(attached.component.get());
+            if (button != nullptr && button->target == target) return &node;
+        }
+    }
+    for (const auto& child : node.Children()) {
+        if (Node* found = FindNavigation(*child, target)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameDriver::GameDriver(DesktopStack& stack, GameOptions options, double frameSeconds)
+    : stack_(stack),
+      game_(std::make_unique<SampleGame>(stack, std::move(options))),
+      frameSeconds_(frameSeconds) {}
+
+GameDriver::~GameDriver() = default;
+
+std::string GameDriver::ScreenText() const {
+    const GameScreenInfo* info = FindGameScreen(game_->CurrentScreen());
+    return info ? std::string(info->name) : "screen " + std::to_string(game_->CurrentScreen());
+}
+
+Node& GameDriver::Control(std::string_view action, std::string_view path) const {
+    Node* node = stack_.Runtime().FindNode(path);
+    if (node == nullptr || !node->IsActive()) {
+        throw DriverError(std::string(action) + ": \"" + std::string(path) +
+                          "\" is not on screen (the screen is " + ScreenText() + ")");
+    }
+    return *node;
+}
+
+void GameDriver::TapControl(std::string_view action, std::string_view path) {
+    Node& node = Control(action, path);
+    stack_.Runtime().Tap(node, node.Rect() ? node.Rect()->PivotScreenPosition() : Vec2{});
+    Step();
+}
+
+void GameDriver::RunAction(std::string_view /*action*/, std::function<void()> step) {
+    stack_.Host().MainThread().Post(std::move(step));
+    Step();
+}
+
+void GameDriver::Launch() {
+    game_->Launch();
+    Step();
+}
+
+void GameDriver::TapAllow() {
+    TapControl("TapAllow", "Privacy/Consent/Allow");
+}
+void GameDriver::TapNotAllow() {
+    TapControl("TapNotAllow", "Privacy/Consent/NotAllow");
+}
+void GameDriver::TapPolicyLink() {
+    TapControl("TapPolicyLink", "Privacy/Consent/PolicyLink");
+}
+
+void GameDriver::TapConsentLink(int index) {
+    Node& terms = Control("TapConsentLink", "Privacy/Consent/Terms");
+    const RichTextBox* rich = terms.RichOrNull();
+    if (rich == nullptr || index < 0 || static_cast<std::size_t>(index) >= rich->Links().size()) {
+        throw DriverError("TapConsentLink: the consent text has no link " + std::to_string(index));
+    }
+    const ScreenRect& area = rich->Links()[static_cast<std::size_t>(index)].area;
+    stack_.Runtime().Tap(terms, {area.x + area.width / 2, area.y + area.height / 2});
+    Step();
+}
+
+bool GameDriver::ConsentPanelShown() const {
+    const Node* node = stack_.Runtime().FindNode("Privacy/Consent");
+    return node != nullptr && node->IsActive();
+}
+
+bool GameDriver::NoticeShown() const {
+    const Node* node = stack_.Runtime().FindNode("Privacy/Notice");
+    return node != nullptr && node->IsActive();
+}
+
+void GameDriver::TapNavigation(int target) {
+    Node* found = nullptr;
+    for (Node* root : stack_.Runtime().Roots()) {
+        if ((found = FindNavigation(*root, target)) != nullptr) break;
+    }
+    if (found == nullptr) {
+        throw DriverError("TapNavigation: no navigation button to screen " +
+                          std::to_string(target) + " on screen (the screen is " + ScreenText() +
+                          ")");
+    }
+    stack_.Runtime().Tap(*found, {});
+    Step();
+}
+
+void GameDriver::FinishSong(bool newBest, int unlockedSongs) {
+    if (game_->CurrentScreen() != GameScreens::SongList) {
+        throw DriverError("FinishSong: songs are played from the song list (the screen is " +
+                          ScreenText() + ")");
+    }
+    SongResult result;
+    result.newBest = newBest;
+    result.unlockedSongs = unlockedSongs;
+    RunAction("FinishSong", [this, result] { game_->FinishSong(result); });
+    Step();
+}
+
+void GameDriver::CloseUnlockPopup() {
+    TapControl("CloseUnlockPopup", "Result/UnlockPopup/Close");
+}
+void GameDriver::TapBackToMenu() {
+    TapControl("TapBackToMenu", "Result/Buttons/BackToMenu");
+}
+void GameDriver::OpenShop() {
+    TapControl("OpenShop", "Menu/Shop");
+}
+void GameDriver::CloseShop() {
+    TapControl("CloseShop", "Menu/ShopPopup/Close");
+}
+
+void GameDriver::TapWatchVideo() {
+    if (!game_->PopupOpen(GameScreens::ShopPopup)) OpenShop();
+    TapControl("TapWatchVideo", "Menu/ShopPopup/WatchVideo");
+}
+
+void GameDriver::TapPrivacy() {
+    TapControl("TapPrivacy", "Menu/PrivacyButton");
+}
+void GameDriver::CloseMessageBox() {
+    TapControl("CloseMessageBox", "GameOverlay/MessageBox/OK");
+}
+
+void GameDriver::PressBackKey() {
+    stack_.Host().PressBackKey();
+    Step();
+}
+
+void GameDriver::Step() {
+    stack_.Step(frameSeconds_);
+}
+
+void GameDriver::RunFor(double seconds) {
+    stack_.RunFor(seconds, frameSeconds_);
+}
+
+double GameDriver::Now() const {
+    return stack_.Host().Clock().ElapsedSeconds();
+}
+
+bool GameDriver::HasQuit() const {
+    return stack_.Host().QuitRequested();
+}
+
+}  // namespace store::desktop

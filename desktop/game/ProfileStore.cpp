@@ -1,0 +1,53 @@
+#include "desktop/game/ProfileStore.h"
+
+#include "desktop/runtime/ThreadName.h"
+
+namespace store::desktop {
+
+ProfileStore::ProfileStore(int diamonds, const IClock& clock, std::thread::id mainThread)
+    : clock_(clock),
+      startTicks_(clock.UtcNowTicks()),
+      mainThread_(mainThread),
+      diamonds_(diamonds) {}
+
+int ProfileStore::Diamonds() const {
+    std::lock_guard lock(mutex_);
+    return diamonds_;
+}
+
+void ProfileStore::SetDiamonds(int diamonds) {
+    BalanceChange change;
+    change.after = diamonds;
+    change.thread = CurrentThreadName();
+    change.onMainThread = std::this_thread::get_id() == mainThread_;
+    change.seconds = static_cast<double>(clock_.UtcNowTicks() - startTicks_) / 1e7;
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(mutex_);
+        change.before = diamonds_;
+        diamonds_ = diamonds;
+        changes_.push_back(change);
+        for (const auto& [id, listener] : listeners_) listeners.push_back(listener);
+    }
+    // Outside the lock: a listener may read the balance or unsubscribe.
+    for (const auto& listener : listeners) listener(change);
+}
+
+int ProfileStore::Subscribe(Listener listener) {
+    std::lock_guard lock(mutex_);
+    const int id = nextListener_++;
+    listeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void ProfileStore::Unsubscribe(int id) {
+    std::lock_guard lock(mutex_);
+    listeners_.erase(id);
+}
+
+std::vector<BalanceChange> ProfileStore::Changes() const {
+    std::lock_guard lock(mutex_);
+    return changes_;
+}
+
+}  // namespace store::desktop

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace store::desktop::sim {
+
+struct CliOptions {
+    std::vector<std::string> scenarios;  // files; none: the built-in default scenario
+    std::uint64_t seed = 1;
+    std::optional<std::string> jsonFile;
+    std::optional<std::string> htmlFile;
+    bool quiet = false;
+    bool realTime = false;
+    bool interactive = false;
+    int sessions = 0;  // 0: one ordinary run of each scenario
+    int jobs = 0;      // worker processes for --sessions; 0: one per core
+    // A worker of --sessions: its seeds are seed, seed+stride, ... (count of them).
+    std::optional<std::string> workerSeeds;  // "FROM:COUNT:STRIDE"
+};
+
+// Reads the command line. Returns an exit status when the program is done (help printed: 0;
+// a bad command line, explained on `err`: 2), nothing when it should run.
+std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& options,
+                            std::ostream& out, std::ostream& err);
+
+}  // namespace store::desktop::sim

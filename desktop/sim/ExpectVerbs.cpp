@@ -1,0 +1,101 @@
+// `expect ...`: checks of the run so far; a failed one fails the run like a broken invariant.
+
+#include <cmath>
+
+#include "desktop/sim/Runner.h"
+#include "desktop/sim/VerbBinders.h"
+
+namespace store::desktop::sim {
+
+const char* const kExpectHelp =
+    "expect:   expect diamonds N | rewards N | calls METHOD N | events METHOD N\n"
+    "          expect log \"text\" | no-log \"text\" | quit | running | screen NAME\n"
+    "          (N may be a range lo..hi: any count in it passes)\n";
+
+namespace {
+
+using Category = BoundCommand::Category;
+
+std::string Wanted(const Quantity& q) {
+    auto text = [](double v) { return std::to_string(static_cast<long long>(std::llround(v))); };
+    return q.Ranged() ? text(q.lo) + ".." + text(q.hi) : text(q.lo);
+}
+
+bool Within(std::int64_t value, const Quantity& q) {
+    return static_cast<double>(value) >= q.lo && static_cast<double>(value) <= q.hi;
+}
+
+// "method" or "Class.method" against a store record.
+bool Matches(const Record& record, const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return record.sdk.method == name;
+    const auto& cls = record.sdk.className;
+    const auto shortClass = cls.substr(cls.rfind('.') + 1);
+    return record.sdk.method == name.substr(dot + 1) && shortClass == name.substr(0, dot);
+}
+
+}  // namespace
+
+BoundCommand BindExpect(ArgReader& reader, const Command& command) {
+    const SourcePos where = command.pos;
+    const std::string source = command.source;
+    const auto what = reader.Choice("what to expect", {"diamonds", "rewards", "calls", "events",
+                                                       "log", "no-log", "quit", "running",
+                                                       "screen"});
+    auto check = [where, source](Runner& runner, bool holds, const std::string& found) {
+        runner.Note("check: " + source + (holds ? " (holds)" : " (fails: " + found + ")"));
+        if (!holds) runner.Fail(where, "'" + source + "' does not hold: " + found);
+    };
+    if (what == "diamonds" || what == "rewards") {
+        const auto wanted = reader.Count("the expected number");
+        reader.Finish();
+        return {Category::Expect, [=](Runner& runner) {
+                    const int value =
+                        what == "diamonds" ? runner.Game().diamonds : runner.Game().rewards;
+                    check(runner, Within(value, wanted), what + " " + std::to_string(value));
+                }};
+    }
+    if (what == "calls" || what == "events") {
+        const auto method = reader.Text("a store method (like LoadAD or SplashADBridge.LoadAD)");
+        const auto wanted = reader.Count("the expected number");
+        reader.Finish();
+        const auto kind = what == "calls" ? Record::Kind::Call : Record::Kind::Event;
+        return {Category::Expect, [=](Runner& runner) {
+                    std::int64_t count = 0;
+                    for (const auto& record : runner.Records())
+                        if (record.kind == kind && Matches(record, method)) ++count;
+                    check(runner, Within(count, wanted),
+                          std::to_string(count) + " " + what + " of " + method + ", expected " +
+                              Wanted(wanted));
+                }};
+    }
+    if (what == "log" || what == "no-log") {
+        const auto text = reader.Text("the log text to look for");
+        reader.Finish();
+        const bool wantIt = what == "log";
+        return {Category::Expect, [=](Runner& runner) {
+                    bool found = false;
+                    for (const auto& record : runner.Records())
+                        found |= record.kind == Record::Kind::Log &&
+                                 record.text.find(text) != std::string::npos;
+                    check(runner, found == wantIt,
+                          found ? "a log line has it" : "no log line has it");
+                }};
+    }
+    if (what == "screen") {
+        const auto name = reader.Text("a screen name");
+        reader.Finish();
+        return {Category::Expect, [=](Runner& runner) {
+                    const auto& screen = runner.Stack().Runtime().ScreenName();
+                    check(runner, screen == name, "the screen is " + screen);
+                }};
+    }
+    reader.Finish();
+    const bool wantQuit = what == "quit";
+    return {Category::Expect, [=](Runner& runner) {
+                const bool quit = runner.Stack().Host().QuitRequested() || runner.Stopped();
+                check(runner, quit == wantQuit, quit ? "the app has quit" : "the app runs");
+            }};
+}
+
+}  // namespace store::desktop::sim

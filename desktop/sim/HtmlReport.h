@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/sim/RunResult.h"
+
+namespace store::desktop::sim {
+
+// One self-contained page (no network): per run, the timeline drawn as swim lanes per thread on
+// the virtual time axis, ads as spans from request to their end, refusals and rewards marked,
+// the summary and the invariants beside it. The page's script draws from the JSON document
+// embedded in it; once drawn, <body> carries data-ready="yes" and data-lanes (lanes drawn),
+// and data-errors when a script error happened.
+std::string HtmlPage(const std::vector<RunResult>& runs);
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,163 @@
+#include "desktop/sim/Interactive.h"
+
+// clang-format off
+#include <cstdio>
+#include <editline/readline.h>
+// clang-format on
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "ads/ADBridge.h"
+#include "ads/BannerAD.h"
+#include "ads/InterstitialAD.h"
+#include "ads/InterstitialVideoAD.h"
+#include "ads/NativeTemplateAD.h"
+#include "ads/RewardVideoAD.h"
+#include "ads/SplashAD.h"
+#include "desktop/sim/JsonReport.h"
+#include "desktop/sim/HtmlReport.h"
+#include "desktop/sim/RunResult.h"
+#include "desktop/sim/ScenarioParser.h"
+#include "desktop/sim/TextReport.h"
+#include "desktop/sim/Verbs.h"
+#include "sdk/VivoSDKManager.h"
+
+namespace store::desktop::sim {
+namespace {
+
+// One line from the player: libedit on a terminal, plain reads otherwise (a pipe, a test).
+class LineSource {
+  public:
+    LineSource() : terminal_(isatty(STDIN_FILENO) == 1) {
+        if (terminal_) {
+            using_history();
+            stifle_history(500);
+        }
+    }
+
+    std::optional<std::string> Next(const std::string& prompt) {
+        if (terminal_) {
+            char* line = readline(prompt.c_str());
+            if (line == nullptr) return std::nullopt;
+            std::string text(line);
+            std::free(line);
+            if (!text.empty()) add_history(text.c_str());
+            return text;
+        }
+        std::cout << prompt << std::flush;
+        std::string text;
+        if (!std::getline(std::cin, text)) return std::nullopt;
+        return text;
+    }
+
+  private:
+    bool terminal_;
+};
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+template <class Unit>
+std::string UnitState(const char* name, const std::shared_ptr<Unit>& unit) {
+    if (!unit) return std::string("  ") + name + ": not created\n";
+    return std::string("  ") + name + ": " +
+           (unit->IsCanLoadAD() ? "can load" : "inside its fetch window") + "\n";
+}
+
+void PrintStatus(Runner& runner, std::ostream& out) {
+    out << "time: " << Seconds(runner.NowMillis()) << " (" << runner.Frames() << " frames)";
+    out << (runner.Stopped() ? ", the app has quit" : "") << "\n";
+    out << "screen: "
+        << (runner.Launched() ? runner.Stack().Runtime().ScreenName() : "(not launched)") << "\n";
+    out << "diamonds: " << runner.Game().diamonds << " (" << runner.Game().rewards
+        << " rewards)\n";
+    auto* manager = VivoSDKManager::TryInstance();
+    if (manager == nullptr) {
+        out << "manager: none yet\n";
+        return;
+    }
+    out << "pacing: intervalTime " << manager->intervalTime << " s (interstitial after 5 s, "
+        << "video after 7 s), bannerTime " << manager->bannerTime << " s\n";
+    out << "units:\n";
+    out << UnitState("splash", manager->AD_SplashAD) << UnitState("banner", manager->AD_BannerAD)
+        << UnitState("interstitial", manager->AD_InterstitialAD)
+        << UnitState("interstitialVideo", manager->AD_InterstitialVideoAD)
+        << UnitState("rewardVideo", manager->AD_RewardVideoAD)
+        << UnitState("nativeTemplate", manager->AD_NativeTemplateAD);
+}
+
+const char* const kPromptHelp =
+    "prompt:   status | run DURATION | help | quit   (and any scenario line below)\n";
+
+}  // namespace
+
+int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scenarios) {
+    TextStyle style;
+    style.colour = ColourWanted();
+    DesktopStack stack;
+    RunOptions runOptions;
+    runOptions.seed = options.seed;
+    runOptions.realTime = options.realTime;
+    Runner runner(stack, runOptions);
+    for (const auto& scenario : scenarios) runner.RunBlock(scenario.statements);
+
+    // Prints what happened since the last print, as timeline lines.
+    std::size_t shown = 0;
+    auto showNew = [&] {
+        const auto records = runner.Records();
+        for (std::size_t i = shown; i < records.size(); ++i)
+            PrintRecord(records[i], std::cout, style);
+        shown = records.size();
+    };
+    showNew();
+    std::cout << "store-sim interactive: scenario lines run now; status, run 10s, help, quit\n";
+
+    LineSource lines;
+    while (true) {
+        const auto read = lines.Next("sim " + Seconds(runner.NowMillis()) + "> ");
+        if (!read) break;
+        const std::string line = Trim(*read);
+        if (line.empty()) continue;
+        if (line == "quit" || line == "exit") break;
+        if (line == "help") {
+            std::cout << kPromptHelp << CommandHelp();
+            continue;
+        }
+        if (line == "status") {
+            PrintStatus(runner, std::cout);
+            continue;
+        }
+        try {
+            std::string statement = line;
+            if (line.rfind("run ", 0) == 0) statement = "wait " + line.substr(4);
+            for (const auto& parsed : ParseInteractiveLine(statement, runner.Launched()))
+                runner.Execute(parsed);
+            showNew();
+            if (runner.Stopped()) std::cout << "the app has quit\n";
+        } catch (const ScenarioError& e) {
+            std::cout << "error: " << e.Message() << " (column " << e.Pos().column << ")\n";
+        } catch (const std::exception& e) {
+            std::cout << "error: " << e.what() << "\n";
+        }
+    }
+    std::cout << "\n";
+    const auto result = Finish(runner, "interactive", options.seed);
+    style.timeline = false;
+    PrintRun(result, std::cout, style);
+    if (options.jsonFile) {
+        std::ofstream(*options.jsonFile, std::ios::binary) << DocumentJson({result}).dump(1) << "\n";
+    }
+    if (options.htmlFile) std::ofstream(*options.htmlFile, std::ios::binary) << HtmlPage({result});
+    return result.Ok() ? 0 : 1;
+}
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,121 @@
+#include "desktop/sim/JsonReport.h"
+
+namespace store::desktop::sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* LevelText(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+Json RecordJson(const Record& record, std::size_t index) {
+    Json json;
+    json["seq"] = index;
+    json["t"] = record.millis;
+    json["thread"] = record.thread;
+    json["kind"] = KindName(record.kind);
+    json["text"] = record.text;
+    if (record.kind == Record::Kind::Call || record.kind == Record::Kind::Event) {
+        json["class"] = record.sdk.className;
+        json["target"] = record.sdk.target;
+        json["method"] = record.sdk.method;
+        json["args"] = record.sdk.args;
+    }
+    if (record.kind == Record::Kind::Log) json["level"] = LevelText(record.level);
+    return json;
+}
+
+Json SummaryJson(const Summary& s) {
+    Json json;
+    Json calls = Json::object();
+    for (const auto& [name, count] : s.calls) calls[name] = count;
+    json["calls"] = calls;
+    json["adsRequested"] = s.adsRequested;
+    json["adsShown"] = s.adsShown;
+    json["adsFailed"] = s.adsFailed;
+    json["adsRefused"] = s.Refused();
+    json["throttled"] = s.throttled;
+    json["paced"] = s.paced;
+    json["rewards"] = s.rewards;
+    json["diamonds"] = s.diamonds;
+    json["logLines"] = s.logLines;
+    json["errorLines"] = s.errorLines;
+    json["quit"] = s.quit;
+    json["virtualMillis"] = s.virtualMillis;
+    json["frames"] = s.frames;
+    return json;
+}
+
+Json Millis(std::int64_t millis) {
+    return millis < 0 ? Json(nullptr) : Json(millis);
+}
+
+}  // namespace
+
+Json RunJson(const RunResult& run) {
+    Json json;
+    json["scenario"] = run.scenario;
+    json["seed"] = run.seed;
+    json["ok"] = run.Ok();
+    json["summary"] = SummaryJson(run.summary);
+    Json invariants = Json::array();
+    for (const auto& invariant : run.invariants) {
+        Json item;
+        item["name"] = invariant.name;
+        item["description"] = invariant.description;
+        item["held"] = invariant.Held();
+        Json violations = Json::array();
+        for (const auto& v : invariant.violations)
+            violations.push_back({{"t", Millis(v.millis)}, {"detail", v.detail}});
+        item["violations"] = violations;
+        invariants.push_back(item);
+    }
+    json["invariants"] = invariants;
+    Json ads = Json::array();
+    for (const auto& ad : run.summary.ads) {
+        ads.push_back({{"kind", ad.kind},
+                       {"bridge", ad.bridge},
+                       {"requested", ad.requested},
+                       {"ready", Millis(ad.ready)},
+                       {"shown", Millis(ad.shown)},
+                       {"ended", Millis(ad.ended)},
+                       {"outcome", ad.outcome},
+                       {"clicked", ad.clicked}});
+    }
+    json["ads"] = ads;
+    Json refusals = Json::array();
+    for (const auto& r : run.summary.refusals)
+        refusals.push_back({{"t", r.millis}, {"why", r.why}, {"text", r.text}});
+    json["refusals"] = refusals;
+    Json events = Json::array();
+    for (std::size_t i = 0; i < run.records.size(); ++i)
+        events.push_back(RecordJson(run.records[i], i));
+    json["events"] = events;
+    json["skippedStatements"] = run.skipped;
+    return json;
+}
+
+Json DocumentJson(const std::vector<RunResult>& runs) {
+    Json json;
+    json["format"] = "store-sim/1";
+    bool ok = true;
+    Json list = Json::array();
+    for (const auto& run : runs) {
+        ok = ok && run.Ok();
+        list.push_back(RunJson(run));
+    }
+    json["ok"] = ok;
+    json["runs"] = list;
+    return json;
+}
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,142 @@
+#include "desktop/sim/Records.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+#include "desktop/host/DesktopStack.h"
+#include "desktop/runtime/VirtualClock.h"
+#include "desktop/sim/RecordOrder.h"
+#include "desktop/storesim/StoreSimulator.h"
+#include "platform/java/JArg.h"
+#include "platform/java/JClassRef.h"
+
+namespace store::desktop::sim {
+namespace {
+
+std::string ShortName(const std::string& className) {
+    return className.substr(className.rfind('.') + 1);
+}
+
+// The UI-thread failures the activity stand-in kept, with their stamps.
+std::vector<Record> UiFailures() {
+    const JClassRef recorder("com.storelayer.desktop.AndroidRecorder");
+    std::vector<Record> records;
+    const auto count = recorder.CallStatic<std::int32_t>("uncaughtCount");
+    for (std::int32_t i = 0; i < count; ++i) {
+        Record record;
+        record.kind = Record::Kind::Crash;
+        record.order =
+            static_cast<std::uint64_t>(recorder.CallStatic<std::int64_t>("uncaughtOrder", {i}));
+        record.millis = recorder.CallStatic<std::int64_t>("uncaughtMillis", {i});
+        const std::string text =
+            recorder.CallStatic<std::optional<std::string>>("uncaught", {i}).value_or("");
+        const auto colon = text.find(": ");
+        record.thread = colon == std::string::npos ? "android-ui" : text.substr(0, colon);
+        record.text = "uncaught on the UI thread (a phone would crash): " +
+                      (colon == std::string::npos ? text : text.substr(colon + 2));
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+}  // namespace
+
+const char* KindName(Record::Kind kind) {
+    switch (kind) {
+        case Record::Kind::Call:
+            return "call";
+        case Record::Kind::Event:
+            return "event";
+        case Record::Kind::Log:
+            return "log";
+        case Record::Kind::Crash:
+            return "crash";
+        case Record::Kind::Step:
+            return "step";
+        case Record::Kind::Reward:
+            return "reward";
+        case Record::Kind::Consent:
+            return "consent";
+    }
+    return "?";
+}
+
+int ThreadRank(const std::string& thread) {
+    return thread == "android-ui" ? 1 : 0;
+}
+
+void SortByOrder(std::vector<Record>& records) {
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        return std::make_tuple(OrderEpoch(a.order), ThreadRank(a.thread), OrderSequence(a.order)) <
+               std::make_tuple(OrderEpoch(b.order), ThreadRank(b.thread), OrderSequence(b.order));
+    });
+}
+
+std::string DescribeSdk(const SdkCall& call) {
+    std::string what = ShortName(call.className);
+    if (!call.target.empty() && call.target.find('#') != std::string::npos) {
+        // Several bridge objects of one class: name which one.
+        const auto number = call.target.substr(call.target.find('#'));
+        if (number != "#1") what += number;
+    }
+    what += "." + call.method + "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        if (i > 0) what += ", ";
+        what += call.args[i];
+    }
+    return what + ")";
+}
+
+bool HideSecrets(std::string& text, const std::vector<std::string>& secrets) {
+    bool found = false;
+    for (const auto& secret : secrets) {
+        if (secret.empty()) continue;
+        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+            text.replace(at, secret.size(), "<token>");
+            at += 7;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
+                                   const std::vector<std::string>& secrets) {
+    std::vector<Record> records = std::move(own);
+    auto addSdk = [&](const SdkCall& call, Record::Kind kind) {
+        Record record;
+        record.kind = kind;
+        record.order = call.order;
+        record.millis = call.time;
+        record.thread = call.thread;
+        record.sdk = call;
+        // The login event hands the token to the game; that is no leak, but it is never shown.
+        if (call.method == "onVivoAccountLogin" && record.sdk.args.size() > 2)
+            record.sdk.args[2] = "<token>";
+        for (auto& arg : record.sdk.args) record.leaked |= HideSecrets(arg, secrets);
+        record.text = DescribeSdk(record.sdk);
+        records.push_back(std::move(record));
+    };
+    for (const auto& call : StoreSimulator::Calls()) addSdk(call, Record::Kind::Call);
+    for (const auto& event : StoreSimulator::Deliveries()) addSdk(event, Record::Kind::Event);
+    for (const auto& line : stack.Log().Lines()) {
+        Record record;
+        record.kind = Record::Kind::Log;
+        record.order = line.order;
+        record.millis = StoreSimulator::VirtualMillis(line.ticks);
+        record.thread = line.thread;
+        record.level = line.level;
+        record.text = line.text;
+        records.push_back(std::move(record));
+    }
+    for (auto& failure : UiFailures()) records.push_back(std::move(failure));
+    for (auto& record : records) {
+        if (record.kind == Record::Kind::Call || record.kind == Record::Kind::Event) continue;
+        record.leaked |= HideSecrets(record.text, secrets);
+    }
+    SortByOrder(records);
+    return records;
+}
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/storesim/SdkCall.h"
+#include "platform/Log.h"
+
+namespace store::desktop {
+class DesktopStack;
+}
+
+namespace store::desktop::sim {
+
+// One thing that happened in a run, from any source, in the run's one order.
+struct Record {
+    enum class Kind {
+        Call,     // the store SDK received a call
+        Event,    // the store SDK delivered a listener event
+        Log,      // a log line
+        Crash,    // a failure escaped an action on the Android UI thread
+        Step,     // the simulator did something of the scenario (a tap, a store answer, ...)
+        Reward,   // the game granted a reward
+        Consent,  // the player's consent became known (found stored, or given)
+    };
+    Kind kind = Kind::Step;
+    std::uint64_t order = 0;  // RecordOrder stamp
+    std::int64_t millis = 0;  // virtual time
+    std::string thread;
+    std::string text;  // what the timeline shows; the auth token is already hidden
+    // Store calls and events: the call as recorded, arguments already hidden where secret.
+    SdkCall sdk;
+    LogLevel level = LogLevel::Info;  // log lines
+    // A secret was in it (and is hidden now): the auth token reached an output.
+    bool leaked = false;
+};
+
+const char* KindName(Record::Kind kind);
+
+// The threads' order inside one epoch of the record order: the UI thread runs only what the
+// driving thread (main or an SDK thread) posted to it, so it comes second.
+int ThreadRank(const std::string& thread);
+
+// Sorts by epoch, thread rank and sequence (see RecordOrder.java).
+void SortByOrder(std::vector<Record>& records);
+
+// The store's calls and events, the log and the UI-thread failures of the stack, plus the
+// simulator's own records, in the run's order. Each text in `secrets` is replaced by
+// "<token>" in every text and argument; the login event's token argument always is.
+std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
+                                   const std::vector<std::string>& secrets);
+
+// "Class.method(args)" of a store record.
+std::string DescribeSdk(const SdkCall& call);
+
+// Replaces every occurrence of each secret in `text`; true when one was found.
+bool HideSecrets(std::string& text, const std::vector<std::string>& secrets);
+
+}  // namespace store::desktop::sim

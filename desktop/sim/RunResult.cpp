@@ -1,0 +1,33 @@
+#include "desktop/sim/RunResult.h"
+
+#include "desktop/host/DesktopStack.h"
+#include "desktop/storesim/StoreSimulator.h"
+
+namespace store::desktop::sim {
+
+RunResult Finish(Runner& runner, const std::string& scenario, std::uint64_t seed) {
+    RunResult result;
+    result.scenario = scenario;
+    result.seed = seed;
+    result.records = runner.Records();
+    result.summary = Summarize(result.records);
+    result.summary.quit = runner.Stopped() || runner.Stack().Host().QuitRequested();
+    result.summary.frames = runner.Frames();
+    result.summary.virtualMillis = std::max(result.summary.virtualMillis, runner.NowMillis());
+    RunEnd end;
+    end.quit = result.summary.quit;
+    end.listenerFailures = StoreSimulator::ListenerFailures();
+    end.expectations = runner.Failures();
+    result.invariants = CheckInvariants(result.records, end);
+    result.skipped = runner.Skipped();
+    return result;
+}
+
+RunResult Play(const Scenario& scenario, const RunOptions& options) {
+    DesktopStack stack;
+    Runner runner(stack, options);
+    runner.Run(scenario);
+    return Finish(runner, scenario.name, options.seed);
+}
+
+}  // namespace store::desktop::sim

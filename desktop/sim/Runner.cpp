@@ -1,0 +1,194 @@
+#include "desktop/sim/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "desktop/runtime/ThreadName.h"
+#include "desktop/sim/LaunchScreen.h"
+#include "desktop/sim/RecordOrder.h"
+#include "desktop/storesim/StoreSimulator.h"
+
+namespace store::desktop::sim {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::int64_t WallMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+Runner::Runner(DesktopStack& stack, RunOptions options)
+    : stack_(stack), options_(options), random_(options.seed), wallStart_(WallMillis()) {
+    StampLogLines(stack_.Log());
+    reward_ = Callback<>([this] {
+        game_.diamonds += 100;
+        ++game_.rewards;
+        Record record;
+        record.kind = Record::Kind::Reward;
+        record.order = NextOrder();
+        record.millis = NowMillis();
+        record.thread = CurrentThreadName();
+        record.text = "reward granted: +100 diamonds, balance " + std::to_string(game_.diamonds);
+        Own(std::move(record));
+    });
+}
+
+void Runner::Own(Record record) {
+    own_.push_back(std::move(record));
+}
+
+std::int64_t Runner::NowMillis() const {
+    return StoreSimulator::VirtualMillis(stack_.Host().Clock().UtcNowTicks());
+}
+
+std::uint64_t Runner::Frames() const {
+    return frames_;
+}
+
+bool Runner::Stopped() const {
+    return stack_.Host().HasQuit();
+}
+
+void Runner::Frame() {
+    if (options_.realTime) {
+        const auto due = wallStart_ + NowMillis();
+        const auto wait = due - WallMillis();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
+    stack_.Step(kFrameSeconds);
+    ++frames_;
+}
+
+void Runner::AdvanceTo(std::int64_t millis) {
+    if (!launched_) Launch();
+    while (NowMillis() < millis && !Stopped()) Frame();
+}
+
+void Runner::AdvanceBy(std::int64_t millis) {
+    AdvanceTo(NowMillis() + millis);
+}
+
+double Runner::Draw(const Quantity& quantity) {
+    if (!quantity.Ranged()) return quantity.lo;
+    return quantity.lo + (quantity.hi - quantity.lo) * random_.Unit();
+}
+
+std::int64_t Runner::DrawInt(const Quantity& quantity) {
+    const auto lo = static_cast<std::int64_t>(std::llround(quantity.lo));
+    const auto hi = static_cast<std::int64_t>(std::llround(quantity.hi));
+    return quantity.Ranged() ? random_.Between(lo, hi) : lo;
+}
+
+void Runner::Note(const std::string& text) {
+    Record record;
+    record.kind = Record::Kind::Step;
+    record.order = NextOrder();
+    record.millis = NowMillis();
+    record.thread = CurrentThreadName();
+    record.text = text;
+    Own(std::move(record));
+}
+
+void Runner::Fail(const SourcePos& where, const std::string& message) {
+    failures_.push_back({NowMillis(), where.Text(), message});
+    Note("expectation failed: " + message);
+}
+
+void Runner::AddSecret(const std::string& secret) {
+    if (secret.empty()) return;
+    for (const auto& known : secrets_)
+        if (known == secret) return;
+    secrets_.push_back(secret);
+}
+
+void Runner::Launch() {
+    if (launched_) return;
+    launched_ = true;
+    auto& prefs = stack_.Host().Preferences();
+    if (setup_.consent) prefs.SetInt("IsAgreePrivacy", *setup_.consent);
+    for (const auto& [key, value] : setup_.prefs) prefs.SetInt(key, value);
+    const int consent = prefs.GetInt("IsAgreePrivacy", 0);
+    Note(std::string("launch: ") + (consent >= 1 ? "returning player" : "first launch") +
+         (setup_.login ? ", login mode" : ""));
+    if (consent >= 1) {
+        Record record;
+        record.kind = Record::Kind::Consent;
+        record.order = NextOrder();
+        record.millis = NowMillis();
+        record.thread = CurrentThreadName();
+        record.text = "consent found stored: IsAgreePrivacy=" + std::to_string(consent);
+        Own(std::move(record));
+    }
+    stack_.Runtime().ChangeScreenText(LaunchScreen(setup_.login));
+    Frame();
+}
+
+void Runner::Run(const Scenario& scenario) {
+    RunBlock(scenario.statements);
+    if (!launched_ && !Stopped()) Launch();
+    Settle();
+}
+
+void Runner::Settle() {
+    if (!Stopped()) AdvanceBy(1000);
+}
+
+void Runner::RunBlock(const Block& block) {
+    for (const auto& statement : block) Execute(statement);
+}
+
+void Runner::Execute(const Statement& statement) {
+    if (Stopped()) {
+        // Checks still look at the finished run; nothing else happens after the app quit.
+        const bool check = statement.kind == Statement::Kind::Command &&
+                           statement.command.category == BoundCommand::Category::Expect;
+        if (!check) {
+            ++skipped_;
+            return;
+        }
+        statement.command.run(*this);
+        return;
+    }
+    switch (statement.kind) {
+        case Statement::Kind::Wait:
+            AdvanceBy(static_cast<std::int64_t>(std::llround(Draw(statement.amount))));
+            return;
+        case Statement::Kind::At:
+            AdvanceTo(static_cast<std::int64_t>(std::llround(Draw(statement.amount))));
+            return;
+        case Statement::Kind::Repeat: {
+            const auto count = DrawInt(statement.amount);
+            for (std::int64_t i = 0; i < count && !Stopped(); ++i) RunBlock(statement.body);
+            return;
+        }
+        case Statement::Kind::Chance: {
+            const bool hit = random_.Unit() * 100 < statement.amount.lo;
+            RunBlock(hit ? statement.body : statement.orElse);
+            return;
+        }
+        case Statement::Kind::Command: {
+            const auto category = statement.command.category;
+            const bool needsGame = category == BoundCommand::Category::Player ||
+                                   category == BoundCommand::Category::Manager ||
+                                   category == BoundCommand::Category::Expect;
+            if (needsGame && !launched_) Launch();
+            // What earlier frames posted to the UI thread is done and ordered before this step.
+            stack_.AwaitUiIdle();
+            OrderBoundary();
+            statement.command.run(*this);
+            return;
+        }
+    }
+}
+
+std::vector<Record> Runner::Records() {
+    stack_.AwaitUiIdle();
+    return CollectRecords(stack_, own_, secrets_);
+}
+
+}  // namespace store::desktop::sim

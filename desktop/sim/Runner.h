@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/host/DesktopStack.h"
+#include "desktop/sim/Random.h"
+#include "desktop/sim/Records.h"
+#include "desktop/sim/ScenarioSyntax.h"
+#include "platform/Callback.h"
+
+namespace store::desktop::sim {
+
+struct RunOptions {
+    std::uint64_t seed = 1;
+    // Frames are paced to the wall clock: one virtual second takes one real second.
+    bool realTime = false;
+};
+
+// How the game is launched.
+struct LaunchSetup {
+    // The stored "IsAgreePrivacy"; none: absent (a first launch).
+    std::optional<int> consent;
+    // The manager starts the base SDK with account login and real-name query.
+    bool login = false;
+    std::map<std::string, int> prefs;
+};
+
+// What the game granted, as the game saw it.
+struct GameTally {
+    int diamonds = 0;
+    int rewards = 0;
+};
+
+// A failed `expect` line.
+struct ExpectationFailure {
+    std::int64_t millis = 0;
+    std::string where;  // file:line:column
+    std::string message;
+};
+
+// Plays scenarios on one desktop stack, on virtual time, drawing random choices from its seed.
+// Main loop thread only.
+class Runner {
+  public:
+    Runner(DesktopStack& stack, RunOptions options);
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Every statement in order (stopping when the app quits), then one settling second.
+    void Run(const Scenario& scenario);
+    void RunBlock(const Block& block);
+    void Execute(const Statement& statement);
+    // Runs frames for one virtual second so that work already handed over finishes.
+    void Settle();
+
+    // --- time ---
+    std::int64_t NowMillis() const;
+    void AdvanceBy(std::int64_t millis);
+    void AdvanceTo(std::int64_t millis);
+    // Frames run so far.
+    std::uint64_t Frames() const;
+    // The app has quit: the scenario is over.
+    bool Stopped() const;
+
+    // --- for the commands ---
+    DesktopStack& Stack() { return stack_; }
+    Random& Rng() { return random_; }
+    double Draw(const Quantity& quantity);
+    std::int64_t DrawInt(const Quantity& quantity);
+    LaunchSetup& Setup() { return setup_; }
+    bool Launched() const { return launched_; }
+    // Launches with the setup so far (once; later calls do nothing).
+    void Launch();
+    // A record of the simulator's own step, shown in the timeline.
+    void Note(const std::string& text);
+    void Fail(const SourcePos& where, const std::string& message);
+    // The shop's reward action, created once and passed with every request, as a game does.
+    const Callback<>& RewardAction() const { return reward_; }
+    const GameTally& Game() const { return game_; }
+    // Texts that must never reach an output (auth tokens handed to the store).
+    void AddSecret(const std::string& secret);
+    const std::vector<std::string>& Secrets() const { return secrets_; }
+
+    // --- results ---
+    // Everything recorded, in the run's order.
+    std::vector<Record> Records();
+    const std::vector<ExpectationFailure>& Failures() const { return failures_; }
+    // Statements skipped because the app had quit.
+    int Skipped() const { return skipped_; }
+
+  private:
+    void Frame();
+    void Own(Record record);
+
+    DesktopStack& stack_;
+    RunOptions options_;
+    Random random_;
+    LaunchSetup setup_;
+    bool launched_ = false;
+    GameTally game_;
+    Callback<> reward_;
+    std::vector<std::string> secrets_;
+    std::vector<Record> own_;
+    std::vector<ExpectationFailure> failures_;
+    int skipped_ = 0;
+    std::uint64_t frames_ = 0;
+    std::int64_t wallStart_ = 0;
+};
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,318 @@
+#include "desktop/sim/ScenarioParser.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/sim/ScenarioLexer.h"
+#include "desktop/sim/Verbs.h"
+
+namespace store::desktop::sim {
+namespace {
+
+using Category = BoundCommand::Category;
+
+bool IsWord(const Token& token, std::string_view word) {
+    return token.kind == Token::Kind::Value && token.value.kind == Arg::Kind::Word &&
+           token.value.text == word;
+}
+
+std::string Describe(const Token& token) {
+    switch (token.kind) {
+        case Token::Kind::Newline:
+            return "the end of the line";
+        case Token::Kind::Value:
+            if (token.value.kind == Arg::Kind::String) return "a string";
+            return std::string(KindName(token.value.kind)) + " '" + token.value.text + "'";
+        default:
+            return "'" + token.value.text + "'";
+    }
+}
+
+// Does running this need the game up? Store answers, prefs and notes do not.
+bool NeedsGame(const Statement& statement) {
+    if (statement.kind != Statement::Kind::Command) return true;
+    const auto category = statement.command.category;
+    return category != Category::Store && category != Category::Setup &&
+           category != Category::Note;
+}
+
+class Parser {
+  public:
+    Parser(std::vector<Token> tokens, bool interactive, bool launched)
+        : tokens_(std::move(tokens)), interactive_(interactive), launched_(launched) {}
+
+    Block ParseFile() {
+        Block block = ParseBlock(nullptr, 0);
+        if (!launched_) InsertLaunch(block);
+        return block;
+    }
+
+    Block ParseLine() {
+        Block block = ParseBlock(nullptr, 0);
+        if (block.size() > 1)
+            throw ScenarioError(block[1].pos, "one statement per line at the prompt");
+        return block;
+    }
+
+  private:
+    const Token& Peek() const { return tokens_[at_]; }
+    const Token& Take() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
+    bool AtEnd() const { return at_ >= tokens_.size() - 1; }
+
+    [[noreturn]] void Expected(const std::string& what) const {
+        throw ScenarioError(Peek().value.pos, "expected " + what + ", found " + Describe(Peek()));
+    }
+
+    void SkipSeparators() {
+        while (!AtEnd() && (Peek().kind == Token::Kind::Newline ||
+                            Peek().kind == Token::Kind::Semicolon))
+            ++at_;
+    }
+
+    // Statements up to the '}' that closes `open` (or the end, at the top).
+    Block ParseBlock(const Token* open, int depth) {
+        Block block;
+        while (true) {
+            SkipSeparators();
+            if (AtEnd()) {
+                if (open != nullptr)
+                    throw ScenarioError(open->value.pos,
+                                        "this block is never closed; expected '}'");
+                return block;
+            }
+            if (Peek().kind == Token::Kind::RightBrace) {
+                if (open == nullptr)
+                    throw ScenarioError(Peek().value.pos, "'}' closes no block");
+                return block;
+            }
+            ParseStatement(block, depth);
+            const Token& after = Peek();
+            if (!AtEnd() && after.kind != Token::Kind::Newline &&
+                after.kind != Token::Kind::Semicolon && after.kind != Token::Kind::RightBrace)
+                Expected("the end of the statement");
+        }
+    }
+
+    Block ParseBraced(int depth) {
+        if (Peek().kind != Token::Kind::LeftBrace) Expected("'{'");
+        const Token open = Take();
+        Block body = ParseBlock(&open, depth + 1);
+        Take();  // '}'
+        return body;
+    }
+
+    Arg TakeValue(Arg::Kind kind, const std::string& what) {
+        const Token& token = Peek();
+        if (token.kind != Token::Kind::Value || token.value.kind != kind) Expected(what);
+        return Take().value;
+    }
+
+    void ParseStatement(Block& block, int depth) {
+        const Token& first = Peek();
+        Statement statement;
+        statement.pos = first.value.pos;
+        if (IsWord(first, "repeat")) {
+            Take();
+            const Arg count = TakeValue(Arg::Kind::Number, "a count of repeats (like 3 or 2..5)");
+            if (count.value.lo < 0 || std::floor(count.value.lo) != count.value.lo ||
+                std::floor(count.value.hi) != count.value.hi)
+                throw ScenarioError(count.pos, "a repeat count must be a whole number, 0 or more");
+            statement.kind = Statement::Kind::Repeat;
+            statement.amount = count.value;
+            statement.body = ParseBraced(depth);
+            block.push_back(std::move(statement));
+            return;
+        }
+        if (IsWord(first, "chance")) {
+            Take();
+            const Arg chance = TakeValue(Arg::Kind::Percent, "a percentage (like 30%)");
+            if (chance.value.Ranged() || chance.value.lo < 0 || chance.value.lo > 100)
+                throw ScenarioError(chance.pos, "a chance must be one percentage from 0% to 100%");
+            statement.kind = Statement::Kind::Chance;
+            statement.amount = chance.value;
+            statement.body = ParseBraced(depth);
+            if (IsWord(Peek(), "else")) {
+                Take();
+                statement.orElse = ParseBraced(depth);
+            }
+            block.push_back(std::move(statement));
+            return;
+        }
+        if (IsWord(first, "wait")) {
+            Take();
+            statement.kind = Statement::Kind::Wait;
+            statement.amount = TakeValue(Arg::Kind::Duration, "a duration (like 2s or 500ms)").value;
+            block.push_back(std::move(statement));
+            return;
+        }
+        if (IsWord(first, "at") || first.kind == Token::Kind::Plus) {
+            const bool absolute = first.kind != Token::Kind::Plus;
+            Take();
+            const Arg time = TakeValue(Arg::Kind::Duration, "a time (like 12s or 1.5min)");
+            if (absolute) {
+                if (depth > 0)
+                    throw ScenarioError(statement.pos,
+                                        "'at' names a fixed time, which a block would repeat; "
+                                        "inside a block use '+DURATION' or 'wait'");
+                if (time.value.lo < lastAt_)
+                    throw ScenarioError(time.pos, "'at " + time.text +
+                                                      "' comes before the time of an earlier 'at'");
+                lastAt_ = time.value.hi;
+            }
+            statement.kind = absolute ? Statement::Kind::At : Statement::Kind::Wait;
+            statement.amount = time.value;
+            block.push_back(std::move(statement));
+            if (!AtEnd() && Peek().kind == Token::Kind::Value) ParseCommand(block, depth);
+            return;
+        }
+        ParseCommand(block, depth);
+    }
+
+    void ParseCommand(Block& block, int depth) {
+        Command command;
+        command.pos = Peek().value.pos;
+        while (!AtEnd() && Peek().kind != Token::Kind::Newline &&
+               Peek().kind != Token::Kind::Semicolon && Peek().kind != Token::Kind::RightBrace) {
+            const Token& token = Peek();
+            if (token.kind == Token::Kind::LeftBrace)
+                throw ScenarioError(token.value.pos,
+                                    "unexpected '{'; only repeat and chance open blocks");
+            if (token.kind == Token::Kind::Equals || token.kind == Token::Kind::Plus)
+                Expected("a word or a value");
+            Arg arg = Take().value;
+            if (Peek().kind == Token::Kind::Equals) {
+                if (arg.kind != Arg::Kind::Word)
+                    throw ScenarioError(arg.pos, "the name before '=' must be a word");
+                Take();
+                if (Peek().kind != Token::Kind::Value) Expected("a value after '" + arg.text + "='");
+                Arg value = Take().value;
+                command.named.emplace_back(std::move(arg), std::move(value));
+                continue;
+            }
+            command.args.push_back(std::move(arg));
+        }
+        if (command.args.empty()) Expected("a command");
+        command.source = SourceText(command);
+
+        Statement statement;
+        statement.kind = Statement::Kind::Command;
+        statement.pos = command.pos;
+        statement.source = command.source;
+        statement.command = BindCommand(command);
+        CheckPlace(statement, depth);
+        block.push_back(std::move(statement));
+    }
+
+    void CheckPlace(const Statement& statement, int depth) {
+        const auto category = statement.command.category;
+        if (category == Category::Launch) {
+            if (launched_ || launchSeen_)
+                throw ScenarioError(statement.pos, interactive_
+                                                       ? "the game is already launched"
+                                                       : "a second launch; a scenario launches once");
+            if (depth > 0)
+                throw ScenarioError(statement.pos, "launch belongs at the top, not in a block");
+            launchSeen_ = true;
+            return;
+        }
+        if (category == Category::Setup && (launched_ || launchSeen_))
+            throw ScenarioError(statement.pos, "'" + statement.source +
+                                                   "' sets up the launch; it must come before it");
+    }
+
+    // Puts `launch first` before the first statement that needs the game.
+    void InsertLaunch(Block& block) {
+        if (launchSeen_) {
+            for (const auto& statement : block) {
+                if (statement.kind == Statement::Kind::Command &&
+                    statement.command.category == Category::Launch)
+                    return;
+                if (NeedsGame(statement))
+                    throw ScenarioError(statement.pos,
+                                        "this needs the game, which is launched only later");
+            }
+            return;
+        }
+        auto at = block.begin();
+        while (at != block.end() && !NeedsGame(*at)) ++at;
+        Statement launch;
+        launch.kind = Statement::Kind::Command;
+        launch.pos = at != block.end() ? at->pos : SourcePos{};
+        launch.source = "launch first";
+        Command command;
+        command.pos = launch.pos;
+        command.source = launch.source;
+        command.args.push_back({launch.pos, Arg::Kind::Word, "launch", {}});
+        command.args.push_back({launch.pos, Arg::Kind::Word, "first", {}});
+        launch.command = BindCommand(command);
+        block.insert(at, std::move(launch));
+    }
+
+    static std::string SourceText(const Command& command) {
+        std::string text;
+        auto add = [&text](const Arg& arg) {
+            if (!text.empty() && text.back() != '=') text += ' ';
+            text += arg.kind == Arg::Kind::String ? "\"" + arg.text + "\"" : arg.text;
+        };
+        for (const auto& arg : command.args) add(arg);
+        for (const auto& [key, value] : command.named) {
+            add(key);
+            text += '=';
+            add(value);
+        }
+        return text;
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t at_ = 0;
+    bool interactive_;
+    bool launched_;
+    bool launchSeen_ = false;
+    double lastAt_ = 0;
+};
+
+std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
+    std::vector<Token> tokens;
+    int lineNumber = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string_view::npos) end = text.size();
+        ++lineNumber;
+        auto line = LexLine(text.substr(from, end - from), fileName, lineNumber);
+        tokens.insert(tokens.end(), line.begin(), line.end());
+        Token newline;
+        newline.kind = Token::Kind::Newline;
+        newline.value.pos = {fileName, lineNumber,
+                             static_cast<int>(end - from) + 1};  // just past the line
+        tokens.push_back(newline);
+        from = end + 1;
+    }
+    // The end marker: an extra newline at the last position.
+    tokens.push_back(tokens.back());
+    return tokens;
+}
+
+}  // namespace
+
+Scenario ParseScenario(std::string_view text, const std::string& fileName) {
+    Scenario scenario;
+    scenario.name = std::filesystem::path(fileName).stem().string();
+    scenario.statements = Parser(LexAll(text, fileName), false, false).ParseFile();
+    return scenario;
+}
+
+Scenario ParseScenarioFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScenarioError({file.string(), 0, 0}, "cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScenario(text.str(), file.string());
+}
+
+Block ParseInteractiveLine(std::string_view line, bool launched) {
+    return Parser(LexAll(line, "prompt"), true, launched).ParseLine();
+}
+
+}  // namespace store::desktop::sim

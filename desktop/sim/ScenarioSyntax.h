@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace store::desktop::sim {
+
+// Where something stands in a scenario file; lines and columns count from 1.
+struct SourcePos {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string Text() const;
+};
+
+// Bad scenario input: "file:line:column: message".
+class ScenarioError : public std::runtime_error {
+  public:
+    ScenarioError(const SourcePos& pos, const std::string& message);
+    const SourcePos& Pos() const { return pos_; }
+    const std::string& Message() const { return message_; }
+
+  private:
+    SourcePos pos_;
+    std::string message_;
+};
+
+// A number, or a range "lo..hi" drawn from the run's seed each time it is used. Durations are
+// held in milliseconds, percentages as 0..100.
+struct Quantity {
+    double lo = 0;
+    double hi = 0;
+    bool Ranged() const { return lo != hi; }
+};
+
+// One word or value of a command line.
+struct Arg {
+    enum class Kind { Word, Number, Duration, Percent, String };
+    SourcePos pos;
+    Kind kind = Kind::Word;
+    std::string text;  // the word, the string's content, or the literal as written
+    Quantity value;    // numbers, durations (ms) and percentages
+};
+
+const char* KindName(Arg::Kind kind);
+
+// A command as written: its words and values in order, and its key=value pairs.
+struct Command {
+    SourcePos pos;
+    std::vector<Arg> args;
+    std::vector<std::pair<Arg, Arg>> named;  // key (a word), value
+    std::string source;                      // the command's text, trimmed
+};
+
+class Runner;
+
+// What a command does, checked when the file is read and run later.
+struct BoundCommand {
+    enum class Category { Setup, Launch, Store, Player, Manager, Expect, Note };
+    Category category = Category::Note;
+    std::function<void(Runner&)> run;
+};
+
+struct Statement;
+using Block = std::vector<Statement>;
+
+struct Statement {
+    enum class Kind { Command, Wait, At, Repeat, Chance };
+    Kind kind = Kind::Command;
+    SourcePos pos;
+    Quantity amount;  // Wait/At: milliseconds; Repeat: count; Chance: percent
+    BoundCommand command;
+    std::string source;  // the command's text, for the timeline
+    Block body;
+    Block orElse;  // Chance only
+};
+
+struct Scenario {
+    std::string name;  // file stem, or "default"
+    Block statements;
+};
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,257 @@
+// `store ...`: what the simulated store answers to the calls still to come. Each kind of call
+// takes its answers in order and keeps the last one for every later call.
+
+#include <cmath>
+#include <vector>
+
+#include "desktop/sim/Runner.h"
+#include "desktop/sim/VerbBinders.h"
+#include "desktop/storesim/StoreSimulator.h"
+
+namespace store::desktop::sim {
+
+const char* const kStoreHelp =
+    "store:    store login ok [user=S uid=S token=S] | login cancel | login logout [code=N]\n"
+    "          store realname verified|unverified [age=N] | realname fails\n"
+    "          store adinit ok | adinit fails [code=N msg=S] | adinit nullerror\n"
+    "          store exit confirm|cancel|none\n"
+    "          store KIND fill [watches|ignores|clicks D|closes D|skips D ...] [play=S]\n"
+    "          store KIND nofill|showfail [code=N msg=S] | KIND nullerror\n"
+    "          store fail METHOD [msg=S]        (every answer takes latency=D)\n"
+    "          KIND: splash banner interstitial interstitialVideo rewardVideo nativeTemplate\n";
+
+namespace {
+
+using Category = BoundCommand::Category;
+
+struct KindInfo {
+    const char* name;
+    SimAdKind kind;
+    // What a player who watches to the end does, after show@0; the terminal steps.
+    const char* ending;
+    bool closes;  // reports close (all but splash)
+    bool skips;   // reports skip (splash)
+};
+
+const std::vector<KindInfo>& Kinds() {
+    static const std::vector<KindInfo> kinds = {
+        {"splash", SimAdKind::Splash, "timeover@5000", false, true},
+        {"banner", SimAdKind::Banner, "", true, false},
+        {"interstitial", SimAdKind::Interstitial, "close@3000", true, false},
+        {"interstitialVideo", SimAdKind::InterstitialVideo, "close@15000", true, false},
+        {"rewardVideo", SimAdKind::RewardVideo, "reward@15000 close@15500", true, false},
+        {"nativeTemplate", SimAdKind::NativeTemplate, "", true, false},
+    };
+    return kinds;
+}
+
+std::int64_t Millis(Runner& runner, const std::optional<Quantity>& latency, std::int64_t fallback) {
+    return latency ? static_cast<std::int64_t>(std::llround(runner.Draw(*latency))) : fallback;
+}
+
+std::int32_t Code(Runner& runner, const std::optional<Quantity>& code, std::int32_t fallback) {
+    return code ? static_cast<std::int32_t>(runner.DrawInt(*code)) : fallback;
+}
+
+BoundCommand Answer(std::function<void(Runner&)> run) {
+    return {Category::Store, std::move(run)};
+}
+
+BoundCommand BindLogin(ArgReader& reader) {
+    const auto outcome = reader.Choice("a login outcome", {"ok", "cancel", "logout"});
+    const auto latency = reader.NamedDuration("latency");
+    if (outcome == "ok") {
+        const auto user = reader.NamedText("user").value_or("vivo_player");
+        const auto uid = reader.NamedText("uid").value_or("10086001");
+        const auto token = reader.NamedText("token").value_or("token-" + uid);
+        reader.Finish();
+        return Answer([=](Runner& runner) {
+            runner.AddSecret(token);
+            StoreSimulator::AnswerLogin(user, uid, token, Millis(runner, latency, 300));
+            runner.Note("store: login succeeds as " + user);
+        });
+    }
+    if (outcome == "cancel") {
+        reader.Finish();
+        return Answer([=](Runner& runner) {
+            StoreSimulator::AnswerLoginCancel(Millis(runner, latency, 300));
+            runner.Note("store: the player cancels the login");
+        });
+    }
+    const auto code = reader.NamedCount("code");
+    reader.Finish();
+    return Answer([=](Runner& runner) {
+        StoreSimulator::AnswerLogout(Code(runner, code, 0), Millis(runner, latency, 300));
+        runner.Note("store: the account logs out");
+    });
+}
+
+BoundCommand BindRealName(ArgReader& reader) {
+    const auto outcome = reader.Choice("a real-name answer", {"verified", "unverified", "fails"});
+    const auto latency = reader.NamedDuration("latency");
+    if (outcome == "fails") {
+        reader.Finish();
+        return Answer([=](Runner& runner) {
+            StoreSimulator::AnswerRealNameFailed(Millis(runner, latency, 200));
+            runner.Note("store: the real-name query fails");
+        });
+    }
+    const auto age = reader.NamedCount("age");
+    reader.Finish();
+    const bool verified = outcome == "verified";
+    return Answer([=](Runner& runner) {
+        const auto years = Code(runner, age, 18);
+        StoreSimulator::AnswerRealName(verified, years, Millis(runner, latency, 200));
+        runner.Note("store: real name " + outcome + ", age " + std::to_string(years));
+    });
+}
+
+BoundCommand BindAdInit(ArgReader& reader) {
+    const auto outcome = reader.Choice("an ad SDK start-up outcome", {"ok", "fails", "nullerror"});
+    const auto latency = reader.NamedDuration("latency");
+    if (outcome == "ok") {
+        reader.Finish();
+        return Answer([=](Runner& runner) {
+            StoreSimulator::AnswerAdInitSuccess(Millis(runner, latency, 100));
+            runner.Note("store: the ad SDK starts");
+        });
+    }
+    if (outcome == "nullerror") {
+        reader.Finish();
+        return Answer([=](Runner& runner) {
+            StoreSimulator::AnswerAdInitNullFailure(Millis(runner, latency, 100));
+            runner.Note("store: the ad SDK start-up fails with no error object");
+        });
+    }
+    const auto code = reader.NamedCount("code");
+    const auto msg = reader.NamedText("msg").value_or("ad SDK start-up failed");
+    reader.Finish();
+    return Answer([=](Runner& runner) {
+        const auto value = Code(runner, code, 40001);
+        StoreSimulator::AnswerAdInitFailure(value, msg, Millis(runner, latency, 100));
+        runner.Note("store: the ad SDK start-up fails, code " + std::to_string(value));
+    });
+}
+
+BoundCommand BindExit(ArgReader& reader) {
+    const auto outcome = reader.Choice("an exit dialog answer", {"confirm", "cancel", "none"});
+    const auto latency = reader.NamedDuration("latency");
+    reader.Finish();
+    return Answer([=](Runner& runner) {
+        if (outcome == "confirm")
+            StoreSimulator::AnswerExitConfirm(Millis(runner, latency, 1000));
+        else if (outcome == "cancel")
+            StoreSimulator::AnswerExitCancel(Millis(runner, latency, 1000));
+        else
+            StoreSimulator::AnswerExitNone();
+        runner.Note("store: the exit dialog will be answered: " + outcome);
+    });
+}
+
+// One thing the player does in a shown ad, with its time from ShowAD.
+struct Behaviour {
+    std::string event;
+    Quantity at;
+};
+
+std::string PlayScript(Runner& runner, const KindInfo& kind, const std::vector<Behaviour>& steps) {
+    std::string play = "show@0";
+    bool ended = false;
+    for (const auto& step : steps) {
+        const auto at = static_cast<std::int64_t>(std::llround(runner.Draw(step.at)));
+        // A rewarded video watched past its reward point earns it before the close.
+        if (kind.kind == SimAdKind::RewardVideo && step.event == "close" && at > 15000)
+            play += " reward@15000";
+        play += " " + step.event + "@" + std::to_string(at);
+        ended |= step.event == "close" || step.event == "skip";
+    }
+    if (!ended && *kind.ending != '\0') play += std::string(" ") + kind.ending;
+    return play;
+}
+
+BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
+    const auto outcome =
+        reader.Choice("an ad answer", {"fill", "nofill", "showfail", "nullerror"});
+    const auto latency = reader.NamedDuration("latency");
+    const std::string name = kind.name;
+    if (outcome == "fill") {
+        std::vector<Behaviour> steps;
+        bool ignores = false;
+        while (reader.More()) {
+            const auto pos = reader.Peek().pos;
+            const auto word =
+                reader.Choice("what the player does in the shown ad",
+                              {"watches", "ignores", "clicks", "closes", "skips"});
+            if (word == "watches") continue;  // the default: to the end
+            if (word == "ignores") {
+                ignores = true;
+                continue;
+            }
+            if (word == "closes" && !kind.closes)
+                reader.FailAt(pos, "a " + name + " ad reports no close; expected skips");
+            if (word == "skips" && !kind.skips)
+                reader.FailAt(pos, "only a splash ad can be skipped; expected closes");
+            const auto at = reader.Duration("the time after the show");
+            steps.push_back({word == "clicks" ? "click" : word == "closes" ? "close" : "skip", at});
+        }
+        const auto play = reader.NamedText("play");
+        reader.Finish();
+        return Answer([=, &kind](Runner& runner) {
+            const std::string script =
+                ignores ? "" : play ? *play : PlayScript(runner, kind, steps);
+            StoreSimulator::AnswerAdFill(kind.kind, Millis(runner, latency, 500), script);
+            runner.Note("store: " + name + " fills, then \"" + script + "\"");
+        });
+    }
+    if (outcome == "nullerror") {
+        reader.Finish();
+        return Answer([=, &kind](Runner& runner) {
+            StoreSimulator::AnswerAdNullError(kind.kind, Millis(runner, latency, 500));
+            runner.Note("store: " + name + " fails with no error object");
+        });
+    }
+    const auto code = reader.NamedCount("code");
+    const auto msg =
+        reader.NamedText("msg").value_or(outcome == "nofill" ? "no ad to fill" : "show failed");
+    reader.Finish();
+    const bool noFill = outcome == "nofill";
+    return Answer([=, &kind](Runner& runner) {
+        const auto value = Code(runner, code, noFill ? 40218 : 40211);
+        if (noFill)
+            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg, Millis(runner, latency, 500));
+        else
+            StoreSimulator::AnswerAdShowFailure(kind.kind, Millis(runner, latency, 500), value,
+                                                msg);
+        runner.Note("store: " + name + (noFill ? " has no fill" : " fills but fails to show") +
+                    ", code " + std::to_string(value));
+    });
+}
+
+BoundCommand BindFail(ArgReader& reader) {
+    const auto method = reader.Text("the name of a store SDK method");
+    const auto msg = reader.NamedText("msg").value_or("simulated SDK failure");
+    reader.Finish();
+    return Answer([=](Runner& runner) {
+        StoreSimulator::FailNextCall(method, msg);
+        runner.Note("store: the next " + method + " call throws");
+    });
+}
+
+}  // namespace
+
+BoundCommand BindStore(ArgReader& reader) {
+    std::vector<std::string> subjects = {"login", "realname", "adinit", "exit", "fail"};
+    for (const auto& kind : Kinds()) subjects.push_back(kind.name);
+    const auto subject = reader.Choice("what the store answers", subjects);
+    if (subject == "login") return BindLogin(reader);
+    if (subject == "realname") return BindRealName(reader);
+    if (subject == "adinit") return BindAdInit(reader);
+    if (subject == "exit") return BindExit(reader);
+    if (subject == "fail") return BindFail(reader);
+    for (const auto& kind : Kinds())
+        if (subject == kind.name) return BindAd(reader, kind);
+    reader.Finish();
+    return {};
+}
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,137 @@
+#include "desktop/sim/TextReport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace store::desktop::sim {
+namespace {
+
+const char* const kReset = "\033[0m";
+const char* const kDim = "\033[2m";
+const char* const kRed = "\033[1;31m";
+const char* const kGreen = "\033[32m";
+const char* const kYellow = "\033[33m";
+
+const char* ThreadColour(const std::string& thread) {
+    if (thread == "main") return "\033[36m";        // cyan
+    if (thread == "android-ui") return "\033[35m";  // magenta
+    return "\033[34m";                              // blue: SDK threads
+}
+
+const char* KindColour(const Record& record) {
+    switch (record.kind) {
+        case Record::Kind::Call:
+            return "\033[1m";
+        case Record::Kind::Event:
+            return kYellow;
+        case Record::Kind::Crash:
+            return kRed;
+        case Record::Kind::Reward:
+        case Record::Kind::Consent:
+            return kGreen;
+        case Record::Kind::Step:
+            return kDim;
+        case Record::Kind::Log:
+            if (record.level == LogLevel::Error) return kRed;
+            if (record.level == LogLevel::Warning) return kYellow;
+            return "";
+    }
+    return "";
+}
+
+std::string KindLabel(const Record& record) {
+    if (record.kind != Record::Kind::Log) return KindName(record.kind);
+    return record.level == LogLevel::Error     ? "error"
+           : record.level == LogLevel::Warning ? "warn"
+                                               : "log";
+}
+
+std::string Pad(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+bool ColourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return false;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+std::string Seconds(std::int64_t millis) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03llds", static_cast<long long>(millis / 1000),
+                  static_cast<long long>(millis % 1000));
+    return text;
+}
+
+void PrintTimeline(const RunResult& run, std::ostream& out, const TextStyle& style) {
+    out << "timeline of " << run.scenario << " (virtual time, thread, kind, what):\n";
+    for (const auto& record : run.records) PrintRecord(record, out, style);
+}
+
+void PrintRecord(const Record& record, std::ostream& out, const TextStyle& style) {
+    {
+        const std::string time = Seconds(record.millis);
+        out << "  " << std::string(time.size() < 10 ? 10 - time.size() : 0, ' ') << time << "  ";
+        if (style.colour) out << ThreadColour(record.thread);
+        out << Pad(record.thread, 10);
+        if (style.colour) out << kReset;
+        out << "  ";
+        if (style.colour) out << KindColour(record);
+        out << Pad(KindLabel(record), 7) << " " << record.text;
+        if (style.colour) out << kReset;
+        out << "\n";
+    }
+}
+
+void PrintSummary(const RunResult& run, std::ostream& out, const TextStyle&) {
+    const auto& s = run.summary;
+    out << "summary of " << run.scenario << " (seed " << run.seed << "):\n";
+    for (const auto& [name, count] : s.calls) out << "  sdk " << name << ": " << count << "\n";
+    out << "  ads requested: " << s.adsRequested << ", refused: " << s.Refused() << " ("
+        << s.throttled << " throttled, " << s.paced << " paced), shown: " << s.adsShown
+        << ", failed: " << s.adsFailed << "\n";
+    out << "  rewards granted: " << s.rewards << ", diamonds: " << s.diamonds << "\n";
+    out << "  log lines: " << s.logLines << " (" << s.errorLines << " errors)\n";
+    out << "  virtual time: " << Seconds(s.virtualMillis) << " in " << s.frames << " frames\n";
+    out << "  quit: " << (s.quit ? "yes" : "no");
+    if (run.skipped > 0) out << " (" << run.skipped << " statements after the quit not run)";
+    out << "\n";
+}
+
+void PrintInvariants(const RunResult& run, std::ostream& out, const TextStyle& style) {
+    out << "invariants:\n";
+    for (const auto& invariant : run.invariants) {
+        if (invariant.Held()) {
+            out << "  " << (style.colour ? kGreen : "") << "held   " << (style.colour ? kReset : "")
+                << Pad(invariant.name, 20) << invariant.description << "\n";
+            continue;
+        }
+        out << "  " << (style.colour ? kRed : "") << "BROKEN " << (style.colour ? kReset : "")
+            << Pad(invariant.name, 20) << invariant.description << "\n";
+        for (const auto& violation : invariant.violations) {
+            out << "        " << (violation.millis >= 0 ? "at " + Seconds(violation.millis) : "")
+                << (violation.millis >= 0 ? ": " : "") << violation.detail << "\n";
+        }
+    }
+    for (const auto& invariant : run.invariants) {
+        if (!invariant.Held())
+            out << (style.colour ? kRed : "") << "invariant broken: " << invariant.name << " ("
+                << invariant.description << ")" << (style.colour ? kReset : "") << "\n";
+    }
+}
+
+void PrintRun(const RunResult& run, std::ostream& out, const TextStyle& style) {
+    if (style.timeline) PrintTimeline(run, out, style);
+    PrintSummary(run, out, style);
+    PrintInvariants(run, out, style);
+}
+
+}  // namespace store::desktop::sim

@@ -1,0 +1,114 @@
+// The console's five ad tests. Each takes its unit from the manager, requests a load of its
+// placement with its handlers on the unit for that load only (PressHandlers), and reports what
+// the load hears as console lines. The banner and rewarded video tests first test the unit's
+// throttle window; a press inside it only writes its log line.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ads/BannerAD.h"
+#include "ads/InterstitialAD.h"
+#include "ads/InterstitialVideoAD.h"
+#include "ads/RewardVideoAD.h"
+#include "ads/SplashAD.h"
+#include "diagnostics/PressHandlers.h"
+#include "diagnostics/TestAD.h"
+#include "platform/Log.h"
+#include "sdk/ConstantValue.h"
+#include "sdk/VivoSDKManager.h"
+
+namespace store::Script::Test {
+namespace {
+
+// The manager's unit; a clear error before the first InitSDK has created the units.
+template <class Unit>
+std::shared_ptr<Unit> TakeUnit(std::shared_ptr<Unit> VivoSDKManager::*field, const char* name) {
+    std::shared_ptr<Unit> unit = VivoSDKManager::Instance().*field;
+    if (!unit) {
+        throw std::logic_error(std::string("TestAD: VivoSDKManager.") + name +
+                               " is not created yet (press the SDK initialisation first)");
+    }
+    return unit;
+}
+
+}  // namespace
+
+void TestAD::OnClickShowSplashAD() {
+    const std::string postId(ConstantValue::vivo_SplashAD);
+    ShowPostId(postId);
+    auto unit = TakeUnit(&VivoSDKManager::AD_SplashAD, "AD_SplashAD");
+    PressHandlers press(Self());
+    press.Append(unit->onAdReadyCallback, PressHandlers::Show(unit));
+    press.Append(unit->onAdShowCallback, press.Line("展示SplashAD广告成功"));
+    press.Append(unit->onAdFailedCallback, press.Failure("加载SplashAD广告失败："));
+    press.Append(unit->onAdClickCallback, press.Line("点击SplashAD广告"));
+    press.Append(unit->onAdTimeOverCallback, press.Line("SplashAD广告加载超时"));
+    unit->LoadAD(postId);
+}
+
+void TestAD::OnClickIntersitialAD() {
+    const std::string postId(ConstantValue::vivo_InterAD);
+    ShowPostId(postId);
+    auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialAD, "AD_InterstitialAD");
+    PressHandlers press(Self());
+    press.Append(unit->onAdReadyCallback, press.LineThenShow("准备InterstitialAD广告成功", unit));
+    press.Append(unit->onAdShowCallback, press.Line("展示InterstitialAD广告成功"));
+    press.Append(unit->onAdFailedCallback, press.Failure("加载InterstitialAD广告失败："));
+    press.Append(unit->onAdClickCallback, press.Line("点击InterstitialAD广告"));
+    press.Append(unit->onAdCloseCallback, press.Line("关闭InterstitialAD广告"));
+    unit->LoadAD(postId);
+}
+
+void TestAD::OnClickShowInterVideoAD() {
+    const std::string postId(ConstantValue::vivo_InterVideoAD);
+    ShowPostId(postId);
+    auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialVideoAD, "AD_InterstitialVideoAD");
+    PressHandlers press(Self());
+    press.Append(unit->onAdReadyCallback,
+                 press.LineThenShow("准备InterstitialVideoAD广告成功", unit));
+    press.Append(unit->onAdShowCallback, press.Line("展示InterstitialVideoAD广告成功"));
+    press.Append(unit->onAdFailedCallback, press.Failure("加载InterstitialVideoAD广告失败："));
+    press.Append(unit->onAdClickCallback, press.Line("点击InterstitialVideoAD广告"));
+    press.Append(unit->onAdCloseCallback, press.Line("关闭InterstitialVideoAD广告"));
+    unit->LoadAD(postId);
+}
+
+void TestAD::OnClickBannerAD() {
+    const std::string postId(ConstantValue::vivo_BannerAD);
+    ShowPostId(postId);
+    auto unit = TakeUnit(&VivoSDKManager::AD_BannerAD, "AD_BannerAD");
+    if (!unit->IsCanLoadAD()) {
+        LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
+        return;
+    }
+    {
+        PressHandlers press(Self());
+        press.Append(unit->onAdReadyCallback, press.ShowThenLine(unit, "准备BannerAD广告AdReady"));
+        press.Append(unit->onAdShowCallback, press.Line("展示BannerAD广告:AdShow"));
+        press.Append(unit->onAdFailedCallback, press.Failure("展示BannerAD广告:AdFailed："));
+        press.Append(unit->onAdClickCallback, press.Line("点击BannerAD广告AdClick"));
+        press.Append(unit->onAdCloseCallback, press.Line("关闭BannerAD广告：AdClose"));
+        unit->LoadAD(postId);
+    }
+    LogInfo("TestAD:OnClickBannerAD():开始加载BannerAD广告,PostID:" + postId);
+}
+
+void TestAD::OnClickShowRewardedVideoAD() {
+    // The post id field keeps what it shows.
+    const std::string postId(ConstantValue::vivo_RewardVideoAD);
+    auto unit = TakeUnit(&VivoSDKManager::AD_RewardVideoAD, "AD_RewardVideoAD");
+    if (!unit->IsCanLoadAD()) {
+        LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
+        return;
+    }
+    PressHandlers press(Self());
+    press.Append(unit->onAdReadyCallback, press.LineThenShow("准备激励视频广告成功", unit));
+    press.Append(unit->onAdShowCallback, press.Line("展示激励视频广告成功"));
+    press.Append(unit->onAdFailedCallback, press.Failure("加载激励视频广告失败："));
+    press.Append(unit->onAdCloseCallback, press.Line("关闭激励视频广告"));
+    press.Append(unit->onRewardVerifyCallback, press.Line("激励视频广告验证成功，奖励："));
+    unit->LoadAD(postId);
+}
+
+}  // namespace store::Script::Test

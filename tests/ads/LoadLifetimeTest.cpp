@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AdUnitFixture.h"
+#include "AdUnitKinds.h"
+
+namespace store::testing {
+namespace {
+
+using desktop::SimAdKind;
+using desktop::StoreSimulator;
+
+SimAdKind SimKindOf(const std::string& unitName) {
+    if (unitName == "SplashAD") return SimAdKind::Splash;
+    if (unitName == "BannerAD") return SimAdKind::Banner;
+    if (unitName == "InterstitialAD") return SimAdKind::Interstitial;
+    if (unitName == "InterstitialVideoAD") return SimAdKind::InterstitialVideo;
+    if (unitName == "RewardVideoAD") return SimAdKind::RewardVideo;
+    return SimAdKind::NativeTemplate;
+}
+
+// A load in flight keeps its unit alive, with nobody else holding it, until the load has
+// ended; then nothing of it keeps the unit.
+class LoadLifetimeTest : public AdUnitTest, public ::testing::WithParamInterface<AdUnitKind> {};
+
+TEST_P(LoadLifetimeTest, ALoadKeepsItsUnitUntilItsFailureEvent) {
+    CreateManager();
+    StoreSimulator::AnswerAdNoFill(SimKindOf(GetParam().name), 40218, "no fill", 200);
+    std::weak_ptr<ADBridge> unit;
+    {
+        const auto owned = GetParam().make("id");
+        owned->LoadAD("id");
+        unit = owned;
+    }
+    AwaitUi();
+    EXPECT_FALSE(unit.expired());
+    DeliverFor(100);
+    EXPECT_FALSE(unit.expired());
+    DeliverFor(200);
+    EXPECT_TRUE(unit.expired());
+}
+
+TEST_P(LoadLifetimeTest, DestroyLetsGoOfTheLoadsInFlight) {
+    CreateManager();
+    StoreSimulator::AnswerAdFill(SimKindOf(GetParam().name), 200, "show@0");
+    std::weak_ptr<ADBridge> unit;
+    {
+        const auto owned = GetParam().make("id");
+        owned->LoadAD("id");
+        owned->LoadAD("id");
+        owned->DestroyAD();
+        unit = owned;
+    }
+    AwaitUi();
+    EXPECT_TRUE(unit.expired());
+    DeliverFor(1000);  // the store owes nothing after the destroy
+    EXPECT_TRUE(StoreSimulator::Deliveries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllUnits, LoadLifetimeTest, ::testing::ValuesIn(AllAdUnitKinds()),
+                         KindName);
+
+}  // namespace
+}  // namespace store::testing

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/BannerAD.h"
+#include "ads/RewardVideoAD.h"
+#include "desktop/android/AndroidDevice.h"
+#include "tests/ads/AdUnitFixture.h"
+
+namespace store::testing {
+namespace {
+
+using desktop::SimAdKind;
+using desktop::StoreSimulator;
+
+// Holds the SDK thread inside a handler until the test lets it go.
+class Gate {
+  public:
+    void EnterAndWait() {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+    void AwaitEntered() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return entered_; });
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+};
+
+// A host that destroys the manager while the store is still delivering its events: an event
+// that arrives after the manager is gone does nothing, and no thread touches the manager's
+// memory (run under AddressSanitizer to see the second half).
+class ManagerTeardownTest : public AdUnitTest {
+  protected:
+    VivoSDKManager& StartManager() {
+        VivoSDKManager& manager = CreateManager();
+        manager.InitSDK();
+        DeliverFor(1000);
+        return manager;
+    }
+
+    // The host destroys the manager's node; the test lets go of its handle too.
+    void DestroyManager() {
+        host_->Runtime().GetNode("VivoSDK").DestroyAtEndOfFrame();
+        host_->Runtime().Step(1.0 / 60.0);
+        manager_.reset();
+        ASSERT_EQ(VivoSDKManager::TryInstance(), nullptr);
+    }
+
+    void ExpectNothingHappenedAfterwards(const std::vector<std::string>& bridgeCalls,
+                                         const std::string& bridgeClass) {
+        EXPECT_EQ(Methods(CallsOn(bridgeClass)), bridgeCalls);
+        EXPECT_TRUE(StoreSimulator::ListenerFailures().empty());
+        EXPECT_TRUE(desktop::AndroidDevice::UncaughtFailures().empty());
+        EXPECT_TRUE(Lines(LogLevel::Error).empty());
+        EXPECT_TRUE(Lines(LogLevel::Warning).empty());
+    }
+};
+
+TEST_F(ManagerTeardownTest, AReadyEventDeliveredWhileTheManagerGoesShowsNothing) {
+    VivoSDKManager& manager = StartManager();
+    StoreSimulator::AnswerAdFill(SimAdKind::Banner, 100, "show@0 close@100");
+    Gate gate;
+    manager.AD_BannerAD->onAdReadyCallback +=
+        Callback<JObjectRef>([&gate](const JObjectRef&) { gate.EnterAndWait(); });
+    manager.ShowBanner();
+    AwaitUi();
+
+    std::thread sdk([] { StoreSimulator::AdvanceTo(StoreSimulator::Now() + 1000); });
+    gate.AwaitEntered();  // the SDK thread is inside the ready event, before the show
+    DestroyManager();
+    gate.Release();
+    sdk.join();
+    AwaitUi();
+    ExpectNothingHappenedAfterwards({"LoadAD"}, "BannerADShowBridge");
+}
+
+TEST_F(ManagerTeardownTest, ARewardVerifiedAfterTheManagerIsGoneGrantsNothing) {
+    VivoSDKManager& manager = StartManager();
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 100, "show@0 reward@500 close@600");
+    int rewards = 0;
+    manager.ShowRewardVideo(Callback<>([&rewards] { ++rewards; }));
+    DeliverFor(200);  // ready, shown
+    DestroyManager();
+    DeliverFor(1000);  // the reward and the close arrive
+    host_->Runtime().Step(1.0 / 60.0);
+    EXPECT_EQ(rewards, 0);
+    ExpectNothingHappenedAfterwards({"LoadAD", "ShowAD"}, "RewardVideoADShowBridge");
+}
+
+// A unit the gone manager created reaches no manager any more: its requests fail to the
+// caller, as without a manager.
+TEST_F(ManagerTeardownTest, AUnitOfAGoneManagerFailsLikeOneWithoutAManager) {
+    const std::shared_ptr<BannerAD> banner = StartManager().AD_BannerAD;
+    DestroyManager();
+    EXPECT_THROW(banner->ShowAD(), std::logic_error);
+    EXPECT_THROW(banner->LoadAD("id"), std::logic_error);
+    AwaitUi();
+    ExpectNothingHappenedAfterwards({}, "BannerADShowBridge");
+}
+
+}  // namespace
+}  // namespace store::testing

@@ -1,0 +1,410 @@
+package com.storelayer.stress;
+
+import android.app.Activity;
+import android.view.View;
+import com.storelayer.storesim.AdDriver;
+import com.storelayer.storesim.AdKind;
+import com.storelayer.storesim.SimulatedAd;
+import com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener;
+import com.vivo.mobilead.unified.base.VivoAdError;
+import com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener;
+import com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener;
+import com.vivo.mobilead.unified.nativead.VivoNativeExpressView;
+import com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener;
+import com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.EnumMap;
+import java.util.HashSet;
+import java.util.IdentityHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.Random;
+import java.util.Set;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicLong;
+
+/**
+ * A busy store SDK for stress runs: it answers every ad load of the simulated store (see
+ * AdDriver) on a pool of its own threads, in real time. A load fails or becomes ready; a
+ * ShowAD plays the oldest ready ad of that bridge object (or fails with "not ready"), step by
+ * step, each step on whichever pool thread is free, while stray clicks hit the same listener
+ * concurrently. What a load's play will be is drawn when the load arrives, from a
+ * seeded generator. A terminal event (failure, close, skip, time-over) ends the load and the
+ * driver drops its listener, as the SDK does. It counts every event it delivers.
+ */
+public final class StressDriver implements AdDriver {
+    public static final String THREAD_PREFIX = "vivo-sdk-stress-";
+    public static final int NOT_READY_CODE = 40210;
+    public static final int NO_FILL_CODE = 40218;
+    private static final String[] EVENTS = {
+        "ready", "failed", "show", "click", "close", "skip", "timeover", "reward"};
+
+    private final ExecutorService pool;
+    private final Random random;
+    private final AtomicInteger inFlight = new AtomicInteger();
+    private final AtomicLong delivered = new AtomicLong();
+    private final AtomicInteger delivering = new AtomicInteger();
+    private final AtomicInteger mostAtOnce = new AtomicInteger();
+    private final Set<String> threadsUsed = Collections.synchronizedSet(new HashSet<String>());
+    private final Map<AdKind, AtomicLong[]> counts = new EnumMap<>(AdKind.class);
+    private final Map<AdKind, AtomicLong> loads = new EnumMap<>(AdKind.class);
+    private final List<String> failures = Collections.synchronizedList(new ArrayList<String>());
+
+    // Guarded by `this`.
+    private final Map<SimulatedAd, ArrayDeque<Load>> readyByAd = new IdentityHashMap<>();
+    private final Map<SimulatedAd, Load> latestByAd = new IdentityHashMap<>();
+    private final List<Load> allLoads = new ArrayList<>();
+    private final List<Load> rewardLoads = new ArrayList<>();
+
+    public StressDriver(int threads, long seed) {
+        AtomicInteger serial = new AtomicInteger();
+        pool = Executors.newFixedThreadPool(threads, task -> {
+            Thread thread = new Thread(task, THREAD_PREFIX + serial.incrementAndGet());
+            thread.setDaemon(true);
+            return thread;
+        });
+        random = new Random(seed);
+        for (AdKind kind : AdKind.values()) {
+            AtomicLong[] perEvent = new AtomicLong[EVENTS.length];
+            for (int i = 0; i < perEvent.length; i++) perEvent[i] = new AtomicLong();
+            counts.put(kind, perEvent);
+            loads.put(kind, new AtomicLong());
+        }
+    }
+
+    /** One ad load and what its player will do once it is shown. */
+    private static final class Load {
+        final AdKind kind;
+        final SimulatedAd ad;
+        final View view;
+        final boolean fails;
+        final boolean nullError;
+        final List<String> play;
+        final int strayClicks;
+        final AtomicInteger rewards = new AtomicInteger();
+        volatile Object listener; // null once the SDK has dropped it
+
+        Load(AdKind kind, SimulatedAd ad, View view, Object listener, boolean fails,
+                boolean nullError, List<String> play, int strayClicks) {
+            this.kind = kind;
+            this.ad = ad;
+            this.view = view;
+            this.listener = listener;
+            this.fails = fails;
+            this.nullError = nullError;
+            this.play = play;
+            this.strayClicks = strayClicks;
+        }
+    }
+
+    // ---- AdDriver: called on the Android UI thread -------------------------------------------
+
+    @Override
+    public void load(SimulatedAd ad, AdKind kind, Activity activity, Object listener) {
+        loads.get(kind).incrementAndGet();
+        Load load;
+        synchronized (this) {
+            boolean fails = random.nextInt(100) < failPercent(kind);
+            boolean nullError = fails && random.nextInt(10) == 0;
+            load = new Load(kind, ad, viewFor(kind, activity), listener, fails, nullError,
+                    drawPlay(kind), random.nextInt(5));
+            allLoads.add(load);
+            if (kind == AdKind.REWARD_VIDEO) rewardLoads.add(load);
+            latestByAd.put(ad, load);
+        }
+        if (listener == null) return;
+        if (load.fails) {
+            submit(load, Collections.singletonList("failed"), 0);
+        } else {
+            submit(load, Collections.singletonList("ready"), 0);
+        }
+    }
+
+    @Override
+    public void show(SimulatedAd ad) {
+        Load ready;
+        Load latest;
+        synchronized (this) {
+            ArrayDeque<Load> queue = readyByAd.get(ad);
+            ready = queue == null ? null : queue.pollFirst();
+            latest = latestByAd.get(ad);
+        }
+        if (ready == null) {
+            if (latest != null) submit(latest, Collections.singletonList("notReady"), 0);
+            return;
+        }
+        submit(ready, ready.play, 0);
+        for (int i = 0; i < ready.strayClicks; i++) {
+            submit(ready, Collections.singletonList("click"), 0);
+        }
+    }
+
+    @Override
+    public void destroy(SimulatedAd ad) {
+        synchronized (this) {
+            ArrayDeque<Load> queue = readyByAd.remove(ad);
+            if (queue != null) {
+                for (Load load : queue) load.listener = null;
+            }
+        }
+    }
+
+    // ---- controls and figures, for the native side ----------------------------------------
+
+    /** Waits up to `timeoutMs` until no event is queued or being delivered. */
+    public boolean awaitQuiet(long timeoutMs) throws InterruptedException {
+        long end = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(timeoutMs);
+        while (inFlight.get() > 0) {
+            if (System.nanoTime() > end) return false;
+            Thread.sleep(1);
+        }
+        return true;
+    }
+
+    public int inFlight() {
+        return inFlight.get();
+    }
+
+    /** Every listener call made so far. */
+    public long delivered() {
+        return delivered.get();
+    }
+
+    /** The most listener calls that were running at the same moment. */
+    public int mostAtOnce() {
+        return mostAtOnce.get();
+    }
+
+    /** How many of the pool's threads delivered events. */
+    public int threadsUsed() {
+        return threadsUsed.size();
+    }
+
+    public long loads(String kind) {
+        return loads.get(kindNamed(kind)).get();
+    }
+
+    /** Listener calls of one event ("ready", "failed", "show", ...) on one kind's listeners. */
+    public long count(String kind, String event) {
+        for (int i = 0; i < EVENTS.length; i++) {
+            if (EVENTS[i].equals(event)) return counts.get(kindNamed(kind))[i].get();
+        }
+        throw new IllegalArgumentException("unknown event " + event);
+    }
+
+    /** Rewarded-video loads in the order they arrived, and the verifications each got. */
+    public synchronized int rewardLoadCount() {
+        return rewardLoads.size();
+    }
+
+    public synchronized int rewardVerifications(int index) {
+        return rewardLoads.get(index).rewards.get();
+    }
+
+    /** Exceptions listeners threw back at the SDK, as "kind.event: exception". */
+    public int failureCount() {
+        return failures.size();
+    }
+
+    public String failure(int index) {
+        return failures.get(index);
+    }
+
+    /** The SDK lets go of every listener and view it still holds. */
+    public synchronized void dropAll() {
+        for (Load load : allLoads) load.listener = null;
+        allLoads.clear();
+        rewardLoads.clear();
+        readyByAd.clear();
+        latestByAd.clear();
+    }
+
+    public void shutdown() throws InterruptedException {
+        pool.shutdown();
+        pool.awaitTermination(10, TimeUnit.SECONDS);
+    }
+
+    // ---- internals -------------------------------------------------------------------------
+
+    private static int failPercent(AdKind kind) {
+        return kind == AdKind.INTERSTITIAL ? 40 : 20;
+    }
+
+    private List<String> drawPlay(AdKind kind) {
+        List<String> play = new ArrayList<>();
+        play.add("show");
+        if (random.nextInt(4) == 0) play.add("click");
+        switch (kind) {
+            case SPLASH:
+                play.add(random.nextBoolean() ? "timeover" : "skip");
+                break;
+            case REWARD_VIDEO: {
+                int draw = random.nextInt(10);
+                int rewards = draw < 2 ? 0 : draw < 9 ? 1 : 2;
+                for (int i = 0; i < rewards; i++) play.add("reward");
+                play.add("close");
+                break;
+            }
+            case BANNER:
+            case NATIVE_TEMPLATE:
+                if (random.nextBoolean()) play.add("close");
+                break;
+            default:
+                play.add("close");
+                break;
+        }
+        return play;
+    }
+
+    private static View viewFor(AdKind kind, Activity activity) {
+        switch (kind) {
+            case SPLASH:
+            case BANNER:
+                return new View(activity);
+            case NATIVE_TEMPLATE:
+                return new VivoNativeExpressView(activity);
+            default:
+                return null;
+        }
+    }
+
+    private static AdKind kindNamed(String name) {
+        for (AdKind kind : AdKind.values()) {
+            if (kind.scriptName().equals(name)) return kind;
+        }
+        throw new IllegalArgumentException("unknown ad kind " + name);
+    }
+
+    /** Delivers steps[index] on a pool thread, then queues the next step of the same load. */
+    private void submit(Load load, List<String> steps, int index) {
+        inFlight.incrementAndGet();
+        pool.execute(() -> {
+            try {
+                deliver(load, steps.get(index));
+                if (index + 1 < steps.size()) submit(load, steps, index + 1);
+            } finally {
+                inFlight.decrementAndGet();
+            }
+        });
+    }
+
+    private void deliver(Load load, String step) {
+        Object listener = load.listener;
+        if (listener == null) return;
+        String event = step.equals("notReady") ? "failed" : step;
+        if (event.equals("ready")) {
+            // Ready before the listener hears it: its handler may ask to show at once.
+            synchronized (this) {
+                if (load.listener == null) return;
+                readyByAd.computeIfAbsent(load.ad, ad -> new ArrayDeque<>()).addLast(load);
+            }
+        }
+        VivoAdError error = null;
+        if (event.equals("failed") && !(load.nullError && step.equals("failed"))) {
+            error = step.equals("notReady")
+                    ? new VivoAdError(NOT_READY_CODE, "no ad is ready to show")
+                    : new VivoAdError(NO_FILL_CODE, "no fill");
+        }
+        if (event.equals("reward")) load.rewards.incrementAndGet();
+        counts.get(load.kind)[indexOf(event)].incrementAndGet();
+        delivered.incrementAndGet();
+        threadsUsed.add(Thread.currentThread().getName());
+        int atOnce = delivering.incrementAndGet();
+        mostAtOnce.accumulateAndGet(atOnce, Math::max);
+        try {
+            call(load, listener, event, error);
+        } catch (Throwable failure) {
+            failures.add(load.kind.scriptName() + "." + event + ": " + failure);
+        } finally {
+            delivering.decrementAndGet();
+        }
+        boolean terminal = event.equals("failed") || event.equals("close")
+                || event.equals("skip") || event.equals("timeover");
+        if (terminal) load.listener = null;
+    }
+
+    private static int indexOf(String event) {
+        for (int i = 0; i < EVENTS.length; i++) {
+            if (EVENTS[i].equals(event)) return i;
+        }
+        throw new IllegalArgumentException("unknown event " + event);
+    }
+
+    private static void call(Load load, Object listener, String event, VivoAdError error) {
+        switch (load.kind) {
+            case SPLASH: {
+                UnifiedVivoSplashAdListener l = (UnifiedVivoSplashAdListener) listener;
+                switch (event) {
+                    case "ready": l.onAdReady(load.view); return;
+                    case "failed": l.onAdFailed(error); return;
+                    case "show": l.onAdShow(); return;
+                    case "click": l.onAdClick(); return;
+                    case "skip": l.onAdSkip(); return;
+                    case "timeover": l.onAdTimeOver(); return;
+                    default: break;
+                }
+                break;
+            }
+            case BANNER: {
+                UnifiedVivoBannerAdListener l = (UnifiedVivoBannerAdListener) listener;
+                switch (event) {
+                    case "ready": l.onAdReady(load.view); return;
+                    case "failed": l.onAdFailed(error); return;
+                    case "show": l.onAdShow(); return;
+                    case "click": l.onAdClick(); return;
+                    case "close": l.onAdClose(); return;
+                    default: break;
+                }
+                break;
+            }
+            case INTERSTITIAL:
+            case INTERSTITIAL_VIDEO: {
+                UnifiedVivoInterstitialAdListener l = (UnifiedVivoInterstitialAdListener) listener;
+                switch (event) {
+                    case "ready": l.onAdReady(); return;
+                    case "failed": l.onAdFailed(error); return;
+                    case "show": l.onAdShow(); return;
+                    case "click": l.onAdClick(); return;
+                    case "close": l.onAdClose(); return;
+                    default: break;
+                }
+                break;
+            }
+            case REWARD_VIDEO: {
+                UnifiedVivoRewardVideoAdListener l = (UnifiedVivoRewardVideoAdListener) listener;
+                switch (event) {
+                    case "ready": l.onAdReady(); return;
+                    case "failed": l.onAdFailed(error); return;
+                    case "show": l.onAdShow(); return;
+                    case "click": l.onAdClick(); return;
+                    case "close": l.onAdClose(); return;
+                    case "reward": l.onRewardVerify(); return;
+                    default: break;
+                }
+                break;
+            }
+            case NATIVE_TEMPLATE: {
+                UnifiedVivoNativeExpressAdListener l =
+                        (UnifiedVivoNativeExpressAdListener) listener;
+                VivoNativeExpressView view = (VivoNativeExpressView) load.view;
+                switch (event) {
+                    case "ready": l.onAdReady(view); return;
+                    case "failed": l.onAdFailed(error); return;
+                    case "show": l.onAdShow(view); return;
+                    case "click": l.onAdClick(view); return;
+                    case "close": l.onAdClose(view); return;
+                    default: break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        throw new IllegalArgumentException(load.kind.scriptName() + " has no event " + event);
+    }
+}
