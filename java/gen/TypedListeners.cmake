@@ -7,7 +7,8 @@
 #
 # The classes are written into the build tree when the declaration or the generator changes
 # and are never part of the sources. They belong to the bridge's package: ship the jar beside
-# the bridge jar, in the same class loader, with the keep rules of typed-listeners.pro.
+# the bridge jar, in the same class loader, with the keep rules of typed-listeners.pro (inside
+# the jar under META-INF/proguard/, and the jar target's STORE_KEEP_RULES).
 
 function(store_typed_listeners_jar target)
     cmake_parse_arguments(ARG "" "DECLARATION;OUTPUT_NAME" "INCLUDE_JARS" ${ARGN})
@@ -35,9 +36,12 @@ function(store_typed_listeners_jar target)
         DEPENDS ${ARG_DECLARATION} ${generator}
         COMMENT "Generating typed listener classes from ${ARG_DECLARATION}"
         VERBATIM)
-    set(CMAKE_JAVA_COMPILE_FLAGS --release 8 -Xlint:all,-options -Werror)
+    set(CMAKE_JAVA_COMPILE_FLAGS --release 8 ${STORE_JAVA_WARNING_FLAGS})
     add_jar(${target}
         SOURCES ${sources}
+        RESOURCES NAMESPACE META-INF/proguard ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/typed-listeners.pro
         INCLUDE_JARS ${ARG_INCLUDE_JARS}
         OUTPUT_NAME ${ARG_OUTPUT_NAME})
+    set_property(TARGET ${target}
+                 PROPERTY STORE_KEEP_RULES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/typed-listeners.pro)
 endfunction()

@@ -20,6 +20,7 @@
 #include "platform/java/NativeBox.h"
 #include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
+#include "platform/java/TypedListener.h"
 
 namespace store {
 

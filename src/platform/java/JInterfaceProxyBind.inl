@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/java/TypedListener.h"
+#include "platform/java/TypedArguments.h"
 
 namespace store {
 namespace java::detail {

@@ -10,35 +10,36 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
-#include "platform/java/CallTypes.h"
-#include "platform/java/ClassRegistry.h"
 #include "platform/java/JObjectRef.h"
-#include "platform/java/JavaCall.h"
 #include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
 #include "platform/java/JavaVM.h"
-#include "platform/java/JniStrings.h"
 
 namespace store {
 namespace java::detail {
 
+// Kinds of prepared parameters and results.
+enum class PreparedKind : std::uint8_t { Void, Int, Boolean, Long, Float, Double, Text, Object };
+
+// How a primitive argument reaches its parameter: as it is, widened, or boxed.
+enum class PreparedPassing : std::uint8_t { AsIs, ToLong, ToFloat, ToDouble, Boxed };
+
 // One parameter of a prepared method.
 struct PreparedParam {
-    JType type = JType::Ref;
-    bool box = false;                // a primitive argument passed boxed
+    PreparedPassing passing = PreparedPassing::AsIs;
     const ClassInfo* cls = nullptr;  // an object parameter's class; null when any object fits
     mutable std::atomic<const ClassInfo*> lastFit{nullptr};  // a subclass seen to fit
 };
 
-// A method or constructor chosen once; shared by the copies of a prepared call.
+// A method chosen once; shared by the copies of a prepared call.
 struct PreparedMethod {
-    CallType type = CallType::Instance;
+    bool isStatic = false;
     const ClassInfo* cls = nullptr;  // the class it was prepared for
+    jclass javaClass = nullptr;      // that class, a reference the bridge keeps for good
     jmethodID id = nullptr;
-    JType returnType = JType::Void;
-    std::string what;  // "class.method", for messages
+    bool exactResult = false;     // returns exactly the primitive type the result kind names
+    std::uint8_t returnType = 0;  // the Java result type, for the converting path
+    std::string what;             // "class.method", for messages
     std::unique_ptr<PreparedParam[]> params;
     std::size_t arity = 0;
     mutable std::atomic<const ClassInfo*> lastTarget{nullptr};  // a subclass seen to fit
@@ -46,57 +47,64 @@ struct PreparedMethod {
 
 // Chooses the method as a by-name call with arguments of these kinds would (see
 // OverloadResolver.h); an object kind stands for an object of any class, so overloads that
-// differ only there are ambiguous. Throws JavaError naming the call when nothing fits.
-std::shared_ptr<const PreparedMethod> Prepare(CallType type, std::string_view className,
-                                              std::string_view name, const ArgKind* kinds,
-                                              std::size_t count, ResultKind result);
+// differ only there are ambiguous. Throws JavaError naming the call when nothing fits, or when
+// the declared result can never give the result kind.
+std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view className,
+                                              std::string_view name, const PreparedKind* kinds,
+                                              std::size_t count, PreparedKind result);
 
 // The slow sides of a call: a target or an object argument whose class is not the one the
-// method was prepared for (checked against Java once per class), a missing handle.
+// method was prepared for (checked against Java once per class), a missing handle, a pending
+// Java exception (rethrown as JavaException).
 void CheckClass(JNIEnv* env, jobject object, const ClassInfo* actual, const ClassInfo* expected,
                 std::atomic<const ClassInfo*>& lastFit, const PreparedMethod& method,
                 const char* role);
 [[noreturn]] void NotPrepared();
 [[noreturn]] void NullTarget(const PreparedMethod& method);
+void RethrowPending(JNIEnv* env);
 
-// A primitive argument for a parameter of another primitive type (widened) or boxed; boxes
-// are local references that the caller frees.
-jvalue WidenedArgument(ArgKind kind, jvalue value, JType to);
-jobject BoxedArgument(JNIEnv* env, ArgKind kind, jvalue value);
+// A primitive argument widened for its parameter, or boxed (a local reference the caller
+// frees); text as a new java.lang.String (a local reference too).
+jvalue PassedArgument(JNIEnv* env, PreparedKind kind, jvalue value, PreparedPassing passing);
+jstring PreparedText(JNIEnv* env, std::string_view text);
 
-// Calls the method with a result of any type and returns it raw.
-RawResult CallPrepared(JNIEnv* env, const PreparedMethod& method, jobject target,
-                       const jvalue* values);
+// Calls the method and converts its result as by-name calls do (unboxing, text, objects).
+template <class R>
+R ConvertedResult(JNIEnv* env, const PreparedMethod& method, jobject target, const jvalue* values);
 
 template <class A>
-constexpr ArgKind PreparedKindOf() {
+constexpr PreparedKind PreparedKindOf() {
     using T = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<T, std::int32_t>) {
-        return ArgKind::Int;
+    if constexpr (std::is_void_v<T>) {
+        return PreparedKind::Void;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return PreparedKind::Int;
     } else if constexpr (std::is_same_v<T, bool>) {
-        return ArgKind::Boolean;
+        return PreparedKind::Boolean;
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return ArgKind::Long;
+        return PreparedKind::Long;
     } else if constexpr (std::is_same_v<T, float>) {
-        return ArgKind::Float;
+        return PreparedKind::Float;
     } else if constexpr (std::is_same_v<T, double>) {
-        return ArgKind::Double;
-    } else if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string>) {
-        return ArgKind::Text;
+        return PreparedKind::Double;
+    } else if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, std::optional<std::string>>) {
+        return PreparedKind::Text;
     } else {
         static_assert(std::is_same_v<T, JObjectRef>,
-                      "prepared call parameters are int32_t, bool, int64_t, float, double, "
-                      "std::string_view (text) or JObjectRef");
-        return ArgKind::Object;
+                      "prepared call kinds are int32_t, bool, int64_t, float, double, text "
+                      "(std::string_view for parameters, std::optional<std::string> for "
+                      "results) and JObjectRef");
+        return PreparedKind::Object;
     }
 }
 
 // How an argument of declared kind A is passed to the call operator.
 template <class A>
 using PreparedPass =
-    std::conditional_t<PreparedKindOf<A>() == ArgKind::Text, std::string_view,
-                       std::conditional_t<PreparedKindOf<A>() == ArgKind::Object, const JObjectRef&,
-                                          std::remove_cvref_t<A>>>;
+    std::conditional_t<PreparedKindOf<A>() == PreparedKind::Text, std::string_view,
+                       std::conditional_t<PreparedKindOf<A>() == PreparedKind::Object,
+                                          const JObjectRef&, std::remove_cvref_t<A>>>;
 
 // Local references a call makes for its arguments (text, boxes), freed when it ends.
 template <std::size_t N>
@@ -120,21 +128,6 @@ class PreparedLocals {
 };
 
 template <class T>
-constexpr JType ExactJType() {
-    if constexpr (std::is_same_v<T, std::int32_t>) {
-        return JType::Int;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return JType::Boolean;
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return JType::Long;
-    } else if constexpr (std::is_same_v<T, float>) {
-        return JType::Float;
-    } else {
-        return JType::Double;
-    }
-}
-
-template <class T>
 jvalue PrimitiveJValue(T v) {
     jvalue out{};
     if constexpr (std::is_same_v<T, std::int32_t>) {
@@ -156,10 +149,10 @@ template <class A, std::size_t N>
 void PrepareArgument(JNIEnv* env, const PreparedMethod& method, std::size_t index,
                      PreparedPass<A> arg, jvalue* values, PreparedLocals<N>& locals) {
     const PreparedParam& param = method.params[index];
-    constexpr ArgKind kind = PreparedKindOf<A>();
-    if constexpr (kind == ArgKind::Text) {
-        values[index].l = locals.Keep(ToJavaString(env, arg));
-    } else if constexpr (kind == ArgKind::Object) {
+    constexpr PreparedKind kind = PreparedKindOf<A>();
+    if constexpr (kind == PreparedKind::Text) {
+        values[index].l = locals.Keep(PreparedText(env, arg));
+    } else if constexpr (kind == PreparedKind::Object) {
         jobject object = arg.Get();
         if (object != nullptr && param.cls != nullptr) {
             const ClassInfo* actual = ClassInfoOf(env, arg);
@@ -169,72 +162,61 @@ void PrepareArgument(JNIEnv* env, const PreparedMethod& method, std::size_t inde
         }
         values[index].l = object;
     } else {
-        using T = std::remove_cvref_t<A>;
-        const jvalue value = PrimitiveJValue<T>(arg);
-        if (param.type == ExactJType<T>()) [[likely]] {
+        const jvalue value = PrimitiveJValue<std::remove_cvref_t<A>>(arg);
+        if (param.passing == PreparedPassing::AsIs) [[likely]] {
             values[index] = value;
-        } else if (param.box) {
-            values[index].l = locals.Keep(BoxedArgument(env, kind, value));
         } else {
-            values[index] = WidenedArgument(kind, value, param.type);
+            values[index] = PassedArgument(env, kind, value, param.passing);
+            if (param.passing == PreparedPassing::Boxed) locals.Keep(values[index].l);
         }
     }
 }
 
-inline void ThrowIfPendingFast(JNIEnv* env) {
+inline void CheckPending(JNIEnv* env) {
     if (env->ExceptionCheck()) [[unlikely]]
-        ThrowIfPending(env);
+        RethrowPending(env);
 }
 
-// The call itself: the exact JNI entry when the result type is the one R names, else the raw
-// result converted as by-name calls convert it.
+// The call itself: the exact JNI entry when the method returns the primitive type (or void)
+// that R names, else the raw result converted as by-name calls convert it.
 template <class R>
 R RunPrepared(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue* values) {
-    const bool isStatic = m.type == CallType::Static;
-    if constexpr (std::is_void_v<R>) {
-        if (m.returnType == JType::Void) {
-            isStatic ? env->CallStaticVoidMethodA(m.cls->cls, m.id, values)
-                     : env->CallVoidMethodA(target, m.id, values);
-            ThrowIfPendingFast(env);
+    if (m.exactResult) {
+        const bool s = m.isStatic;
+        const jclass c = m.javaClass;
+        if constexpr (std::is_void_v<R>) {
+            s ? env->CallStaticVoidMethodA(c, m.id, values)
+              : env->CallVoidMethodA(target, m.id, values);
+            CheckPending(env);
             return;
-        }
-    } else if constexpr (std::is_same_v<R, std::int32_t>) {
-        if (m.returnType == JType::Int) {
-            const jint r = isStatic ? env->CallStaticIntMethodA(m.cls->cls, m.id, values)
-                                    : env->CallIntMethodA(target, m.id, values);
-            ThrowIfPendingFast(env);
+        } else if constexpr (std::is_same_v<R, std::int32_t>) {
+            const jint r = s ? env->CallStaticIntMethodA(c, m.id, values)
+                             : env->CallIntMethodA(target, m.id, values);
+            CheckPending(env);
             return r;
-        }
-    } else if constexpr (std::is_same_v<R, bool>) {
-        if (m.returnType == JType::Boolean) {
-            const jboolean r = isStatic ? env->CallStaticBooleanMethodA(m.cls->cls, m.id, values)
-                                        : env->CallBooleanMethodA(target, m.id, values);
-            ThrowIfPendingFast(env);
+        } else if constexpr (std::is_same_v<R, bool>) {
+            const jboolean r = s ? env->CallStaticBooleanMethodA(c, m.id, values)
+                                 : env->CallBooleanMethodA(target, m.id, values);
+            CheckPending(env);
             return r == JNI_TRUE;
-        }
-    } else if constexpr (std::is_same_v<R, std::int64_t>) {
-        if (m.returnType == JType::Long) {
-            const jlong r = isStatic ? env->CallStaticLongMethodA(m.cls->cls, m.id, values)
-                                     : env->CallLongMethodA(target, m.id, values);
-            ThrowIfPendingFast(env);
+        } else if constexpr (std::is_same_v<R, std::int64_t>) {
+            const jlong r = s ? env->CallStaticLongMethodA(c, m.id, values)
+                              : env->CallLongMethodA(target, m.id, values);
+            CheckPending(env);
             return r;
-        }
-    } else if constexpr (std::is_same_v<R, float>) {
-        if (m.returnType == JType::Float) {
-            const jfloat r = isStatic ? env->CallStaticFloatMethodA(m.cls->cls, m.id, values)
-                                      : env->CallFloatMethodA(target, m.id, values);
-            ThrowIfPendingFast(env);
+        } else if constexpr (std::is_same_v<R, float>) {
+            const jfloat r = s ? env->CallStaticFloatMethodA(c, m.id, values)
+                               : env->CallFloatMethodA(target, m.id, values);
+            CheckPending(env);
             return r;
-        }
-    } else if constexpr (std::is_same_v<R, double>) {
-        if (m.returnType == JType::Double) {
-            const jdouble r = isStatic ? env->CallStaticDoubleMethodA(m.cls->cls, m.id, values)
-                                       : env->CallDoubleMethodA(target, m.id, values);
-            ThrowIfPendingFast(env);
+        } else if constexpr (std::is_same_v<R, double>) {
+            const jdouble r = s ? env->CallStaticDoubleMethodA(c, m.id, values)
+                                : env->CallDoubleMethodA(target, m.id, values);
+            CheckPending(env);
             return r;
         }
     }
-    return TakeResult<R>(env, CallPrepared(env, m, target, values), m.what);
+    return ConvertedResult<R>(env, m, target, values);
 }
 
 template <class R, class... A>
@@ -273,7 +255,7 @@ class PreparedCall<R(A...)> {
   public:
     PreparedCall() = default;
     PreparedCall(std::string_view className, std::string_view method)
-        : method_(Prepare(java::detail::CallType::Instance, className, method)) {}
+        : method_(Prepare(false, className, method)) {}
 
     R operator()(const JObjectRef& target, java::detail::PreparedPass<A>... args) const {
         const java::detail::PreparedMethod* m = method_.get();
@@ -295,13 +277,13 @@ class PreparedCall<R(A...)> {
     template <class>
     friend class PreparedStaticCall;
 
-    static std::shared_ptr<const java::detail::PreparedMethod> Prepare(java::detail::CallType type,
+    static std::shared_ptr<const java::detail::PreparedMethod> Prepare(bool isStatic,
                                                                        std::string_view className,
                                                                        std::string_view method) {
-        static constexpr java::detail::ArgKind kinds[] = {java::detail::PreparedKindOf<A>()...,
-                                                          java::detail::ArgKind::Int};
-        return java::detail::Prepare(type, className, method, kinds, sizeof...(A),
-                                     java::detail::ResultKindOf<R>());
+        static constexpr java::detail::PreparedKind kinds[] = {java::detail::PreparedKindOf<A>()...,
+                                                               java::detail::PreparedKind::Void};
+        return java::detail::Prepare(isStatic, className, method, kinds, sizeof...(A),
+                                     java::detail::PreparedKindOf<R>());
     }
 
     std::shared_ptr<const java::detail::PreparedMethod> method_;
@@ -319,8 +301,7 @@ class PreparedStaticCall<R(A...)> {
   public:
     PreparedStaticCall() = default;
     PreparedStaticCall(std::string_view className, std::string_view method)
-        : method_(
-              PreparedCall<R(A...)>::Prepare(java::detail::CallType::Static, className, method)) {}
+        : method_(PreparedCall<R(A...)>::Prepare(true, className, method)) {}
 
     R operator()(java::detail::PreparedPass<A>... args) const {
         const java::detail::PreparedMethod* m = method_.get();

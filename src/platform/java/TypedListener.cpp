@@ -15,6 +15,7 @@
 #include "platform/java/NativeBox.h"
 #include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
+#include "platform/java/TypedArguments.h"
 
 namespace store::java::detail {
 
@@ -315,6 +316,11 @@ std::shared_ptr<const TypedTable> MatchSlots(const TypedClass& typed,
 }
 
 }  // namespace
+
+std::optional<std::string> TypedText(JNIEnv* env, jobject text) {
+    if (text == nullptr) return std::nullopt;
+    return FromJavaString(env, static_cast<jstring>(text));
+}
 
 std::shared_ptr<const TypedTable> TypedTableFor(JNIEnv* env, const JInterfaceProxy& proxy) {
     const TypedClass* typed = FindTyped(env, proxy.InterfaceName());
