@@ -1,8 +1,10 @@
-// Cost of the bridge against hand-written JNI: a by-name instance call against a call through
-// a cached jmethodID, and an event through a listener proxy against a registered native.
-//   cmake --preset release -B build/bridge-rel && cmake --build build/bridge-rel -t bridge_bench
-//   build/bridge-rel/bench/bridge_bench --benchmark_repetitions=5
-// The last two lines printed are the ratios.
+// Cost of the bridge against hand-written JNI: by-name and prepared instance calls against a
+// call through a cached jmethodID, and an event through a listener proxy and through the
+// generated typed listener class against a registered native.
+//   cmake --preset release && cmake --build --preset release --target bridge_bench
+//   build/release/bench/bridge_bench --benchmark_repetitions=10
+//     --benchmark_enable_random_interleaving=true
+// The last five lines printed are the ratios (bench/README.md).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "desktop/jvm/EmbeddedJvm.h"
+#include "javabridge/AdListeners.h"
 #include "platform/java/Java.h"
 
 namespace {
@@ -128,6 +131,22 @@ void BM_EventThroughTypedListener(benchmark::State& state) {
 }
 BENCHMARK(BM_EventThroughTypedListener);
 
+// A store listener of the layer as the SDK's threads reach it: the generated class, the event
+// field and one subscribed handler.
+void BM_StoreListenerEvent(benchmark::State& state) {
+    const JClassRef source("com.storelayer.bench.RewardEvents");
+    auto listener = std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
+    listener->onAdClickCallback += store::Callback<>([] { ++received; });
+    const JObjectRef javaListener = listener->JavaObject();
+    if (javaListener.ClassName() != "com.storelayer.bridge.TypedUnifiedVivoRewardVideoAdListener") {
+        state.SkipWithError("the generated listener class is missing");
+        return;
+    }
+    for (auto _ : state) source.CallStatic("click", {javaListener, kEventsPerRun});
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+}
+BENCHMARK(BM_StoreListenerEvent);
+
 // Prints the two ratios after the usual table: time per call (or per event) of the bridge
 // over the hand-written path, from the fastest of the repetitions
 // (--benchmark_repetitions=N).
@@ -151,6 +170,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         Ratio("proxy event / registered native", "BM_EventThroughProxy",
               "BM_EventRegisteredNative");
         Ratio("typed listener event / registered native", "BM_EventThroughTypedListener",
+              "BM_EventRegisteredNative");
+        Ratio("store listener event / registered native", "BM_StoreListenerEvent",
               "BM_EventRegisteredNative");
     }
 

@@ -6,6 +6,7 @@ namespace store {
 
 UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener") {
+    PreferTypedClass();
     Bind("onAdShow", &UnifiedVivoBannerAdListener::onAdShow);
     Bind("onAdFailed", &UnifiedVivoBannerAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoBannerAdListener::onAdReady);
@@ -15,6 +16,7 @@ UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
 
 UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener") {
+    PreferTypedClass();
     Bind("onAdReady", &UnifiedVivoInterstitialAdListener::onAdReady);
     Bind("onAdFailed", &UnifiedVivoInterstitialAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoInterstitialAdListener::onAdClick);
@@ -24,6 +26,7 @@ UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
 
 UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener") {
+    PreferTypedClass();
     Bind("onAdReady", &UnifiedVivoNativeExpressAdListener::onAdReady);
     Bind("onAdFailed", &UnifiedVivoNativeExpressAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoNativeExpressAdListener::onAdClick);
@@ -33,6 +36,7 @@ UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
 
 UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener") {
+    PreferTypedClass();
     Bind("onAdReady", &UnifiedVivoRewardVideoAdListener::onAdReady);
     Bind("onAdFailed", &UnifiedVivoRewardVideoAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoRewardVideoAdListener::onAdClick);
@@ -43,6 +47,7 @@ UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
 
 UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener()
     : JInterfaceProxy("com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener") {
+    PreferTypedClass();
     Bind("onAdShow", &UnifiedVivoSplashAdListener::onAdShow);
     Bind("onAdFailed", &UnifiedVivoSplashAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoSplashAdListener::onAdReady);

@@ -5,6 +5,7 @@
 namespace store {
 
 SdkInitCallback::SdkInitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.SdkInitCallback") {
+    PreferTypedClass();
     Bind("onInitFinished", &SdkInitCallback::onInitFinished);
 }
 
@@ -13,6 +14,7 @@ void SdkInitCallback::onInitFinished() {
 }
 
 VInitCallback::VInitCallback() : JInterfaceProxy("com.vivo.mobilead.manager.VInitCallback") {
+    PreferTypedClass();
     Bind("suceess", &VInitCallback::suceess);
     Bind("failed", &VInitCallback::failed);
 }
@@ -28,6 +30,7 @@ void VInitCallback::failed(JObjectRef error) {
 
 VivoAccountCallback::VivoAccountCallback()
     : JInterfaceProxy("com.vivo.unionsdk.open.VivoAccountCallback") {
+    PreferTypedClass();
     Bind("onVivoAccountLogin", &VivoAccountCallback::onVivoAccountLogin);
     Bind("onVivoAccountLogout", &VivoAccountCallback::onVivoAccountLogout);
     Bind("onVivoAccountLoginCancel", &VivoAccountCallback::onVivoAccountLoginCancel);
@@ -50,6 +53,7 @@ void VivoAccountCallback::onVivoAccountLoginCancel() {
 }
 
 VivoExitCallback::VivoExitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.VivoExitCallback") {
+    PreferTypedClass();
     Bind("onExitCancel", &VivoExitCallback::onExitCancel);
     Bind("onExitConfirm", &VivoExitCallback::onExitConfirm);
 }
@@ -64,6 +68,7 @@ void VivoExitCallback::onExitConfirm() {
 
 VivoRealNameInfoCallback::VivoRealNameInfoCallback()
     : JInterfaceProxy("com.vivo.unionsdk.open.VivoRealNameInfoCallback") {
+    PreferTypedClass();
     Bind("onGetRealNameInfoSucc", &VivoRealNameInfoCallback::onGetRealNameInfoSucc);
     Bind("onGetRealNameInfoFailed", &VivoRealNameInfoCallback::onGetRealNameInfoFailed);
 }
