@@ -48,6 +48,10 @@ void AndroidDevice::WaitUiIdle() {
     Device().CallStatic("waitIdle");
 }
 
+void AndroidDevice::FailNextRunOnUiThread(const std::string& message) {
+    Device().CallStatic("failNextRunOnUiThread", {message});
+}
+
 std::vector<ShownToast> AndroidDevice::Toasts() {
     const JClassRef recorder = Recorder();
     std::vector<ShownToast> toasts;

@@ -27,20 +27,23 @@ class AndroidDevice {
   public:
     AndroidDevice() = delete;
 
-    // A new activity of the default package ("com.storelayer.game", version "1.0.0"), with its
-    // own UI thread, made the player's current activity.
+    // A new activity of the default package ("com.storelayer.game", version "1.0.0"), made the
+    // player's current activity. Every activity shares the one UI thread.
     static JObjectRef StartActivity();
     // Makes `activity` (none clears it) the player's current activity.
     static void SetCurrentActivity(const JObjectRef& activity);
     static void SetSdkInt(std::int32_t sdkInt);
-    // Finishes and clears the current activity, restores the SDK level, forgets the records.
+    // Finishes and clears the current activity, waits until the UI thread is idle, restores the
+    // SDK level, forgets the records.
     static void Reset();
 
-    // Blocks until the activity's UI queue is empty and no queued action runs. Not on the UI
+    // Blocks until the UI thread's queue is empty and no queued action runs. Not on the UI
     // thread.
     static void WaitUiIdle(const JObjectRef& activity);
-    // The same for the current activity, if there is one.
+    // The same without an activity at hand.
     static void WaitUiIdle();
+    // The next runOnUiThread of any activity throws java.lang.IllegalStateException(message).
+    static void FailNextRunOnUiThread(const std::string& message);
 
     static std::vector<ShownToast> Toasts();
     static std::vector<UiRun> UiRuns();

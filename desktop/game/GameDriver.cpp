@@ -52,7 +52,7 @@ void GameDriver::TapControl(std::string_view action, std::string_view path) {
     Step();
 }
 
-void GameDriver::RunAction(std::string_view /*action*/, std::function<void()> step) {
+void GameDriver::RunInFrame(std::function<void()> step) {
     stack_.Host().MainThread().Post(std::move(step));
     Step();
 }
@@ -115,7 +115,7 @@ void GameDriver::FinishSong(bool newBest, int unlockedSongs) {
     SongResult result;
     result.newBest = newBest;
     result.unlockedSongs = unlockedSongs;
-    RunAction("FinishSong", [this, result] { game_->FinishSong(result); });
+    RunInFrame([this, result] { game_->FinishSong(result); });
     Step();
 }
 

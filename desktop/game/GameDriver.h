@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -129,7 +130,8 @@ class GameDriver {
     // screen.
     Node& Control(std::string_view action, std::string_view path) const;
     void TapControl(std::string_view action, std::string_view path);
-    void RunAction(std::string_view action, std::function<void()> step);
+    // Runs `step` inside the next frame, as the game's own code runs.
+    void RunInFrame(std::function<void()> step);
     std::string ScreenText() const;
 
     DesktopStack& stack_;

@@ -95,11 +95,19 @@ std::vector<GameEvent> SampleGame::Events() const {
 
 void SampleGame::Launch() {
     OpenScreen(GameScreens::Launch, std::nullopt, false);
+    // Outside a frame the screen is built at once, so this lands before any component step.
+    if (options_.loginAndRealName) {
+        if (VivoSDKManager* manager = VivoSDKManager::TryInstance())
+            manager->loginAndRealName = true;
+    }
 }
 
 void SampleGame::OpenScreen(int screenId, const std::optional<std::string>& data, bool animate) {
     if (std::this_thread::get_id() != mainThread_) {
-        MainThread().Post([this, screenId, data, animate] { OpenScreen(screenId, data, animate); });
+        std::weak_ptr<const int> alive = alive_;
+        MainThread().Post([this, alive, screenId, data, animate] {
+            if (alive.lock()) OpenScreen(screenId, data, animate);
+        });
         return;
     }
     const GameScreenInfo* info = FindGameScreen(screenId);
@@ -123,14 +131,14 @@ void SampleGame::OpenFullScreen(const GameScreenInfo& info, const std::optional<
                  std::string(info.file) + " is missing");
         return;
     }
-    Note("open " + Describe(info) + (data ? " with " + *data : std::string()) +
-         (animate ? ", animated" : ", no animation"));
     try {
         stack_.Runtime().OpenMappedScreen(info.id);
     } catch (const std::exception& e) {
         LogError("SampleGame: " + Describe(info) + " cannot open: " + e.what());
         return;
     }
+    Note("open " + Describe(info) + (data ? " with " + *data : std::string()) +
+         (animate ? ", animated" : ", no animation"));
     CloseAllPopups();
     requestedScreen_ = info.id;
     screenData_ = data;

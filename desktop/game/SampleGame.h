@@ -42,6 +42,9 @@ struct GameOptions {
     std::filesystem::path screensDir = DefaultScreensDir();
     int startDiamonds = 200;
     int onlineEntryPrice = 300;
+    // The first screen's manager starts the base SDK with account login, as a login build's
+    // screen data would set it (screens/launch.json leaves it off).
+    bool loginAndRealName = false;
 
     static std::filesystem::path DefaultScreensDir();
 };
@@ -135,6 +138,8 @@ class SampleGame final : public IHostGame {
     std::map<int, std::weak_ptr<Popup>> popups_;
     std::string playing_;
 
+    // Work handed over to the main thread runs only while the game lives.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     mutable std::mutex journalMutex_;
     std::vector<GameEvent> journal_;
 };

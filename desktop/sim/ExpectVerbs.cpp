@@ -10,6 +10,7 @@ namespace store::desktop::sim {
 const char* const kExpectHelp =
     "expect:   expect diamonds N | rewards N | calls METHOD N | events METHOD N\n"
     "          expect log \"text\" | no-log \"text\" | quit | running | screen NAME\n"
+    "          expect pref NAME N | permission-dialogs N | permissions granted|missing\n"
     "          (N may be a range lo..hi: any count in it passes)\n";
 
 namespace {
@@ -39,9 +40,9 @@ bool Matches(const Record& record, const std::string& name) {
 BoundCommand BindExpect(ArgReader& reader, const Command& command) {
     const SourcePos where = command.pos;
     const std::string source = command.source;
-    const auto what = reader.Choice("what to expect", {"diamonds", "rewards", "calls", "events",
-                                                       "log", "no-log", "quit", "running",
-                                                       "screen"});
+    const auto what = reader.Choice(
+        "what to expect", {"diamonds", "rewards", "calls", "events", "log", "no-log", "quit",
+                           "running", "screen", "pref", "permission-dialogs", "permissions"});
     auto check = [where, source](Runner& runner, bool holds, const std::string& found) {
         runner.Note("check: " + source + (holds ? " (holds)" : " (fails: " + found + ")"));
         if (!holds) runner.Fail(where, "'" + source + "' does not hold: " + found);
@@ -50,8 +51,8 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
         const auto wanted = reader.Count("the expected number");
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
-                    const int value =
-                        what == "diamonds" ? runner.Game().diamonds : runner.Game().rewards;
+                    const auto tally = runner.Tally();
+                    const int value = what == "diamonds" ? tally.diamonds : tally.rewards;
                     check(runner, Within(value, wanted), what + " " + std::to_string(value));
                 }};
     }
@@ -80,6 +81,35 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
                                  record.text.find(text) != std::string::npos;
                     check(runner, found == wantIt,
                           found ? "a log line has it" : "no log line has it");
+                }};
+    }
+    if (what == "pref") {
+        const auto name = reader.Text("a preference name");
+        const auto wanted = reader.Count("the expected value");
+        reader.Finish();
+        return {Category::Expect, [=](Runner& runner) {
+                    const int value = runner.Stack().Host().Preferences().GetInt(name, 0);
+                    check(runner, Within(value, wanted), name + " is " + std::to_string(value));
+                }};
+    }
+    if (what == "permission-dialogs") {
+        const auto wanted = reader.Count("the expected number");
+        reader.Finish();
+        return {Category::Expect, [=](Runner& runner) {
+                    const auto count = runner.Stack().Host().Permissions().Requests().size();
+                    check(runner, Within(static_cast<std::int64_t>(count), wanted),
+                          std::to_string(count) + " dialogs");
+                }};
+    }
+    if (what == "permissions") {
+        const auto state = reader.Choice("the last report", {"granted", "missing"});
+        reader.Finish();
+        return {Category::Expect, [=](Runner& runner) {
+                    const auto granted = runner.PermissionsGranted();
+                    check(runner, granted.has_value() && *granted == (state == "granted"),
+                          !granted   ? "no report yet"
+                          : *granted ? "all were granted"
+                                     : "some are missing");
                 }};
     }
     if (what == "screen") {

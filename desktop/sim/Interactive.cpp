@@ -19,8 +19,9 @@
 #include "ads/NativeTemplateAD.h"
 #include "ads/RewardVideoAD.h"
 #include "ads/SplashAD.h"
-#include "desktop/sim/JsonReport.h"
+#include "desktop/game/GameScreens.h"
 #include "desktop/sim/HtmlReport.h"
+#include "desktop/sim/JsonReport.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/TextReport.h"
@@ -52,6 +53,8 @@ class LineSource {
         std::cout << prompt << std::flush;
         std::string text;
         if (!std::getline(std::cin, text)) return std::nullopt;
+        // Nothing echoes a line that does not come from a terminal: the transcript shows it.
+        std::cout << text << "\n";
         return text;
     }
 
@@ -76,10 +79,17 @@ std::string UnitState(const char* name, const std::shared_ptr<Unit>& unit) {
 void PrintStatus(Runner& runner, std::ostream& out) {
     out << "time: " << Seconds(runner.NowMillis()) << " (" << runner.Frames() << " frames)";
     out << (runner.Stopped() ? ", the app has quit" : "") << "\n";
-    out << "screen: "
-        << (runner.Launched() ? runner.Stack().Runtime().ScreenName() : "(not launched)") << "\n";
-    out << "diamonds: " << runner.Game().diamonds << " (" << runner.Game().rewards
-        << " rewards)\n";
+    if (runner.Launched()) {
+        auto& game = runner.Game();
+        const auto* top = FindGameScreen(game.TopScreen());
+        out << "screen: " << runner.Stack().Runtime().ScreenName() << " (game screen "
+            << game.CurrentScreen() << (top != nullptr ? ", on top: " + std::string(top->name) : "")
+            << ")\n";
+    } else {
+        out << "screen: (not launched)\n";
+    }
+    const auto tally = runner.Tally();
+    out << "diamonds: " << tally.diamonds << " (" << tally.rewards << " rewards)\n";
     auto* manager = VivoSDKManager::TryInstance();
     if (manager == nullptr) {
         out << "manager: none yet\n";
@@ -154,7 +164,8 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
     style.timeline = false;
     PrintRun(result, std::cout, style);
     if (options.jsonFile) {
-        std::ofstream(*options.jsonFile, std::ios::binary) << DocumentJson({result}).dump(1) << "\n";
+        std::ofstream(*options.jsonFile, std::ios::binary)
+            << DocumentJson({result}).dump(1) << "\n";
     }
     if (options.htmlFile) std::ofstream(*options.htmlFile, std::ios::binary) << HtmlPage({result});
     return result.Ok() ? 0 : 1;

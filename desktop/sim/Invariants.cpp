@@ -25,7 +25,6 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
     auto consent = Make("consent-before-sdk", "no store SDK call before consent");
     auto verified = Make("reward-verified", "no reward without a verification");
     auto once = Make("reward-once", "no reward twice for one verification");
-    auto granted = Make("reward-granted", "every verified reward is granted");
     auto showLoad = Make("show-after-load", "no show without a load that a request asked for");
     auto mainThread = Make("handlers-on-main", "no game handler off the main thread");
     auto token = Make("token-hidden", "the auth token in no output");
@@ -33,10 +32,11 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
     auto listeners = Make("listeners-clean", "no listener throws back into the store SDK");
     auto exitQuits = Make("exit-quits", "a confirmed exit quits the app");
     auto expectations = Make("expectations", "every expect line of the scenario holds");
+    auto steps = Make("steps-possible", "every step of the scenario could be done");
 
     bool consentGiven = false;
-    int credits = 0;        // verifications not yet granted
-    int verifications = 0;  // so far
+    int credits = 0;                       // verifications not yet matched by a reward
+    int verifications = 0;                 // so far
     std::map<std::string, int> loadsOpen;  // bridge object -> loads not yet shown
     bool exitConfirmed = false;
     std::int64_t lastVerification = -1;
@@ -44,13 +44,12 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
     for (const auto& record : records) {
         if (IsConsent(record)) consentGiven = true;
         if (record.leaked)
-            token.violations.push_back(
-                {record.millis, std::string("in a ") + KindName(record.kind) + " of " +
-                                    record.thread + ": " + record.text});
+            token.violations.push_back({record.millis, std::string("in a ") +
+                                                           KindName(record.kind) + " of " +
+                                                           record.thread + ": " + record.text});
         switch (record.kind) {
             case Record::Kind::Call: {
-                if (!consentGiven)
-                    consent.violations.push_back({record.millis, record.text});
+                if (!consentGiven) consent.violations.push_back({record.millis, record.text});
                 const auto& method = record.sdk.method;
                 if (method == "LoadAD") ++loadsOpen[record.sdk.target];
                 if (method == "DestroyAD") loadsOpen[record.sdk.target] = 0;
@@ -94,18 +93,15 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
                 break;
         }
     }
-    if (credits > 0)
-        granted.violations.push_back(
-            {lastVerification, std::to_string(credits) + " verified reward(s) never granted"});
     if (exitConfirmed && !end.quit)
         exitQuits.violations.push_back({-1, "the exit was confirmed and the app still runs"});
-    for (const auto& failure : end.listenerFailures)
-        listeners.violations.push_back({-1, failure});
+    for (const auto& failure : end.listenerFailures) listeners.violations.push_back({-1, failure});
     for (const auto& failure : end.expectations)
-        expectations.violations.push_back({failure.millis, failure.where + ": " + failure.message});
+        (failure.step ? steps : expectations)
+            .violations.push_back({failure.millis, failure.where + ": " + failure.message});
 
-    return {consent,    verified, once,     granted,   showLoad,    mainThread,
-            token,      uiThread, listeners, exitQuits, expectations};
+    return {consent,  verified,  once,      showLoad,     mainThread, token,
+            uiThread, listeners, exitQuits, expectations, steps};
 }
 
 bool AllHeld(const std::vector<InvariantResult>& results) {

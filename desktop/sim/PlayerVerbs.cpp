@@ -2,7 +2,9 @@
 // layer at its moments, made directly.
 
 #include <cmath>
+#include <tuple>
 
+#include "desktop/game/GameScreens.h"
 #include "desktop/runtime/ScriptedPermissions.h"
 #include "desktop/sim/Runner.h"
 #include "desktop/sim/VerbBinders.h"
@@ -12,12 +14,17 @@
 namespace store::desktop::sim {
 
 const char* const kPlayerHelp =
-    "player:   player back | player tap NODE [x=N y=N]\n"
+    "player:   player allow | not-allow | policy | consent-link N     (the consent screen)\n"
+    "          player nav menu|songs|online|console | song [best] [unlocked=N] | close-unlock\n"
+    "          player menu (result screen: back to menu) | shop | close-shop | watch-video\n"
+    "          player privacy | close-message | back (the back key) | console BUTTON\n"
+    "          player tap NODE [x=N y=N]\n"
     "          player exit confirm|cancel [after=D]     (the store's exit dialog)\n"
-    "          player permission NAME grant|refuse [after=D]\n";
+    "          player permission NAME|all grant|refuse [after=D]\n";
 
 const char* const kGameHelp =
-    "game:     game grant-reward   (a faulty game: runs its reward action with no ad verified)\n";
+    "game:     game permissions    (the game asks for its Android permissions)\n"
+    "          game grant-reward   (a faulty game: runs its reward action with no ad verified)\n";
 
 const char* const kManagerHelp =
     "manager:  manager InitSDK|ShowSplash|ShowBanner|ShowInterstitialAdA|ShowInterstitial|\n"
@@ -51,19 +58,25 @@ BoundCommand BindTap(ArgReader& reader) {
 }
 
 BoundCommand BindPermission(ArgReader& reader) {
-    const auto permission = reader.Text("an Android permission (like android.permission.CAMERA)");
+    const auto permission =
+        reader.Text("an Android permission (like android.permission.CAMERA) or all");
     const auto answer = reader.Choice("the dialog's answer", {"grant", "refuse"});
     const auto after = reader.NamedDuration("after");
     reader.Finish();
-    return Player([=](Runner& runner) {
-        const double seconds = after ? runner.Draw(*after) / 1000.0 : 0.0;
-        runner.Stack().Host().Permissions().Script(permission,
-                                                   answer == "grant"
-                                                       ? ScriptedPermissions::Answer::Grant
-                                                       : ScriptedPermissions::Answer::Refuse,
-                                                   seconds);
-        runner.Note("player: will " + answer + " " + permission + " when asked");
-    });
+    // The dialogs are the phone's: answering them needs no game.
+    return {Category::Store, [=](Runner& runner) {
+                const double seconds = after ? runner.Draw(*after) / 1000.0 : 0.0;
+                const auto how = answer == "grant" ? ScriptedPermissions::Answer::Grant
+                                                   : ScriptedPermissions::Answer::Refuse;
+                auto& permissions = runner.Stack().Host().Permissions();
+                if (permission == "all")
+                    permissions.ScriptDefault(how, seconds);
+                else
+                    permissions.Script(permission, how, seconds);
+                runner.Note("player: will " + answer + " " +
+                            (permission == "all" ? std::string("every permission") : permission) +
+                            " when asked");
+            }};
 }
 
 BoundCommand BindExitAnswer(ArgReader& reader) {
@@ -85,15 +98,89 @@ BoundCommand BindExitAnswer(ArgReader& reader) {
 
 BoundCommand BindPlayer(ArgReader& reader) {
     const auto verb =
-        reader.Choice("what the player does", {"back", "tap", "exit", "permission"});
+        reader.Choice("what the player does",
+                      {"allow", "not-allow", "policy", "consent-link", "nav", "song",
+                       "close-unlock", "menu", "shop", "close-shop", "watch-video", "privacy",
+                       "close-message", "back", "console", "tap", "exit", "permission"});
     if (verb == "tap") return BindTap(reader);
     if (verb == "permission") return BindPermission(reader);
     if (verb == "exit") return BindExitAnswer(reader);
+    if (verb == "nav") {
+        static const std::vector<std::pair<std::string, int>> targets = {
+            {"menu", GameScreens::MainMenu},
+            {"songs", GameScreens::SongList},
+            {"online", GameScreens::OnlineRoom},
+            {"console", GameScreens::Console}};
+        const auto target =
+            reader.Choice("a navigation target", {"menu", "songs", "online", "console"});
+        reader.Finish();
+        int id = 0;
+        for (const auto& [name, screen] : targets)
+            if (name == target) id = screen;
+        return Player([=](Runner& runner) {
+            runner.Note("player: taps the navigation button to " + target);
+            runner.Game().TapNavigation(id);
+        });
+    }
+    if (verb == "song") {
+        bool best = false;
+        while (auto word = reader.Maybe({"best"})) best = true;
+        const auto unlocked = reader.NamedCount("unlocked");
+        reader.Finish();
+        return Player([=](Runner& runner) {
+            const auto songs = unlocked ? static_cast<int>(runner.DrawInt(*unlocked)) : 0;
+            runner.Note(std::string("player: finishes a song") + (best ? " with a new best" : "") +
+                        (songs > 0 ? ", unlocking " + std::to_string(songs) : ""));
+            runner.Game().FinishSong(best, songs);
+        });
+    }
+    if (verb == "consent-link") {
+        const auto index = reader.Count("the link's index (0 for the first)");
+        reader.Finish();
+        return Player([=](Runner& runner) {
+            const auto n = static_cast<int>(runner.DrawInt(index));
+            runner.Note("player: taps link " + std::to_string(n) + " of the consent text");
+            runner.Game().TapConsentLink(n);
+        });
+    }
+    if (verb == "console") {
+        const auto button = reader.Text("a console button's node name (like InitSDKButton)");
+        reader.Finish();
+        return Player([=](Runner& runner) {
+            runner.Note("player: presses the console's " + button);
+            auto& game = runner.Game();
+            Node* node = runner.Stack().Runtime().FindNode("Console/" + button);
+            if (node == nullptr || !node->IsActive())
+                throw GameDriver::DriverError("the console's " + button + " is not on screen");
+            runner.Stack().Runtime().Tap(
+                *node, node->Rect() ? node->Rect()->PivotScreenPosition() : Vec2{});
+            game.Step();
+        });
+    }
     reader.Finish();
-    return Player([](Runner& runner) {
-        runner.Note("player: presses the back key");
-        runner.Stack().Host().PressBackKey();
-    });
+    using Action = void (*)(GameDriver&);
+    static const std::vector<std::tuple<std::string, const char*, Action>> taps = {
+        {"allow", "taps allow on the consent panel", [](GameDriver& g) { g.TapAllow(); }},
+        {"not-allow", "taps not-allow on the consent panel",
+         [](GameDriver& g) { g.TapNotAllow(); }},
+        {"policy", "taps the privacy policy link", [](GameDriver& g) { g.TapPolicyLink(); }},
+        {"close-unlock", "closes the unlock popup", [](GameDriver& g) { g.CloseUnlockPopup(); }},
+        {"menu", "taps back-to-menu", [](GameDriver& g) { g.TapBackToMenu(); }},
+        {"shop", "opens the shop", [](GameDriver& g) { g.OpenShop(); }},
+        {"close-shop", "closes the shop", [](GameDriver& g) { g.CloseShop(); }},
+        {"watch-video", "taps watch-a-video in the shop", [](GameDriver& g) { g.TapWatchVideo(); }},
+        {"privacy", "taps the privacy button", [](GameDriver& g) { g.TapPrivacy(); }},
+        {"close-message", "closes the message box", [](GameDriver& g) { g.CloseMessageBox(); }},
+        {"back", "presses the back key", [](GameDriver& g) { g.PressBackKey(); }},
+    };
+    for (const auto& [name, text, action] : taps) {
+        if (name != verb) continue;
+        return Player([text = std::string(text), action = action](Runner& runner) {
+            runner.Note("player: " + text);
+            action(runner.Game());
+        });
+    }
+    return {};
 }
 
 BoundCommand BindManager(ArgReader& reader) {
@@ -108,7 +195,7 @@ BoundCommand BindManager(ArgReader& reader) {
          [](Runner&) { VivoSDKManager::Instance().ShowInterstitialVideoAD(); }},
         {"ShowNativeAD_A", [](Runner&) { VivoSDKManager::Instance().ShowNativeAD_A(); }},
         {"ShowRewardVideo",
-         [](Runner& runner) { VivoSDKManager::Instance().ShowRewardVideo(runner.RewardAction()); }},
+         [](Runner& runner) { VivoSDKManager::Instance().ShowRewardVideo(runner.ShopReward()); }},
         {"ShowTxt", [](Runner&) { VivoSDKManager::Instance().ShowTxt(); }},
         {"TxtHide", [](Runner&) { VivoSDKManager::Instance().TxtHide(); }},
         {"Privacy", [](Runner&) { VivoSDKManager::Instance().Privacy(); }},
@@ -139,11 +226,26 @@ BoundCommand BindManager(ArgReader& reader) {
 namespace store::desktop::sim {
 
 BoundCommand BindGame(ArgReader& reader) {
-    reader.Choice("a game fault", {"grant-reward"});
+    const auto what = reader.Choice("a game moment", {"permissions", "grant-reward"});
     reader.Finish();
+    if (what == "permissions") {
+        return {BoundCommand::Category::Manager, [](Runner& runner) {
+                    runner.Game();
+                    runner.Note("game: asks for its Android permissions");
+                    runner.Permissions().RequestNecessaryPermissions(
+                        Callback<bool, std::string>([&runner](bool granted, std::string missing) {
+                            std::string text = missing;
+                            for (auto& c : text)
+                                if (c == '\n') c = ';';
+                            runner.PermissionReport(granted);
+                            runner.Note(granted ? "game: permissions report: all granted"
+                                                : "game: permissions report: missing " + text);
+                        }));
+                }};
+    }
     return {BoundCommand::Category::Manager, [](Runner& runner) {
                 runner.Note("game: runs its reward action itself, with no ad verified");
-                runner.RewardAction()();
+                runner.ShopReward()();
             }};
 }
 

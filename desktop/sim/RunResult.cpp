@@ -13,6 +13,8 @@ RunResult Finish(Runner& runner, const std::string& scenario, std::uint64_t seed
     result.summary = Summarize(result.records);
     result.summary.quit = runner.Stopped() || runner.Stack().Host().QuitRequested();
     result.summary.frames = runner.Frames();
+    // The balance as the game's profile store has it (the game starts with some).
+    result.summary.diamonds = runner.Tally().diamonds;
     result.summary.virtualMillis = std::max(result.summary.virtualMillis, runner.NowMillis());
     RunEnd end;
     end.quit = result.summary.quit;

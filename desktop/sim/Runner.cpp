@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "desktop/runtime/ThreadName.h"
-#include "desktop/sim/LaunchScreen.h"
 #include "desktop/sim/RecordOrder.h"
 #include "desktop/storesim/StoreSimulator.h"
+#include "sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
 namespace {
@@ -25,21 +25,38 @@ std::int64_t WallMillis() {
 Runner::Runner(DesktopStack& stack, RunOptions options)
     : stack_(stack), options_(options), random_(options.seed), wallStart_(WallMillis()) {
     StampLogLines(stack_.Log());
-    reward_ = Callback<>([this] {
-        game_.diamonds += 100;
-        ++game_.rewards;
-        Record record;
-        record.kind = Record::Kind::Reward;
-        record.order = NextOrder();
-        record.millis = NowMillis();
-        record.thread = CurrentThreadName();
-        record.text = "reward granted: +100 diamonds, balance " + std::to_string(game_.diamonds);
-        Own(std::move(record));
-    });
+}
+
+Runner::~Runner() {
+    if (game_ && balanceListener_ != 0) game_->Game().Profile().Unsubscribe(balanceListener_);
 }
 
 void Runner::Own(Record record) {
+    std::lock_guard lock(mutex_);
     own_.push_back(std::move(record));
+}
+
+void Runner::OnBalance(const BalanceChange& change) {
+    Record record;
+    record.order = NextOrder();
+    record.millis = NowMillis();
+    record.thread = change.thread;
+    const int delta = change.after - change.before;
+    record.kind = delta == 100 ? Record::Kind::Reward : Record::Kind::Step;
+    record.text =
+        (delta == 100 ? "reward granted: +100 diamonds, balance " : "diamonds: balance ") +
+        std::to_string(change.after);
+    {
+        std::lock_guard lock(mutex_);
+        tally_.diamonds = change.after;
+        if (delta == 100) ++tally_.rewards;
+    }
+    Own(std::move(record));
+}
+
+GameTally Runner::Tally() const {
+    std::lock_guard lock(mutex_);
+    return tally_;
 }
 
 std::int64_t Runner::NowMillis() const {
@@ -47,7 +64,7 @@ std::int64_t Runner::NowMillis() const {
 }
 
 std::uint64_t Runner::Frames() const {
-    return frames_;
+    return stack_.Runtime().FrameCount();
 }
 
 bool Runner::Stopped() const {
@@ -60,8 +77,10 @@ void Runner::Frame() {
         const auto wait = due - WallMillis();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
-    stack_.Step(kFrameSeconds);
-    ++frames_;
+    if (game_)
+        game_->Step();
+    else
+        stack_.Step(kFrameSeconds);
 }
 
 void Runner::AdvanceTo(std::int64_t millis) {
@@ -94,9 +113,9 @@ void Runner::Note(const std::string& text) {
     Own(std::move(record));
 }
 
-void Runner::Fail(const SourcePos& where, const std::string& message) {
-    failures_.push_back({NowMillis(), where.Text(), message});
-    Note("expectation failed: " + message);
+void Runner::Fail(const SourcePos& where, const std::string& message, bool step) {
+    failures_.push_back({NowMillis(), where.Text(), message, step});
+    Note((step ? "step failed: " : "expectation failed: ") + message);
 }
 
 void Runner::AddSecret(const std::string& secret) {
@@ -124,8 +143,38 @@ void Runner::Launch() {
         record.text = "consent found stored: IsAgreePrivacy=" + std::to_string(consent);
         Own(std::move(record));
     }
-    stack_.Runtime().ChangeScreenText(LaunchScreen(setup_.login));
+    game_ = std::make_unique<GameDriver>(stack_, GameOptions{}, kFrameSeconds);
+    auto& game = game_->Game();
+    {
+        std::lock_guard lock(mutex_);
+        tally_.diamonds = game.Profile().Diamonds();
+    }
+    balanceListener_ =
+        game.Profile().Subscribe([this](const BalanceChange& change) { OnBalance(change); });
+    // The first screen's components exist now; their start-up steps run in the next frame,
+    // where the consent gate may start the SDKs, so the login mode is set before it.
+    game.Launch();
+    if (setup_.login) VivoSDKManager::Instance().loginAndRealName = true;
     Frame();
+}
+
+GameDriver& Runner::Game() {
+    if (!launched_) Launch();
+    return *game_;
+}
+
+OPermissionHandler& Runner::Permissions() {
+    if (!permissions_) {
+        Node& node = stack_.Runtime().CreateNode("GamePermissions");
+        node.KeepAcrossScreens();
+        permissions_ =
+            stack_.Runtime().AddComponent<OPermissionHandler>(node, "OPermissionHandler");
+    }
+    return *permissions_;
+}
+
+const RewardAction& Runner::ShopReward() {
+    return Game().Game().Reward();
 }
 
 void Runner::Run(const Scenario& scenario) {
@@ -151,7 +200,11 @@ void Runner::Execute(const Statement& statement) {
             ++skipped_;
             return;
         }
-        statement.command.run(*this);
+        try {
+            statement.command.run(*this);
+        } catch (const std::exception& e) {
+            Fail(statement.pos, "'" + statement.source + "' could not be done: " + e.what(), true);
+        }
         return;
     }
     switch (statement.kind) {
@@ -180,7 +233,12 @@ void Runner::Execute(const Statement& statement) {
             // What earlier frames posted to the UI thread is done and ordered before this step.
             stack_.AwaitUiIdle();
             OrderBoundary();
-            statement.command.run(*this);
+            try {
+                statement.command.run(*this);
+            } catch (const std::exception& e) {
+                Fail(statement.pos, "'" + statement.source + "' could not be done: " + e.what(),
+                     true);
+            }
             return;
         }
     }
@@ -188,7 +246,12 @@ void Runner::Execute(const Statement& statement) {
 
 std::vector<Record> Runner::Records() {
     stack_.AwaitUiIdle();
-    return CollectRecords(stack_, own_, secrets_);
+    std::vector<Record> own;
+    {
+        std::lock_guard lock(mutex_);
+        own = own_;
+    }
+    return CollectRecords(stack_, std::move(own), secrets_);
 }
 
 }  // namespace store::desktop::sim

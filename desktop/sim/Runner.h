@@ -2,15 +2,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "desktop/game/GameDriver.h"
 #include "desktop/host/DesktopStack.h"
 #include "desktop/sim/Random.h"
 #include "desktop/sim/Records.h"
 #include "desktop/sim/ScenarioSyntax.h"
-#include "platform/Callback.h"
+#include "hostgame/HostGame.h"
+#include "launch/OPermissionHandler.h"
 
 namespace store::desktop::sim {
 
@@ -29,24 +33,27 @@ struct LaunchSetup {
     std::map<std::string, int> prefs;
 };
 
-// What the game granted, as the game saw it.
+// What the game granted, as its profile store announced it.
 struct GameTally {
-    int diamonds = 0;
-    int rewards = 0;
+    int diamonds = 0;  // the balance now
+    int rewards = 0;   // +100 changes so far
 };
 
-// A failed `expect` line.
+// A failed `expect` line, or a step the scenario asked for that could not be done (a tap on
+// a button that is not on screen).
 struct ExpectationFailure {
     std::int64_t millis = 0;
     std::string where;  // file:line:column
     std::string message;
+    bool step = false;  // a step, not an expect line
 };
 
-// Plays scenarios on one desktop stack, on virtual time, drawing random choices from its seed.
-// Main loop thread only.
+// Plays scenarios on one desktop stack with the sample game, on virtual time, drawing random
+// choices from its seed. Main loop thread only.
 class Runner {
   public:
     Runner(DesktopStack& stack, RunOptions options);
+    ~Runner();
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -73,14 +80,21 @@ class Runner {
     std::int64_t DrawInt(const Quantity& quantity);
     LaunchSetup& Setup() { return setup_; }
     bool Launched() const { return launched_; }
-    // Launches with the setup so far (once; later calls do nothing).
+    // Launches the game with the setup so far (once; later calls do nothing).
     void Launch();
+    // The game, launched first when it is not yet.
+    GameDriver& Game();
     // A record of the simulator's own step, shown in the timeline.
     void Note(const std::string& text);
-    void Fail(const SourcePos& where, const std::string& message);
-    // The shop's reward action, created once and passed with every request, as a game does.
-    const Callback<>& RewardAction() const { return reward_; }
-    const GameTally& Game() const { return game_; }
+    void Fail(const SourcePos& where, const std::string& message, bool step = false);
+    // The game's shop reward, the one action it passes with every rewarded request.
+    const RewardAction& ShopReward();
+    GameTally Tally() const;
+    // The game's permission requester (made on first use, on a node kept across screens) and
+    // the flag of its last report.
+    OPermissionHandler& Permissions();
+    void PermissionReport(bool granted) { permissionsGranted_ = granted; }
+    std::optional<bool> PermissionsGranted() const { return permissionsGranted_; }
     // Texts that must never reach an output (auth tokens handed to the store).
     void AddSecret(const std::string& secret);
     const std::vector<std::string>& Secrets() const { return secrets_; }
@@ -95,19 +109,23 @@ class Runner {
   private:
     void Frame();
     void Own(Record record);
+    void OnBalance(const BalanceChange& change);
 
     DesktopStack& stack_;
     RunOptions options_;
     Random random_;
     LaunchSetup setup_;
     bool launched_ = false;
-    GameTally game_;
-    Callback<> reward_;
-    std::vector<std::string> secrets_;
+    std::unique_ptr<GameDriver> game_;
+    int balanceListener_ = 0;
+    mutable std::mutex mutex_;  // the balance listener may be called on any thread
+    GameTally tally_;
     std::vector<Record> own_;
+    std::vector<std::string> secrets_;
+    std::shared_ptr<OPermissionHandler> permissions_;
+    std::optional<bool> permissionsGranted_;
     std::vector<ExpectationFailure> failures_;
     int skipped_ = 0;
-    std::uint64_t frames_ = 0;
     std::int64_t wallStart_ = 0;
 };
 

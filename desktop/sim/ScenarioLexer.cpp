@@ -95,7 +95,8 @@ class LineLexer {
         std::string text;
         while (true) {
             if (at_ >= line_.size() || line_[at_] == '\r')
-                throw ScenarioError(token.value.pos, "unterminated string; expected a closing '\"'");
+                throw ScenarioError(token.value.pos,
+                                    "unterminated string; expected a closing '\"'");
             const char c = line_[at_];
             if (c == '"') {
                 Step();
@@ -167,8 +168,8 @@ class LineLexer {
             } else if (literal.unit == "h") {
                 literal.value *= 3'600'000;
             } else {
-                throw ScenarioError(unitPos, "unknown unit '" + literal.unit +
-                                                 "'; expected ms, s, min, h or %");
+                throw ScenarioError(
+                    unitPos, "unknown unit '" + literal.unit + "'; expected ms, s, min, h or %");
             }
         }
         if (at_ < line_.size() && WordPart(line_[at_]) &&
@@ -191,10 +192,11 @@ class LineLexer {
                 throw ScenarioError(hiPos, "expected the upper end of the range");
             hi = ReadLiteral();
             if (hi.kind != lo.kind)
-                throw ScenarioError(hiPos, std::string("both ends of a range must be ") +
-                                               KindName(lo.kind) + "s");
+                throw ScenarioError(
+                    hiPos, std::string("both ends of a range must be ") + KindName(lo.kind) + "s");
             if (hi.value < lo.value)
-                throw ScenarioError(hiPos, "the upper end of a range must not be below its lower end");
+                throw ScenarioError(hiPos,
+                                    "the upper end of a range must not be below its lower end");
         }
         token.value.kind = lo.kind;
         token.value.value = {lo.value, hi.value};

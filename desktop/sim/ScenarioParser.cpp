@@ -33,8 +33,7 @@ std::string Describe(const Token& token) {
 bool NeedsGame(const Statement& statement) {
     if (statement.kind != Statement::Kind::Command) return true;
     const auto category = statement.command.category;
-    return category != Category::Store && category != Category::Setup &&
-           category != Category::Note;
+    return category != Category::Store && category != Category::Setup && category != Category::Note;
 }
 
 class Parser {
@@ -65,8 +64,8 @@ class Parser {
     }
 
     void SkipSeparators() {
-        while (!AtEnd() && (Peek().kind == Token::Kind::Newline ||
-                            Peek().kind == Token::Kind::Semicolon))
+        while (!AtEnd() &&
+               (Peek().kind == Token::Kind::Newline || Peek().kind == Token::Kind::Semicolon))
             ++at_;
     }
 
@@ -82,8 +81,7 @@ class Parser {
                 return block;
             }
             if (Peek().kind == Token::Kind::RightBrace) {
-                if (open == nullptr)
-                    throw ScenarioError(Peek().value.pos, "'}' closes no block");
+                if (open == nullptr) throw ScenarioError(Peek().value.pos, "'}' closes no block");
                 return block;
             }
             ParseStatement(block, depth);
@@ -142,7 +140,8 @@ class Parser {
         if (IsWord(first, "wait")) {
             Take();
             statement.kind = Statement::Kind::Wait;
-            statement.amount = TakeValue(Arg::Kind::Duration, "a duration (like 2s or 500ms)").value;
+            statement.amount =
+                TakeValue(Arg::Kind::Duration, "a duration (like 2s or 500ms)").value;
             block.push_back(std::move(statement));
             return;
         }
@@ -185,7 +184,8 @@ class Parser {
                 if (arg.kind != Arg::Kind::Word)
                     throw ScenarioError(arg.pos, "the name before '=' must be a word");
                 Take();
-                if (Peek().kind != Token::Kind::Value) Expected("a value after '" + arg.text + "='");
+                if (Peek().kind != Token::Kind::Value)
+                    Expected("a value after '" + arg.text + "='");
                 Arg value = Take().value;
                 command.named.emplace_back(std::move(arg), std::move(value));
                 continue;
@@ -208,9 +208,9 @@ class Parser {
         const auto category = statement.command.category;
         if (category == Category::Launch) {
             if (launched_ || launchSeen_)
-                throw ScenarioError(statement.pos, interactive_
-                                                       ? "the game is already launched"
-                                                       : "a second launch; a scenario launches once");
+                throw ScenarioError(statement.pos,
+                                    interactive_ ? "the game is already launched"
+                                                 : "a second launch; a scenario launches once");
             if (depth > 0)
                 throw ScenarioError(statement.pos, "launch belongs at the top, not in a block");
             launchSeen_ = true;
@@ -246,7 +246,18 @@ class Parser {
         command.args.push_back({launch.pos, Arg::Kind::Word, "launch", {}});
         command.args.push_back({launch.pos, Arg::Kind::Word, "first", {}});
         launch.command = BindCommand(command);
-        block.insert(at, std::move(launch));
+        at = block.insert(at, std::move(launch));
+        for (++at; at != block.end(); ++at) RefuseSetup(*at);
+    }
+
+    // Setup lines cannot follow the launch that was put before them.
+    static void RefuseSetup(const Statement& statement) {
+        if (statement.kind == Statement::Kind::Command &&
+            statement.command.category == Category::Setup)
+            throw ScenarioError(statement.pos, "'" + statement.source +
+                                                   "' sets up the launch; it must come before it");
+        for (const auto& inner : statement.body) RefuseSetup(inner);
+        for (const auto& inner : statement.orElse) RefuseSetup(inner);
     }
 
     static std::string SourceText(const Command& command) {

@@ -42,7 +42,7 @@ struct Row {
 const std::vector<std::pair<std::string, std::string>>& Metrics() {
     static const std::vector<std::pair<std::string, std::string>> metrics = {
         {"requested", "ads requested"}, {"shown", "ads shown"}, {"refused", "ads refused"},
-        {"failed", "ads failed"},       {"rewards", "rewards"},  {"diamonds", "diamonds"},
+        {"failed", "ads failed"},       {"rewards", "rewards"}, {"diamonds", "diamonds"},
     };
     return metrics;
 }
@@ -109,7 +109,8 @@ Worker Spawn(const std::string& self, const CliOptions& options, std::uint64_t f
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    const int failed = posix_spawn(&worker.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawn(&worker.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (failed != 0) {
@@ -187,8 +188,8 @@ int RunWorker(const CliOptions& options, const Scenario& scenario, std::ostream&
             run.seed = seed;
             row = RowJson(Play(scenario, run));
         } catch (const std::exception& e) {
-            row = Json{{"seed", seed}, {"ok", false}, {"broken", Json::array()},
-                       {"error", e.what()}};
+            row =
+                Json{{"seed", seed}, {"ok", false}, {"broken", Json::array()}, {"error", e.what()}};
         }
         out << kRowPrefix << row.dump() << "\n";
         out.flush();
@@ -231,8 +232,8 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    out << "sessions: " << sessions << " of " << scenario.name << " (seeds " << options.seed
-        << ".." << options.seed + sessions - 1 << ") in " << jobs << " worker process"
+    out << "sessions: " << sessions << " of " << scenario.name << " (seeds " << options.seed << ".."
+        << options.seed + sessions - 1 << ") in " << jobs << " worker process"
         << (jobs == 1 ? "" : "es") << ", " << Fixed(wall) << " s wall\n";
     out << "  per session        mean       p50       p95       max\n";
     Json distribution;

@@ -170,8 +170,7 @@ std::string PlayScript(Runner& runner, const KindInfo& kind, const std::vector<B
 }
 
 BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
-    const auto outcome =
-        reader.Choice("an ad answer", {"fill", "nofill", "showfail", "nullerror"});
+    const auto outcome = reader.Choice("an ad answer", {"fill", "nofill", "showfail", "nullerror"});
     const auto latency = reader.NamedDuration("latency");
     const std::string name = kind.name;
     if (outcome == "fill") {
@@ -179,9 +178,8 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
         bool ignores = false;
         while (reader.More()) {
             const auto pos = reader.Peek().pos;
-            const auto word =
-                reader.Choice("what the player does in the shown ad",
-                              {"watches", "ignores", "clicks", "closes", "skips"});
+            const auto word = reader.Choice("what the player does in the shown ad",
+                                            {"watches", "ignores", "clicks", "closes", "skips"});
             if (word == "watches") continue;  // the default: to the end
             if (word == "ignores") {
                 ignores = true;
@@ -197,8 +195,9 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
         const auto play = reader.NamedText("play");
         reader.Finish();
         return Answer([=, &kind](Runner& runner) {
-            const std::string script =
-                ignores ? "" : play ? *play : PlayScript(runner, kind, steps);
+            const std::string script = ignores ? ""
+                                       : play  ? *play
+                                               : PlayScript(runner, kind, steps);
             StoreSimulator::AnswerAdFill(kind.kind, Millis(runner, latency, 500), script);
             runner.Note("store: " + name + " fills, then \"" + script + "\"");
         });

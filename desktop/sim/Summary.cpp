@@ -26,15 +26,16 @@ bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-// The listener interface of each ad bridge, to find a bridge's events.
-std::string BridgeOfListener(const std::string& listener) {
+// Whether an ad listener interface serves ads of `kind` (both interstitials share one).
+bool Serves(const std::string& listener, const std::string& kind) {
     const auto name = ShortName(listener);
-    if (name == "UnifiedVivoSplashAdListener") return "SplashADBridge";
-    if (name == "UnifiedVivoBannerAdListener") return "BannerADShowBridge";
-    if (name == "UnifiedVivoInterstitialAdListener") return "Interstitial";
-    if (name == "UnifiedVivoRewardVideoAdListener") return "RewardVideoADShowBridge";
-    if (name == "UnifiedVivoNativeExpressAdListener") return "NativeTemplateADShowBridge";
-    return "";
+    if (name == "UnifiedVivoSplashAdListener") return kind == "splash";
+    if (name == "UnifiedVivoBannerAdListener") return kind == "banner";
+    if (name == "UnifiedVivoInterstitialAdListener")
+        return kind == "interstitial" || kind == "interstitialVideo";
+    if (name == "UnifiedVivoRewardVideoAdListener") return kind == "rewardVideo";
+    if (name == "UnifiedVivoNativeExpressAdListener") return kind == "nativeTemplate";
+    return false;
 }
 
 }  // namespace
@@ -91,12 +92,10 @@ Summary Summarize(const std::vector<Record>& records) {
                 const auto& method = record.sdk.method;
                 if (method == "onAdFailed") ++summary.adsFailed;
                 // Ad events name their listener, not the bridge: take the latest open span of
-                // the listener's bridge kind.
-                const auto bridge = BridgeOfListener(record.sdk.className);
-                if (bridge.empty()) break;
+                // a kind the listener serves.
                 AdSpan* span = nullptr;
                 for (auto it = summary.ads.rbegin(); it != summary.ads.rend(); ++it) {
-                    if (it->bridge.rfind(bridge, 0) == 0 && it->outcome == "open") {
+                    if (Serves(record.sdk.className, it->kind) && it->outcome == "open") {
                         span = &*it;
                         break;
                     }
@@ -105,16 +104,15 @@ Summary Summarize(const std::vector<Record>& records) {
                 if (method == "onAdReady") span->ready = record.millis;
                 if (method == "onAdShow") span->shown = record.millis;
                 if (method == "onAdClick") span->clicked = true;
-                if (method == "onRewardVerify") span->outcome = "verified";
+                if (method == "onRewardVerify") span->verified = true;
                 auto end = [&](const char* outcome) {
                     span->ended = record.millis;
-                    span->outcome = span->outcome == "verified" ? "rewarded" : outcome;
+                    span->outcome = span->verified ? "rewarded" : outcome;
                 };
                 if (method == "onAdClose") end("closed");
                 if (method == "onAdFailed") end("failed");
                 if (method == "onAdSkip") end("skipped");
                 if (method == "onAdTimeOver") end("timeover");
-                if (span->outcome == "verified") span->outcome = "open";
                 break;
             }
             case Record::Kind::Log: {

@@ -21,6 +21,7 @@ struct AdSpan {
     // "destroyed", "replaced" (a later load on the same object), "open" (at the end of the run)
     std::string outcome = "open";
     bool clicked = false;
+    bool verified = false;  // the store verified its reward
 };
 
 // A request the manager turned down.

@@ -85,7 +85,12 @@ void PrintRecord(const Record& record, std::ostream& out, const TextStyle& style
         if (style.colour) out << kReset;
         out << "  ";
         if (style.colour) out << KindColour(record);
-        out << Pad(KindLabel(record), 7) << " " << record.text;
+        // Multi-line texts (the console logs its whole text) stay on their timeline line.
+        std::string text = record.text;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        for (auto at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.replace(at, 1, "\\n");
+        out << Pad(KindLabel(record), 7) << " " << text;
         if (style.colour) out << kReset;
         out << "\n";
     }

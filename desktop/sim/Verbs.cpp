@@ -41,14 +41,15 @@ BoundCommand BindLaunch(ArgReader& reader) {
 
 BoundCommand BindPref(ArgReader& reader) {
     auto pairs = reader.AllNamed();
-    if (pairs.empty()) reader.FailAt(reader.More() ? reader.Peek().pos : SourcePos{},
-                                     "expected NAME=VALUE after 'pref'");
+    if (pairs.empty())
+        reader.FailAt(reader.More() ? reader.Peek().pos : SourcePos{},
+                      "expected NAME=VALUE after 'pref'");
     std::map<std::string, int> prefs;
     for (const auto& [key, value] : pairs) {
         if (value.kind != Arg::Kind::Number || value.value.Ranged() ||
             std::floor(value.value.lo) != value.value.lo || std::fabs(value.value.lo) > INT_MAX)
-            reader.FailAt(value.pos, "expected a whole number for the preference '" + key.text +
-                                         "'");
+            reader.FailAt(value.pos,
+                          "expected a whole number for the preference '" + key.text + "'");
         prefs[key.text] = static_cast<int>(value.value.lo);
     }
     reader.Finish();

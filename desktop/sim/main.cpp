@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     try {
         // Every file is read and checked before anything runs.
         std::vector<sim::Scenario> scenarios;
-        for (const auto& file : options.scenarios) scenarios.push_back(sim::ParseScenarioFile(file));
+        for (const auto& file : options.scenarios)
+            scenarios.push_back(sim::ParseScenarioFile(file));
         if (scenarios.empty() && !options.interactive) scenarios.push_back(sim::DefaultScenario());
 
         if (options.workerSeeds) return sim::RunWorker(options, scenarios.front(), std::cout);

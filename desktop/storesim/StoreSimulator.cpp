@@ -149,8 +149,12 @@ void StoreSimulator::FailNextCall(const std::string& method, const std::string& 
     Call("failNextCall", {method, message});
 }
 
+void StoreSimulator::DeliverOnUiThread(bool uiThread) {
+    Call("deliverOnUiThread", {uiThread});
+}
+
 void StoreSimulator::AdvanceTo(std::int64_t virtualMillis) {
-    java::JavaWait wait;  // delivers on the SDK thread and waits for it and the UI threads
+    java::JavaWait wait;  // delivers on the SDK or UI thread and waits for it and the UI thread
     Call("advanceTo", {virtualMillis});
 }
 

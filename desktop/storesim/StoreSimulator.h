@@ -37,7 +37,7 @@ class StoreSimulator {
     // The error code of a ShowAD that finds no ready ad.
     static constexpr std::int32_t kAdNotReadyCode = 40210;
 
-    // Defaults again; virtual time 0; nothing due or recorded.
+    // Defaults again; virtual time 0; nothing due or recorded; delivery on the SDK thread.
     static void Reset();
 
     static void AnswerLogin(const std::string& userName, const std::string& uid,
@@ -65,10 +65,14 @@ class StoreSimulator {
     // IllegalStateException with `message`, as a failing SDK would.
     static void FailNextCall(const std::string& method, const std::string& message);
 
-    // Delivers every event due by `virtualMillis` on the SDK thread, in deadline order, and
-    // returns when they and the UI-thread work they caused are done.
+    // Listener events from now on arrive on the Android UI thread ("android-ui", true) or on
+    // the SDK thread ("vivo-sdk", false: the default, again after Reset). A real SDK does both.
+    static void DeliverOnUiThread(bool uiThread);
+
+    // Delivers every event due by `virtualMillis` on the delivery thread, in deadline order,
+    // and returns when they and the UI-thread work they caused are done. Not on the UI thread.
     static void AdvanceTo(std::int64_t virtualMillis);
-    // Waits until the UI threads of the activities the SDK has seen are idle.
+    // Waits until the UI thread is idle.
     static void AwaitIdle();
     static std::int64_t Now();
     static std::int32_t PendingCount();

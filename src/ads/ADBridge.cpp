@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "javabridge/UiThread.h"
 #include "platform/Services.h"
 #include "platform/java/JavaVM.h"
 
@@ -30,44 +29,6 @@ void ADBridge::LoadAD() {
 
 std::shared_ptr<const UiThreadPort> ADBridge::Port() const {
     return port_ ? port_ : UiThreadPort::Registered();
-}
-
-JObjectRef ADBridge::TakeActivity() const {
-    return Port()->Activity();
-}
-
-void ADBridge::PostToUiThread(const JObjectRef& activity, std::string operation,
-                              std::function<void()> action) {
-    store::PostToUiThread(activity, operation + " failed: ", std::move(action));
-}
-
-void ADBridge::PostBridgeCall(const JObjectRef& bridge, std::string_view unit,
-                              std::string_view method) {
-    if (!Application().IsMobilePlatform()) return;
-    auto self = shared_from_this();
-    std::string operation = std::string(unit) + "." + std::string(method);
-    Port()->Post(operation + " failed: ",
-                 [self = std::move(self), &bridge, method = std::string(method)] {
-                     if (bridge) bridge.Call<void>(method);
-                 });
-}
-
-std::shared_ptr<ADBridge::LoadHold> ADBridge::HoldForLoad() {
-    auto hold = std::make_shared<LoadHold>(shared_from_this());
-    const std::lock_guard lock(holdsMutex_);
-    std::erase_if(holds_, [](const std::weak_ptr<LoadHold>& held) { return held.expired(); });
-    holds_.push_back(hold);
-    return hold;
-}
-
-void ADBridge::ReleaseLoadHolds() {
-    std::vector<std::weak_ptr<LoadHold>> held;
-    {
-        const std::lock_guard lock(holdsMutex_);
-        held.swap(holds_);
-    }
-    for (const auto& claim : held)
-        if (auto hold = claim.lock()) hold->Release();
 }
 
 bool ADBridge::RefusesLoad(const char* refusal) const {

@@ -2,20 +2,23 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
-#include "ads/ADBridge.h"
+#include "ads/AdUnit.h"
+#include "javabridge/AdListeners.h"
+#include "javabridge/StoreBridge.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
-#include "platform/java/JObjectRef.h"
 
 namespace store {
 
-// The banner shown over the game's screen. Load failures reach the caller; the orientation goes to
-// Java as a boolean.
-class BannerAD final : public ADBridge {
+// The banner shown over the game's screen. Load failures reach the caller; the orientation goes
+// to Java as a boolean.
+class BannerAD final : public AdUnit<BannerAD, UnifiedVivoBannerAdListener> {
   public:
-    explicit BannerAD(const std::string& postId,
-                      std::shared_ptr<const UiThreadPort> port = nullptr);
+    explicit BannerAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = nullptr)
+        : AdUnit(postId, std::move(port)) {}
 
     Callback<> onAdShowCallback;
     Callback<JObjectRef> onAdReadyCallback;  // the Java banner view
@@ -23,15 +26,29 @@ class BannerAD final : public ADBridge {
     Callback<> onAdClickCallback;
     Callback<> onAdCloseCallback;
 
-    void LoadAD(const std::string& postId) override;
-    void LoadAD() override;
-    void ShowAD() override;
-    void DestroyAD() override;
-
-    static constexpr const char* kBridgeClass = "com.my.vivos.sdk.bridge.BannerADShowBridge";
+    static constexpr std::string_view kName = "BannerAD";
+    static constexpr std::string_view kBridgeClass = storebridge::kBannerAD;
 
   private:
-    JObjectRef mBannerAdBridge;
+    friend AdUnit;
+    using Listener = UnifiedVivoBannerAdListener;
+
+    static constexpr auto Events() {
+        return std::tuple{Route(&BannerAD::onAdShowCallback, &Listener::onAdShowCallback),
+                          Route(&BannerAD::onAdReadyCallback, &Listener::onAdReadyCallback),
+                          RouteEnding(&BannerAD::onAdFailedCallback, &Listener::onAdFailedCallback),
+                          Route(&BannerAD::onAdClickCallback, &Listener::onAdClickCallback),
+                          RouteEnding(&BannerAD::onAdCloseCallback, &Listener::onAdCloseCallback)};
+    }
+
+    // activity, post id, fetchTimeout, isHorizontal (fixed at the request), listener.
+    auto LoadArguments(LoadRequest<Listener> request) const {
+        const bool isHorizontal = IsLandscapeScreen();
+        return [request = std::move(request), isHorizontal](const BannerAD& self) {
+            return JArgs{request.activity, request.postId, self.fetchTimeout.load(), isHorizontal,
+                         request.listener};
+        };
+    }
 };
 
 }  // namespace store

@@ -2,38 +2,26 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "ads/ADBridge.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
-#include "platform/java/JObjectRef.h"
+#include "ads/InterstitialUnit.h"
+#include "javabridge/StoreBridge.h"
 
 namespace store {
 
 // The full-screen image interstitial. A load request with a non-positive fetchTimeout is refused
 // with an error line; other load failures reach the caller.
-class InterstitialAD final : public ADBridge {
+class InterstitialAD final : public InterstitialUnit<InterstitialAD> {
   public:
     explicit InterstitialAD(const std::string& postId,
-                            std::shared_ptr<const UiThreadPort> port = nullptr);
+                            std::shared_ptr<const UiThreadPort> port = nullptr)
+        : InterstitialUnit(postId, std::move(port)) {}
 
-    Callback<> onAdShowCallback;
-    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-    Callback<> onAdReadyCallback;
-    Callback<> onAdClickCallback;
-    Callback<> onAdCloseCallback;
-
-    void LoadAD(const std::string& postId) override;
-    void LoadAD() override;
-    void ShowAD() override;
-    void DestroyAD() override;
-
-    static constexpr const char* kBridgeClass = "com.my.vivos.sdk.bridge.InterstitialADShowBridge";
+    static constexpr std::string_view kName = "InterstitialAD";
+    static constexpr std::string_view kBridgeClass = storebridge::kInterstitialAD;
     static constexpr const char* kRefusal =
         "InterstitialAD LoadAD timeout postId is null or empty`";
-
-  private:
-    JObjectRef mInterstitialADBridge;
 };
 
 }  // namespace store

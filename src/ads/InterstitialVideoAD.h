@@ -2,39 +2,26 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "ads/ADBridge.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
-#include "platform/java/JObjectRef.h"
+#include "ads/InterstitialUnit.h"
+#include "javabridge/StoreBridge.h"
 
 namespace store {
 
 // The full-screen video interstitial. A load request with a non-positive fetchTimeout is refused
 // with an error line; other load failures reach the caller.
-class InterstitialVideoAD final : public ADBridge {
+class InterstitialVideoAD final : public InterstitialUnit<InterstitialVideoAD> {
   public:
     explicit InterstitialVideoAD(const std::string& postId,
-                                 std::shared_ptr<const UiThreadPort> port = nullptr);
+                                 std::shared_ptr<const UiThreadPort> port = nullptr)
+        : InterstitialUnit(postId, std::move(port)) {}
 
-    Callback<> onAdShowCallback;
-    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-    Callback<> onAdReadyCallback;
-    Callback<> onAdClickCallback;
-    Callback<> onAdCloseCallback;
-
-    void LoadAD(const std::string& postId) override;
-    void LoadAD() override;
-    void ShowAD() override;
-    void DestroyAD() override;
-
-    static constexpr const char* kBridgeClass =
-        "com.my.vivos.sdk.bridge.InterstitialVideoADShowBridge";
+    static constexpr std::string_view kName = "InterstitialVideoAD";
+    static constexpr std::string_view kBridgeClass = storebridge::kInterstitialVideoAD;
     static constexpr const char* kRefusal =
         "InterstitialVideoAD Timeout LoadAD postId is null or empty";
-
-  private:
-    JObjectRef mInterstitialVideoADBridge;
 };
 
 }  // namespace store

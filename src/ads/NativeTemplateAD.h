@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "ads/ADBridge.h"
+#include "ads/AdUnit.h"
+#include "javabridge/AdListeners.h"
+#include "javabridge/StoreBridge.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
 #include "platform/AtomicSharedPtr.h"
-#include "platform/Callback.h"
-#include "platform/java/JObjectRef.h"
 
 namespace store {
 
@@ -18,18 +21,19 @@ class UIRect;
 
 // The native template ad, which the Java side places over a rectangle of the game's screen. Its
 // load request catches and logs every failure; every event but failure carries the Java ad view.
-class NativeTemplateAD final : public ADBridge {
+class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNativeExpressAdListener> {
   public:
     // Left, top (from the top of the screen), width, height in screen pixels.
     using AdPosition = std::vector<std::int32_t>;
 
     explicit NativeTemplateAD(const std::string& postId,
-                              std::shared_ptr<const UiThreadPort> port = nullptr);
+                              std::shared_ptr<const UiThreadPort> port = nullptr)
+        : AdUnit(postId, std::move(port)) {}
 
     // Both are read by the load action on the UI thread.
     std::atomic<std::int32_t> videoPolicy{1};
-    // None until SetTargetPos succeeds. Replaced as a whole, never edited in place, so that a load
-    // action sees one frame or the other.
+    // None until SetTargetPos succeeds. Replaced as a whole, never edited in place, so that a
+    // load action sees one frame or the other.
     AtomicSharedPtr<const AdPosition> adPos;
 
     Callback<JObjectRef> onAdReadyCallback;
@@ -42,18 +46,39 @@ class NativeTemplateAD final : public ADBridge {
     // loop thread only (it reads the UI layout).
     void SetTargetPos(const UIRect* adTargetPosSize);
 
-    void LoadAD(const std::string& postId) override;
-    void LoadAD() override;
-    void ShowAD() override;
-    void DestroyAD() override;
-
-    static constexpr const char* kBridgeClass =
-        "com.my.vivos.sdk.bridge.NativeTemplateADShowBridge";
+    static constexpr std::string_view kName = "NativeTemplateAD";
+    static constexpr std::string_view kBridgeClass = storebridge::kNativeTemplateAD;
+    static constexpr const char* kLoadErrorPrefix = "NativeTmeplate AD Error: ";
 
   private:
-    void RequestLoad(const std::string& postId);
+    friend AdUnit;
+    using Listener = UnifiedVivoNativeExpressAdListener;
 
-    JObjectRef mNativeTemplateAd;
+    static constexpr auto Events() {
+        return std::tuple{
+            Route(&NativeTemplateAD::onAdShowCallback, &Listener::onAdShowCallback),
+            Route(&NativeTemplateAD::onAdReadyCallback, &Listener::onAdReadyCallback),
+            RouteEnding(&NativeTemplateAD::onAdFailedCallback, &Listener::onAdFailedCallback),
+            Route(&NativeTemplateAD::onAdClickCallback, &Listener::onAdClickCallback),
+            RouteEnding(&NativeTemplateAD::onAdCloseCallback, &Listener::onAdCloseCallback)};
+    }
+
+    // The start message, and the error line for a load without a position (which goes on).
+    void BeginLoad() const;
+
+    // activity, post id, videoPolicy, adPos (a fresh int[], or a Java null without one),
+    // isHorizontal (fixed at the request), fetchTimeout, listener; the unit's values are read
+    // when the action runs.
+    auto LoadArguments(LoadRequest<Listener> request) const {
+        const bool isHorizontal = IsLandscapeScreen();
+        return [request = std::move(request), isHorizontal](const NativeTemplateAD& self) {
+            const auto frame = self.adPos.Load();
+            JArg framePart = frame ? JArg(AdPosition(*frame)) : JArg(JObjectRef());
+            return JArgs{request.activity,     request.postId, self.videoPolicy.load(),
+                         std::move(framePart), isHorizontal,   self.fetchTimeout.load(),
+                         request.listener};
+        };
+    }
 };
 
 }  // namespace store

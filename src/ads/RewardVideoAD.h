@@ -3,42 +3,61 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
-#include "ads/ADBridge.h"
+#include "ads/AdUnit.h"
+#include "javabridge/AdListeners.h"
+#include "javabridge/StoreBridge.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
-#include "platform/java/JObjectRef.h"
 
 namespace store {
 
-// The rewarded video. The unit grants nothing itself: whoever handles onRewardVerifyCallback grants
-// the reward. A load request with a non-positive fetchTimeout is refused with an error line; other
-// load failures reach the caller.
-class RewardVideoAD final : public ADBridge {
+// The rewarded video. The unit grants nothing itself: whoever handles onRewardVerifyCallback
+// grants the reward. A load request with a non-positive fetchTimeout is refused with an error
+// line; other load failures reach the caller.
+class RewardVideoAD final : public AdUnit<RewardVideoAD, UnifiedVivoRewardVideoAdListener> {
   public:
     explicit RewardVideoAD(const std::string& postId,
-                           std::shared_ptr<const UiThreadPort> port = nullptr);
+                           std::shared_ptr<const UiThreadPort> port = nullptr)
+        : AdUnit(postId, std::move(port)) {}
 
     // Read by the load action on the UI thread.
     std::atomic<bool> isMuted{false};
 
     Callback<> onAdShowCallback;
     Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-    Callback<> onAdReadyCallback;
+    Callback<> onAdReadyCallback;  // no argument
     Callback<> onAdClickCallback;
     Callback<> onAdCloseCallback;
     Callback<> onRewardVerifyCallback;
 
-    void LoadAD(const std::string& postId) override;
-    void LoadAD() override;
-    void ShowAD() override;
-    void DestroyAD() override;
-
-    static constexpr const char* kBridgeClass = "com.my.vivos.sdk.bridge.RewardVideoADShowBridge";
+    static constexpr std::string_view kName = "RewardVideoAD";
+    static constexpr std::string_view kBridgeClass = storebridge::kRewardVideoAD;
     static constexpr const char* kRefusal = "RewardVideoAD Timeout LoadAD postId is null or empty";
 
   private:
-    JObjectRef mRewardVideoADBridge;
+    friend AdUnit;
+    using Listener = UnifiedVivoRewardVideoAdListener;
+
+    static constexpr auto Events() {
+        return std::tuple{
+            Route(&RewardVideoAD::onAdShowCallback, &Listener::onAdShowCallback),
+            RouteEnding(&RewardVideoAD::onAdFailedCallback, &Listener::onAdFailedCallback),
+            Route(&RewardVideoAD::onAdReadyCallback, &Listener::onAdReadyCallback),
+            Route(&RewardVideoAD::onAdClickCallback, &Listener::onAdClickCallback),
+            RouteEnding(&RewardVideoAD::onAdCloseCallback, &Listener::onAdCloseCallback),
+            Route(&RewardVideoAD::onRewardVerifyCallback, &Listener::onRewardVerifyCallback)};
+    }
+
+    // activity, post id, fetchTimeout, isMuted, listener; both values read when the action runs.
+    auto LoadArguments(LoadRequest<Listener> request) const {
+        return [request = std::move(request)](const RewardVideoAD& self) {
+            return JArgs{request.activity, request.postId, self.fetchTimeout.load(),
+                         self.isMuted.load(), request.listener};
+        };
+    }
 };
 
 }  // namespace store

@@ -1,21 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
-#include "ads/ADBridge.h"
+#include "ads/AdUnit.h"
+#include "javabridge/AdListeners.h"
+#include "javabridge/StoreBridge.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
-#include "platform/java/JObjectRef.h"
+#include "platform/Log.h"
 
 namespace store {
 
-// The full-screen opening ad with a skip button and a count-down. Its load request catches and logs
-// every failure; the orientation goes to Java as 1 (portrait) or 2 (landscape).
-class SplashAD final : public ADBridge {
+// The full-screen opening ad with a skip button and a count-down. Its load request catches and
+// logs every failure; the orientation goes to Java as 1 (portrait) or 2 (landscape).
+class SplashAD final : public AdUnit<SplashAD, UnifiedVivoSplashAdListener> {
   public:
     explicit SplashAD(const std::string& placementId,
-                      std::shared_ptr<const UiThreadPort> port = nullptr);
+                      std::shared_ptr<const UiThreadPort> port = nullptr)
+        : AdUnit(placementId, std::move(port)), postId(placementId) {}
 
     // The placement LoadAD() loads; starts equal to mPostId.
     std::string postId;
@@ -26,17 +32,35 @@ class SplashAD final : public ADBridge {
     Callback<> onAdSkipCallback;
     Callback<> onAdTimeOverCallback;
 
-    void LoadAD(const std::string& placementId) override;
-    void LoadAD() override;
-    void ShowAD() override;
-    void DestroyAD() override;
-
-    static constexpr const char* kBridgeClass = "com.my.vivos.sdk.bridge.SplashADBridge";
+    static constexpr std::string_view kName = "SplashAD";
+    static constexpr std::string_view kBridgeClass = storebridge::kSplashAD;
+    static constexpr const char* kLoadErrorPrefix = "SplashAd Error: ";
 
   private:
-    void RequestLoad(const std::string& placementId);
+    friend AdUnit;
+    using Listener = UnifiedVivoSplashAdListener;
 
-    JObjectRef mSplashAdBridge;
+    static constexpr auto Events() {
+        return std::tuple{
+            Route(&SplashAD::onAdShowCallback, &Listener::onAdShowCallback),
+            Route(&SplashAD::onAdReadyCallback, &Listener::onAdReadyCallback),
+            RouteEnding(&SplashAD::onAdFailedCallback, &Listener::onAdFailedCallback),
+            Route(&SplashAD::onAdClickCallback, &Listener::onAdClickCallback),
+            RouteEnding(&SplashAD::onAdSkipCallback, &Listener::onAdSkipCallback),
+            RouteEnding(&SplashAD::onAdTimeOverCallback, &Listener::onAdTimeOverCallback)};
+    }
+
+    void BeginLoad() const { LogInfo("SplashAD:LoadAD  开始构建"); }
+    const std::string& OwnPostId() const { return postId; }
+
+    // activity, post id, fetchTimeout, portraitOrLandscape (fixed at the request), listener.
+    auto LoadArguments(LoadRequest<Listener> request) const {
+        const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
+        return [request = std::move(request), portraitOrLandscape](const SplashAD& self) {
+            return JArgs{request.activity, request.postId, self.fetchTimeout.load(),
+                         portraitOrLandscape, request.listener};
+        };
+    }
 };
 
 }  // namespace store

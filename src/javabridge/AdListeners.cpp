@@ -1,44 +1,44 @@
 #include "javabridge/AdListeners.h"
 
+#include <string>
 #include <utility>
+
+#include "javabridge/StoreBridge.h"
 
 namespace store {
 
-UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener") {
+AdListener::AdListener(std::string interfaceName) : JInterfaceProxy(std::move(interfaceName)) {
     PreferTypedClass();
+    Bind("onAdFailed", &AdListener::onAdFailed);
+}
+
+UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener()
+    : AdListener(std::string(storebridge::kBannerListener)) {
     Bind("onAdShow", &UnifiedVivoBannerAdListener::onAdShow);
-    Bind("onAdFailed", &UnifiedVivoBannerAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoBannerAdListener::onAdReady);
     Bind("onAdClick", &UnifiedVivoBannerAdListener::onAdClick);
     Bind("onAdClose", &UnifiedVivoBannerAdListener::onAdClose);
 }
 
 UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener") {
-    PreferTypedClass();
+    : AdListener(std::string(storebridge::kInterstitialListener)) {
     Bind("onAdReady", &UnifiedVivoInterstitialAdListener::onAdReady);
-    Bind("onAdFailed", &UnifiedVivoInterstitialAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoInterstitialAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoInterstitialAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoInterstitialAdListener::onAdClose);
 }
 
 UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener") {
-    PreferTypedClass();
+    : AdListener(std::string(storebridge::kNativeExpressListener)) {
     Bind("onAdReady", &UnifiedVivoNativeExpressAdListener::onAdReady);
-    Bind("onAdFailed", &UnifiedVivoNativeExpressAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoNativeExpressAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoNativeExpressAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoNativeExpressAdListener::onAdClose);
 }
 
 UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener") {
-    PreferTypedClass();
+    : AdListener(std::string(storebridge::kRewardVideoListener)) {
     Bind("onAdReady", &UnifiedVivoRewardVideoAdListener::onAdReady);
-    Bind("onAdFailed", &UnifiedVivoRewardVideoAdListener::onAdFailed);
     Bind("onAdClick", &UnifiedVivoRewardVideoAdListener::onAdClick);
     Bind("onAdShow", &UnifiedVivoRewardVideoAdListener::onAdShow);
     Bind("onAdClose", &UnifiedVivoRewardVideoAdListener::onAdClose);
@@ -46,10 +46,8 @@ UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener()
 }
 
 UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener()
-    : JInterfaceProxy("com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener") {
-    PreferTypedClass();
+    : AdListener(std::string(storebridge::kSplashListener)) {
     Bind("onAdShow", &UnifiedVivoSplashAdListener::onAdShow);
-    Bind("onAdFailed", &UnifiedVivoSplashAdListener::onAdFailed);
     Bind("onAdReady", &UnifiedVivoSplashAdListener::onAdReady);
     Bind("onAdClick", &UnifiedVivoSplashAdListener::onAdClick);
     Bind("onAdSkip", &UnifiedVivoSplashAdListener::onAdSkip);

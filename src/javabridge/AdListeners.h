@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "javabridge/VivoAdErrorObjectAgent.h"
@@ -11,77 +12,78 @@ namespace store {
 
 // Native listeners for the ad SDK, one per listener interface. The bridge dispatches a Java
 // call to the private method of the same name, which runs the handlers of the event named
-// after it (method name + "Callback") on the calling Java thread. onAdFailed wraps the Java
-// error before it reads its event, so the wrapper exists even when nobody listens; a null
-// error gives a wrapper holding none. View arguments pass through as the handle Java gave.
-// Each dispatcher is one Dispatch of its event; none catches or logs.
+// after it (method name + "Callback") on the calling Java thread. View arguments pass through
+// as the handle Java gave. Each dispatcher is one Dispatch of its event; none catches or logs.
 
-class UnifiedVivoBannerAdListener : public JInterfaceProxy {
+// What every ad listener has: the failure event. onAdFailed wraps the Java error before it
+// reads its event, so the wrapper exists even when nobody listens; a null error gives a
+// wrapper holding none.
+class AdListener : public JInterfaceProxy {
+  public:
+    Event<AdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
+
+  protected:
+    explicit AdListener(std::string interfaceName);
+
+  private:
+    void onAdFailed(JObjectRef vivoAdError) {
+        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
+    }
+};
+
+class UnifiedVivoBannerAdListener : public AdListener {
   public:
     UnifiedVivoBannerAdListener();
 
     Event<UnifiedVivoBannerAdListener> onAdShowCallback;
     Event<UnifiedVivoBannerAdListener, JObjectRef> onAdReadyCallback;
-    Event<UnifiedVivoBannerAdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
     Event<UnifiedVivoBannerAdListener> onAdClickCallback;
     Event<UnifiedVivoBannerAdListener> onAdCloseCallback;
 
   private:
     void onAdShow() { onAdShowCallback.Dispatch(); }
-    void onAdFailed(JObjectRef vivoAdError) {
-        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
-    }
     void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
     void onAdClick() { onAdClickCallback.Dispatch(); }
     void onAdClose() { onAdCloseCallback.Dispatch(); }
 };
 
-class UnifiedVivoInterstitialAdListener : public JInterfaceProxy {
+class UnifiedVivoInterstitialAdListener : public AdListener {
   public:
     UnifiedVivoInterstitialAdListener();
 
     Event<UnifiedVivoInterstitialAdListener> onAdShowCallback;
-    Event<UnifiedVivoInterstitialAdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
     Event<UnifiedVivoInterstitialAdListener> onAdReadyCallback;
     Event<UnifiedVivoInterstitialAdListener> onAdClickCallback;
     Event<UnifiedVivoInterstitialAdListener> onAdCloseCallback;
 
   private:
     void onAdReady() { onAdReadyCallback.Dispatch(); }
-    void onAdFailed(JObjectRef vivoAdError) {
-        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
-    }
     void onAdClick() { onAdClickCallback.Dispatch(); }
     void onAdShow() { onAdShowCallback.Dispatch(); }
     void onAdClose() { onAdCloseCallback.Dispatch(); }
 };
 
-class UnifiedVivoNativeExpressAdListener : public JInterfaceProxy {
+class UnifiedVivoNativeExpressAdListener : public AdListener {
   public:
     UnifiedVivoNativeExpressAdListener();
 
     Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdReadyCallback;
-    Event<UnifiedVivoNativeExpressAdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
     Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdClickCallback;
     Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdShowCallback;
     Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdCloseCallback;
 
   private:
     void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
-    void onAdFailed(JObjectRef vivoAdError) {
-        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
-    }
     void onAdClick(JObjectRef view) { onAdClickCallback.Dispatch(std::move(view)); }
     void onAdShow(JObjectRef view) { onAdShowCallback.Dispatch(std::move(view)); }
     void onAdClose(JObjectRef view) { onAdCloseCallback.Dispatch(std::move(view)); }
 };
 
-class UnifiedVivoRewardVideoAdListener : public JInterfaceProxy {
+class UnifiedVivoRewardVideoAdListener : public AdListener {
   public:
     UnifiedVivoRewardVideoAdListener();
 
     Event<UnifiedVivoRewardVideoAdListener> onAdShowCallback;
-    Event<UnifiedVivoRewardVideoAdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
     Event<UnifiedVivoRewardVideoAdListener> onAdReadyCallback;
     Event<UnifiedVivoRewardVideoAdListener> onAdClickCallback;
     Event<UnifiedVivoRewardVideoAdListener> onAdCloseCallback;
@@ -89,31 +91,24 @@ class UnifiedVivoRewardVideoAdListener : public JInterfaceProxy {
 
   private:
     void onAdReady() { onAdReadyCallback.Dispatch(); }
-    void onAdFailed(JObjectRef vivoAdError) {
-        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
-    }
     void onAdClick() { onAdClickCallback.Dispatch(); }
     void onAdShow() { onAdShowCallback.Dispatch(); }
     void onAdClose() { onAdCloseCallback.Dispatch(); }
     void onRewardVerify() { onRewardVerifyCallback.Dispatch(); }
 };
 
-class UnifiedVivoSplashAdListener : public JInterfaceProxy {
+class UnifiedVivoSplashAdListener : public AdListener {
   public:
     UnifiedVivoSplashAdListener();
 
     Event<UnifiedVivoSplashAdListener> onAdShowCallback;
     Event<UnifiedVivoSplashAdListener, JObjectRef> onAdReadyCallback;
-    Event<UnifiedVivoSplashAdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
     Event<UnifiedVivoSplashAdListener> onAdClickCallback;
     Event<UnifiedVivoSplashAdListener> onAdSkipCallback;
     Event<UnifiedVivoSplashAdListener> onAdTimeOverCallback;
 
   private:
     void onAdShow() { onAdShowCallback.Dispatch(); }
-    void onAdFailed(JObjectRef vivoAdError) {
-        onAdFailedCallback.Dispatch(VivoAdErrorObjectAgent(std::move(vivoAdError)));
-    }
     void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
     void onAdClick() { onAdClickCallback.Dispatch(); }
     void onAdSkip() { onAdSkipCallback.Dispatch(); }

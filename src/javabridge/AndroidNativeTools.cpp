@@ -10,6 +10,7 @@
 #include "platform/FailureLog.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/java/JRunnable.h"
 #include "platform/java/JavaError.h"
 
 namespace store {
@@ -100,15 +101,27 @@ void AndroidNativeTools::CallStaticMethod(std::string_view className, std::strin
     }
 }
 
+// Android makes a toast only on a thread with a looper, and the game calls this from its own
+// thread, so the Java work is posted to the UI thread. A failure there or in posting writes
+// the same line.
 void AndroidNativeTools::ShowToast(std::string_view message) {
     try {
-        // Declaration order makes the release order: the toast, the activity, then the class.
-        const JClassRef toastClass{"android.widget.Toast"};
         const JObjectRef activity = GetCurrentActivity();
         RequireActivity(activity);
-        const JObjectRef toast = toastClass.CallStatic<JObjectRef>(
-            "makeText", {activity, message, toastClass.GetStaticInt("LENGTH_SHORT")});
-        toast.Call("show");
+        auto show = [held = activity, text = std::string(message)]() mutable {
+            // The activity handle goes when the action ends, not when Java lets go of it.
+            const JObjectRef activityRef = std::move(held);
+            try {
+                // Declaration order makes the release order: the toast, then the class.
+                const JClassRef toastClass{"android.widget.Toast"};
+                const JObjectRef toast = toastClass.CallStatic<JObjectRef>(
+                    "makeText", {activityRef, text, toastClass.GetStaticInt("LENGTH_SHORT")});
+                toast.Call("show");
+            } catch (...) {
+                LogFailure("显示Toast失败: ", std::current_exception());
+            }
+        };
+        activity.Call("runOnUiThread", {JRunnable::Make(std::move(show))});
     } catch (...) {
         LogFailure("显示Toast失败: ", std::current_exception());
     }

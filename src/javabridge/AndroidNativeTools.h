@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "javabridge/HostPlayerSettings.h"
+#include "javabridge/StoreBridge.h"
 #include "platform/FailureLog.h"
 #include "platform/UIRect.h"
 #include "platform/java/JArg.h"
@@ -35,8 +36,7 @@ class AndroidNativeTools {
   public:
     AndroidNativeTools() = delete;
 
-    static constexpr std::string_view VivoSDKInitializer_CLASS =
-        "com.my.vivos.sdk.bridge.VivoSDKInitializer";
+    static constexpr std::string_view VivoSDKInitializer_CLASS = storebridge::kInitializer;
 
     // The host player setting; the host sets it once at start-up.
     static void SetHostPlayerClass(HostPlayerClass setting);
@@ -49,6 +49,8 @@ class AndroidNativeTools {
     static JObjectRef GetApplicationContext();
     static void CallStaticMethod(std::string_view className, std::string_view methodName,
                                  JArgView args = {});
+    // Posts the toast to the Android UI thread (Android makes toasts only on a looper thread)
+    // and returns; a failure in posting or on the UI thread writes the same error line.
     static void ShowToast(std::string_view message);
     static std::optional<std::string> GetVersionName();
     // The result of the class's static "getInstance"; none for a Java null.

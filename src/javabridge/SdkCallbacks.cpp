@@ -1,10 +1,13 @@
 #include "javabridge/SdkCallbacks.h"
 
+#include <string>
 #include <utility>
+
+#include "javabridge/StoreBridge.h"
 
 namespace store {
 
-SdkInitCallback::SdkInitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.SdkInitCallback") {
+SdkInitCallback::SdkInitCallback() : JInterfaceProxy(std::string(storebridge::kSdkInitCallback)) {
     PreferTypedClass();
     Bind("onInitFinished", &SdkInitCallback::onInitFinished);
 }
@@ -13,7 +16,7 @@ void SdkInitCallback::onInitFinished() {
     onInitFinishedCallback.Dispatch();
 }
 
-VInitCallback::VInitCallback() : JInterfaceProxy("com.vivo.mobilead.manager.VInitCallback") {
+VInitCallback::VInitCallback() : JInterfaceProxy(std::string(storebridge::kVInitCallback)) {
     PreferTypedClass();
     Bind("suceess", &VInitCallback::suceess);
     Bind("failed", &VInitCallback::failed);
@@ -29,7 +32,7 @@ void VInitCallback::failed(JObjectRef error) {
 }
 
 VivoAccountCallback::VivoAccountCallback()
-    : JInterfaceProxy("com.vivo.unionsdk.open.VivoAccountCallback") {
+    : JInterfaceProxy(std::string(storebridge::kVivoAccountCallback)) {
     PreferTypedClass();
     Bind("onVivoAccountLogin", &VivoAccountCallback::onVivoAccountLogin);
     Bind("onVivoAccountLogout", &VivoAccountCallback::onVivoAccountLogout);
@@ -52,7 +55,8 @@ void VivoAccountCallback::onVivoAccountLoginCancel() {
     onVivoAccountLoginCancelCallback.Dispatch();
 }
 
-VivoExitCallback::VivoExitCallback() : JInterfaceProxy("com.vivo.unionsdk.open.VivoExitCallback") {
+VivoExitCallback::VivoExitCallback()
+    : JInterfaceProxy(std::string(storebridge::kVivoExitCallback)) {
     PreferTypedClass();
     Bind("onExitCancel", &VivoExitCallback::onExitCancel);
     Bind("onExitConfirm", &VivoExitCallback::onExitConfirm);
@@ -67,7 +71,7 @@ void VivoExitCallback::onExitConfirm() {
 }
 
 VivoRealNameInfoCallback::VivoRealNameInfoCallback()
-    : JInterfaceProxy("com.vivo.unionsdk.open.VivoRealNameInfoCallback") {
+    : JInterfaceProxy(std::string(storebridge::kVivoRealNameInfoCallback)) {
     PreferTypedClass();
     Bind("onGetRealNameInfoSucc", &VivoRealNameInfoCallback::onGetRealNameInfoSucc);
     Bind("onGetRealNameInfoFailed", &VivoRealNameInfoCallback::onGetRealNameInfoFailed);

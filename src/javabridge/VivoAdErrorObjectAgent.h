@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "javabridge/StoreBridge.h"
 #include "platform/java/JObjectRef.h"
 
 namespace store {
 
-// Wraps a Java ad error ("com.vivo.mobilead.unified.base.VivoAdError") and reads it through
+// Wraps a Java ad error (storebridge::kAdError) and reads it through
 // Java calls. Copies share nothing but the Java object: each holds its own handle.
 class VivoAdErrorObjectAgent {
   public:
@@ -29,7 +30,7 @@ class VivoAdErrorObjectAgent {
     JObjectRef javaObject;
 
   private:
-    static constexpr std::string_view classpath = "com.vivo.mobilead.unified.base.VivoAdError";
+    static constexpr std::string_view classpath = storebridge::kAdError;
 };
 
 }  // namespace store

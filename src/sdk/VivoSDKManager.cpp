@@ -1,11 +1,13 @@
 #include "sdk/VivoSDKManager.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "javabridge/AndroidNativeTools.h"
 #include "javabridge/SdkCallbacks.h"
+#include "javabridge/StoreBridge.h"
 #include "javabridge/UiThread.h"
 #include "javabridge/VivoAdErrorObjectAgent.h"
 #include "platform/FailureLog.h"
@@ -25,8 +27,13 @@ constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
 constexpr const char* kStoreCallsHeld =
     "store SDK calls are held until the player agrees to the privacy policy";
 
-void CallInitializer(std::string_view method, JArgView args) {
-    AndroidNativeTools::GetVivoSDKInitializer().CallStatic<void>(method, args);
+// The store's Java side is a fixed set of classes and methods: one clear line at the first
+// start-up names whatever the app lacks, instead of failures at each later call on the UI
+// thread. The classes cannot change while the process runs, so once is enough.
+void CheckStoreBridgeOnce() {
+    if (!Application().IsMobilePlatform()) return;
+    static std::once_flag checked;
+    std::call_once(checked, [] { storebridge::CheckStoreBridge(); });
 }
 
 }  // namespace
@@ -81,6 +88,7 @@ void VivoSDKManager::InitSDK() {
         LogError(std::string("VivoSDKManager.InitSDK: ") + kStoreCallsHeld);
         return;
     }
+    CheckStoreBridgeOnce();
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(
@@ -104,80 +112,84 @@ void VivoSDKManager::InitSDK() {
     CreateADs();
 }
 
+// Every posted SDK call has this shape; `prepare` makes and subscribes the call's proxy, if it
+// has one, and returns what builds the Java arguments from the manager on the UI thread.
+template <class Prepare>
+bool VivoSDKManager::PostSdkCall(std::string_view errorPrefix, std::string_view method,
+                                 Prepare prepare) {
+    if (!Application().IsMobilePlatform()) return false;
+    return LoggingFailure(errorPrefix, [&] {
+        PostToUiThread(
+            errorPrefix, [method = std::string(method), arguments = prepare()](VivoSDKManager& m) {
+                AndroidNativeTools::GetVivoSDKInitializer().CallStatic<void>(method, arguments(m));
+            });
+    });
+}
+
+namespace {
+
+// The arguments of most calls: the activity, read when the action runs, then the proxy.
+template <class... Proxy>
+auto ActivityAnd(std::shared_ptr<Proxy>... proxy) {
+    return [proxy...](const VivoSDKManager& m) { return JArgs{m.CurrentActivity, proxy...}; };
+}
+
+}  // namespace
+
 void VivoSDKManager::InitBaseSDK(
     Callback<int> onVivoAccountLogoutCallback, Callback<> onVivoAccountLoginCancelCallback,
     Callback<std::string, std::string, std::string> onVivoAccountLoginCallback) {
-    if (!Application().IsMobilePlatform()) return;
-    LoggingFailure(kBaseSdkError, [&] {
+    PostSdkCall(kBaseSdkError, "InitBaseSDK", [&] {
         auto proxy = std::make_shared<VivoAccountCallback>();
         proxy->onVivoAccountLogoutCallback += onVivoAccountLogoutCallback;
         proxy->onVivoAccountLoginCancelCallback += onVivoAccountLoginCancelCallback;
         proxy->onVivoAccountLoginCallback += onVivoAccountLoginCallback;
-        PostToUiThread(kBaseSdkError, [proxy](VivoSDKManager& m) {
-            CallInitializer("InitBaseSDK", {m.CurrentActivity, proxy});
-        });
+        return ActivityAnd(proxy);
     });
 }
 
 void VivoSDKManager::InitBaseSDK() {
-    if (!Application().IsMobilePlatform()) return;
-    LoggingFailure(kBaseSdkError, [&] {
-        PostToUiThread(kBaseSdkError, [](VivoSDKManager& m) {
-            CallInitializer("InitBaseSDK_NoLogin", {m.CurrentActivity});
-        });
-    });
+    PostSdkCall(kBaseSdkError, "InitBaseSDK_NoLogin", [] { return ActivityAnd(); });
 }
 
 void VivoSDKManager::InitADSDK(Callback<> onSuccessCallback,
                                Callback<VivoAdErrorObjectAgent> onFailedCallback) {
-    if (!Application().IsMobilePlatform()) return;
-    LoggingFailure(kAdSdkError, [&] {
+    PostSdkCall(kAdSdkError, "InitADSDK", [&] {
         auto proxy = std::make_shared<VInitCallback>();
         proxy->suceessCallback += onSuccessCallback;
         proxy->failedCallback += onFailedCallback;
-        PostToUiThread(kAdSdkError, [proxy](VivoSDKManager& m) {
-            CallInitializer("InitADSDK", {m.CurrentActivity, std::string(ConstantValue::mediaId),
-                                          m.isDebugMode, proxy});
-        });
+        return [proxy](const VivoSDKManager& m) {
+            return JArgs{m.CurrentActivity, std::string(ConstantValue::mediaId), m.isDebugMode,
+                         proxy};
+        };
     });
 }
 
 void VivoSDKManager::ExitGame() {
-    if (!Application().IsMobilePlatform()) return;
-    LoggingFailure(kExitError, [&] {
+    const bool posted = PostSdkCall(kExitError, "ExitGame", [] {
         auto proxy = std::make_shared<VivoExitCallback>();
         // Quit is safe from the SDK thread that confirms: it takes effect on the main loop.
         proxy->onExitConfirmCallback += Callback<>([] { Application().Quit(); });
         proxy->onExitCancelCallback += Callback<>([] {});
-        PostToUiThread(kExitError, [proxy](VivoSDKManager& m) {
-            CallInitializer("ExitGame", {m.CurrentActivity, proxy});
-        });
-        LogInfo("弹出，退出引导");
+        return ActivityAnd(proxy);
     });
+    if (posted) LogInfo("弹出，退出引导");
 }
 
 void VivoSDKManager::RealNameInfo() {
-    if (!Application().IsMobilePlatform()) return;
-    LoggingFailure(kRealNameError, [&] {
+    PostSdkCall(kRealNameError, "RealNameInfo", [] {
         auto proxy = std::make_shared<VivoRealNameInfoCallback>();
         proxy->onGetRealNameInfoSuccCallback +=
             Callback<std::string, std::string>([](const std::string& flag, const std::string& age) {
                 LogInfo("实名信息获取成功: " + flag + ", " + age);
             });
         proxy->onGetRealNameInfoFailedCallback += Callback<>([] { LogError("实名信息获取失败"); });
-        PostToUiThread(kRealNameError, [proxy](VivoSDKManager& m) {
-            CallInitializer("RealNameInfo", {m.CurrentActivity, proxy});
-        });
+        return ActivityAnd(proxy);
     });
 }
 
 void VivoSDKManager::JumpGameCenter() {
-    if (!Application().IsMobilePlatform()) return;
-    LoggingFailure(kGameCenterError, [&] {
-        PostToUiThread(kGameCenterError, [](VivoSDKManager& m) {
-            CallInitializer("JumpGameCenter", {m.CurrentActivity});
-        });
-    });
+    PostSdkCall(kGameCenterError, "JumpGameCenter", [] { return ActivityAnd(); });
 }
 
 void VivoSDKManager::PostToUiThread(std::string_view errorPrefix,

@@ -102,6 +102,13 @@ class VivoSDKManager : public Component {
     void InitADSDK(Callback<> onSuccessCallback, Callback<VivoAdErrorObjectAgent> onFailedCallback);
     void CreateADs();
 
+    // A member of the posted SDK-call family: off a mobile platform nothing at all; otherwise
+    // `prepare()` makes the call's proxy and returns what builds its Java arguments on the UI
+    // thread, where the static `method` of the initializer is called. A failure until the post
+    // is logged with `errorPrefix` (and so is one on the UI thread). Returns whether it posted.
+    template <class Prepare>
+    bool PostSdkCall(std::string_view errorPrefix, std::string_view method, Prepare prepare);
+
     // Posts `action` to the Android UI thread through CurrentActivity's runOnUiThread. The
     // action holds this manager; it logs its own failure with `errorPrefix` on the UI thread.
     void PostToUiThread(std::string_view errorPrefix, std::function<void(VivoSDKManager&)> action);

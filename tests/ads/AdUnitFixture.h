@@ -25,31 +25,35 @@ namespace store::testing {
 class UiThreadBlock {
   public:
     explicit UiThreadBlock(const JObjectRef& activity) {
-        const JArgs args{JRunnable::Make([this] {
-            std::unique_lock lock(mutex_);
-            entered_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
+        // The runnable shares the state: it still reads it after the block has released it.
+        const JArgs args{JRunnable::Make([state = state_] {
+            std::unique_lock lock(state->mutex);
+            state->entered = true;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&state] { return state->released; });
         })};
         activity.Call<void>("runOnUiThread", args);
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return entered_; });
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [this] { return state_->entered; });
     }
     ~UiThreadBlock() { Release(); }
     UiThreadBlock(const UiThreadBlock&) = delete;
     UiThreadBlock& operator=(const UiThreadBlock&) = delete;
 
     void Release() {
-        const std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        const std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
     }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool entered_ = false;
-    bool released_ = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // A fresh desktop host (a phone: mobile platform, 1080 x 2340), a fresh simulated store and a

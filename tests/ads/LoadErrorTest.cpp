@@ -67,14 +67,13 @@ TEST_P(LoadErrorTest, WithoutAManagerTheLoadFailsAfterRenewingTheThrottle) {
 
 TEST_P(LoadErrorTest, AFailingRunOnUiThreadCarriesTheJavaStackTrace) {
     CreateManager();
-    activity_.Call("finish");  // runOnUiThread now throws IllegalStateException
+    // The next runOnUiThread throws IllegalStateException.
+    Device().CallStatic("failNextRunOnUiThread", {"runOnUiThread refused"});
     const auto unit = GetParam().make("id");
     ExpectLoadFailure<JavaException>(*unit);
     if (CatchesLoadErrors()) {
         const std::string warning = Lines(LogLevel::Warning).at(0);
-        EXPECT_EQ(warning.rfind(WarningPrefix() + "runOnUiThread: the activity is finished\n", 0),
-                  0u)
-            << warning;
+        EXPECT_EQ(warning.rfind(WarningPrefix() + "runOnUiThread refused\n", 0), 0u) << warning;
         EXPECT_NE(warning.find("java.lang.IllegalStateException"), std::string::npos);
         EXPECT_NE(warning.find("at android.app.Activity.runOnUiThread"), std::string::npos);
     }

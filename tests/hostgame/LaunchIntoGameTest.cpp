@@ -61,6 +61,24 @@ TEST_F(GameTest, NothingReachesTheStoreBeforeConsent) {
     EXPECT_EQ(StoreCalls(), Calls{});
 }
 
+// A returning player of a login build: consent is found, the base SDK starts with login at
+// once, and the login leads to the real-name query.
+TEST_F(GameTest, AReturningPlayerInLoginModeGoesStraightToTheNotice) {
+    Stack().Host().Preferences().SetInt("IsAgreePrivacy", 1);
+    desktop::GameOptions options;
+    options.loginAndRealName = true;
+    GameDriver& game = Play(options);
+    game.Launch();
+    EXPECT_FALSE(game.ConsentPanelShown());
+    EXPECT_TRUE(game.NoticeShown());
+    EXPECT_EQ(StoreCalls(),
+              (Calls{"VivoSDKInitializer.InitBaseSDK", "VivoSDKInitializer.InitADSDK"}));
+    game.RunFor(1.0);
+    EXPECT_EQ(StoreCount("VivoSDKInitializer.RealNameInfo"), 1);
+    game.RunFor(5.1);
+    EXPECT_EQ(game.CurrentScreen(), GameScreens::MainMenu);
+}
+
 TEST_F(GameTest, ThePrivacyButtonOpensThePolicyPage) {
     GameDriver& game = PlayToMainMenu();
     game.TapPrivacy();

@@ -164,16 +164,38 @@ TEST_F(AndroidNativeToolsTest, CallStaticMethodFailuresLogExactlyOneLine) {
 
 // --- ShowToast -------------------------------------------------------------------------------
 
-TEST_F(AndroidNativeToolsTest, ShowToastShowsAShortToastWithTheText) {
+// Called from the game's thread, the toast is made and shown on the UI thread, where Android
+// allows it.
+TEST_F(AndroidNativeToolsTest, ShowToastShowsAShortToastWithTheTextOnTheUiThread) {
     const std::int32_t lengthShort = JClassRef("android.widget.Toast").GetStaticInt("LENGTH_SHORT");
     AndroidNativeTools::ShowToast("已保存 ✓ saved");
-    ASSERT_EQ(Recorder().CallStatic<std::int32_t>("toastCount"), 1);
-    EXPECT_EQ(Recorder().CallStatic<std::optional<std::string>>("toastText", {std::int32_t{0}}),
-              "已保存 ✓ saved");
-    EXPECT_EQ(Recorder().CallStatic<std::int32_t>("toastDuration", {std::int32_t{0}}), lengthShort);
-    EXPECT_EQ(Recorder().CallStatic<std::optional<std::string>>("toastThread", {std::int32_t{0}}),
-              JavaThreadName());
+    desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_EQ(desktop::AndroidDevice::Toasts(),
+              (std::vector<desktop::ShownToast>{{"已保存 ✓ saved", lengthShort, "android-ui"}}));
+    EXPECT_EQ(desktop::AndroidDevice::UiRuns(),
+              (std::vector<desktop::UiRun>{{"android-ui", false}}));
     EXPECT_TRUE(AllLines().empty());
+    EXPECT_TRUE(desktop::AndroidDevice::UncaughtFailures().empty());
+}
+
+TEST_F(AndroidNativeToolsTest, ShowToastThatCannotBePostedLogsItsLine) {
+    desktop::AndroidDevice::FailNextRunOnUiThread("no UI thread today");
+    AndroidNativeTools::ShowToast("hello");
+    desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_TRUE(desktop::AndroidDevice::Toasts().empty());
+    EXPECT_EQ(AllLines(), std::vector<std::string>{"显示Toast失败: no UI thread today"});
+}
+
+// The toast's own Java calls fail on the UI thread (Android's makeText reads the context's
+// package name): the same line, written there, and nothing escapes to the UI thread.
+TEST_F(AndroidNativeToolsTest, ShowToastFailingOnTheUiThreadLogsItsLine) {
+    const JObjectRef broken = JObjectRef::New("com.storelayer.tests.BrokenActivity");
+    Device().CallStatic("setCurrentActivity", {broken});
+    AndroidNativeTools::ShowToast("hello");
+    desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_TRUE(desktop::AndroidDevice::Toasts().empty());
+    EXPECT_EQ(AllLines(), std::vector<std::string>{"显示Toast失败: package name unavailable"});
+    EXPECT_TRUE(desktop::AndroidDevice::UncaughtFailures().empty());
 }
 
 TEST_F(AndroidNativeToolsTest, ShowToastWithoutActivityLogsBothFailuresAndShowsNothing) {

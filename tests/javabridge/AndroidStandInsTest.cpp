@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -81,12 +82,38 @@ TEST_F(AndroidStandInsTest, WaitIdleOnTheUiThreadIsRefused) {
     EXPECT_EQ(log.Entries(), std::vector<std::string>{"java.lang.IllegalStateException"});
 }
 
-TEST_F(AndroidStandInsTest, AFinishedActivityRunsWhatWasQueuedAndRefusesMore) {
+// Android's runOnUiThread posts to the main looper whatever the activity's state: work posted
+// around finish() still runs.
+TEST_F(AndroidStandInsTest, AFinishedActivityStillRunsWhatIsPostedToIt) {
     Journal log;
     for (int i = 0; i < 3; ++i) Post(activity_, [&log, i] { log.Add(std::to_string(i)); });
     activity_.Call("finish");
-    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"0", "1", "2"}));
-    EXPECT_THROW(Post(activity_, [] {}), JavaException);
+    EXPECT_TRUE(activity_.Call<bool>("isFinishing"));
+    Post(activity_, [&log] { log.Add("after finish on " + JavaThreadName()); });
+    activity_.Call("waitIdle");
+    EXPECT_EQ(log.Entries(),
+              (std::vector<std::string>{"0", "1", "2", "after finish on android-ui"}));
+}
+
+// Android has one main looper: every activity's UI thread is the same thread, so posting from
+// one activity's UI work to another runs at once, and either activity sees it as its UI thread.
+TEST_F(AndroidStandInsTest, AllActivitiesShareOneUiThread) {
+    Journal log;
+    const JObjectRef first = activity_;
+    const JObjectRef second = JObjectRef::New("android.app.Activity", {"com.example.other", "2.0"});
+    Post(second, [&log, first, second] {
+        log.Add(std::string("second's action; first's UI thread: ") +
+                (first.Call<bool>("isUiThread") ? "yes" : "no"));
+        Post(first, [&log] { log.Add("first's action on " + JavaThreadName()); });
+        log.Add("second's action ends");
+    });
+    second.Call("waitIdle");
+    EXPECT_EQ(log.Entries(),
+              (std::vector<std::string>{"second's action; first's UI thread: yes",
+                                        "first's action on android-ui", "second's action ends"}));
+    EXPECT_EQ(desktop::AndroidDevice::UiRuns(),
+              (std::vector<desktop::UiRun>{{"android-ui", false}, {"android-ui", true}}));
+    EXPECT_FALSE(first.Call<bool>("isUiThread"));
 }
 
 TEST_F(AndroidStandInsTest, PackageManagerKnowsOnlyInstalledPackages) {
@@ -124,29 +151,65 @@ TEST_F(AndroidStandInsTest, SdkLevelDefaultsTo33AndTestsCanChangeIt) {
     EXPECT_EQ(version.GetStaticInt("SDK_INT"), 33);
 }
 
-TEST_F(AndroidStandInsTest, ResetFinishesTheCurrentActivityAndForgetsTheRecords) {
-    Post(activity_, [] {});
-    desktop::AndroidDevice::WaitUiIdle();
-    ASSERT_EQ(desktop::AndroidDevice::UiRuns().size(), 1u);
+TEST_F(AndroidStandInsTest, ResetFinishesTheCurrentActivityRunsWhatIsPostedAndForgetsTheRecords) {
+    std::atomic<bool> ran{false};
+    Post(activity_, [&ran] { ran = true; });
     desktop::AndroidDevice::Reset();
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(desktop::AndroidDevice::UiRuns().empty());
+    EXPECT_TRUE(activity_.Call<bool>("isFinishing"));
     EXPECT_TRUE(
         JClassRef("com.storelayer.host.HostActivity").GetStaticObject("currentActivity").IsNone());
-    EXPECT_THROW(Post(activity_, [] {}), JavaException);
-    // Without a current activity there is nothing to wait for.
+    // The UI thread stays, with or without a current activity.
+    Post(activity_, [] {});
     desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_EQ(desktop::AndroidDevice::UiRuns().size(), 1u);
 }
 
-TEST_F(AndroidStandInsTest, ToastNeedsAContextAndRecordsWhatItShows) {
+TEST_F(AndroidStandInsTest, RunOnUiThreadCanBeMadeToFailOnce) {
+    desktop::AndroidDevice::FailNextRunOnUiThread("refused for the test");
+    try {
+        Post(activity_, [] { ADD_FAILURE() << "a refused action ran"; });
+        ADD_FAILURE() << "runOnUiThread did not fail";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "java.lang.IllegalStateException");
+        EXPECT_STREQ(error.what(), "refused for the test");
+    }
+    std::atomic<bool> ran{false};
+    Post(activity_, [&ran] { ran = true; });
+    desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_TRUE(ran);
+}
+
+// As on Android, a toast is made only on a thread with a looper: the UI thread, not the game's.
+TEST_F(AndroidStandInsTest, ToastNeedsTheUiThreadAndAContextAndRecordsWhatItShows) {
     const JClassRef toast{"android.widget.Toast"};
     EXPECT_EQ(toast.GetStaticInt("LENGTH_SHORT"), 0);
     EXPECT_EQ(toast.GetStaticInt("LENGTH_LONG"), 1);
-    EXPECT_THROW(toast.CallStatic<JObjectRef>("makeText", {JObjectRef{}, "text", std::int32_t{0}}),
-                 JavaException);
+    try {
+        toast.CallStatic<JObjectRef>("makeText", {activity_, "off the UI thread", std::int32_t{0}});
+        ADD_FAILURE() << "a toast was made off the UI thread";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "java.lang.RuntimeException");
+        EXPECT_STREQ(error.what(), "Can't toast on a thread that has not called Looper.prepare()");
+    }
 
-    toast.CallStatic<JObjectRef>("makeText", {activity_, "long one", std::int32_t{1}}).Call("show");
+    Journal log;
+    const JObjectRef activity = activity_;
+    Post(activity_, [&log, &toast, activity] {
+        try {
+            toast.CallStatic<JObjectRef>("makeText", {JObjectRef{}, "text", std::int32_t{0}});
+        } catch (const JavaException& error) {
+            log.Add(error.JavaClass());
+        }
+        toast.CallStatic<JObjectRef>("makeText", {activity, "long one", std::int32_t{1}})
+            .Call("show");
+    });
+    desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_EQ(log.Entries(), std::vector<std::string>{"java.lang.NullPointerException"});
     EXPECT_EQ(desktop::AndroidDevice::Toasts(),
-              (std::vector<desktop::ShownToast>{{"long one", 1, JavaThreadName()}}));
+              (std::vector<desktop::ShownToast>{{"long one", 1, "android-ui"}}));
+    EXPECT_TRUE(desktop::AndroidDevice::UncaughtFailures().empty());
 }
 
 }  // namespace

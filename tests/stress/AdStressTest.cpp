@@ -129,6 +129,7 @@ struct StressReport {
     std::int64_t fallbacksOffMain = 0;
     std::int64_t nativeLoads = 0;
     std::int64_t events = 0;
+    std::vector<std::string> unshownReadies;  // "kind: r ready, s shown"
     int threadsUsed = 0;
     int mostAtOnce = 0;
     std::vector<std::string> listenerFailures;
@@ -264,6 +265,15 @@ StressReport AdStressTest::Run(const StressSize& size, std::uint32_t seed) {
     report.fallbacksOffMain = static_cast<std::int64_t>(log.FallbacksOffMain());
     report.nativeLoads = driver.Call<std::int64_t>("loads", {"nativeTemplate"});
     report.events = driver.Call<std::int64_t>("delivered");
+    for (const char* kind : {"splash", "banner", "interstitial", "interstitialVideo", "rewardVideo",
+                             "nativeTemplate"}) {
+        const auto ready = driver.Call<std::int64_t>("count", {kind, "ready"});
+        const auto shown = driver.Call<std::int64_t>("shows", {kind});
+        if (ready != shown) {
+            report.unshownReadies.push_back(std::string(kind) + ": " + std::to_string(ready) +
+                                            " ready, " + std::to_string(shown) + " shown");
+        }
+    }
     report.threadsUsed = driver.Call<std::int32_t>("threadsUsed");
     report.mostAtOnce = driver.Call<std::int32_t>("mostAtOnce");
     for (std::int32_t i = 0, n = driver.Call<std::int32_t>("failureCount"); i < n; ++i) {
@@ -327,6 +337,10 @@ TEST_F(AdStressTest, RewardsFallbacksAndBridgeObjectsBalanceUnderConcurrentEvent
     EXPECT_EQ(r.grantedOffMain, 0);
     EXPECT_TRUE(r.rewardMismatches.empty())
         << r.rewardMismatches.size() << " requests differ, first: " << r.rewardMismatches.front();
+
+    // Every ad that became ready was asked to show once, also when InitSDK had replaced the
+    // unit that loaded it meanwhile.
+    EXPECT_TRUE(r.unshownReadies.empty()) << r.unshownReadies.front();
 
     // One native fallback per interstitial failure, on the main thread, each loading once.
     EXPECT_EQ(r.fallbacks, r.interstitialFailures);

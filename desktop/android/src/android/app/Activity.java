@@ -2,26 +2,27 @@ package android.app;
 
 import android.content.Context;
 import android.content.pm.PackageManager;
+import android.os.Handler;
+import android.os.Looper;
+import com.storelayer.desktop.AndroidDevice;
 import com.storelayer.desktop.AndroidRecorder;
-import java.util.ArrayDeque;
 
 /**
- * Desktop stand-in for an activity with its own UI thread. runOnUiThread runs the action at
- * once when called on the UI thread and queues it otherwise; queued actions run in posting
- * order. waitIdle lets the host's frame loop wait until everything posted so far has run.
+ * Desktop stand-in for an activity. As on Android, every activity shares the process's one UI
+ * thread (the main looper's, "android-ui"): runOnUiThread runs the action at once when called
+ * there and queues it otherwise, in posting order, also after finish(), which only marks the
+ * activity as finishing. waitIdle lets the host's frame loop wait until everything posted to
+ * the UI thread so far has run.
  */
 public class Activity extends Context {
-    public static final String UI_THREAD_NAME = "android-ui";
+    public static final String UI_THREAD_NAME = Looper.MAIN_THREAD_NAME;
     public static final String DEFAULT_PACKAGE_NAME = "com.storelayer.game";
     public static final String DEFAULT_VERSION_NAME = "1.0.0";
 
     private final Application application;
     private final PackageManager packageManager;
-    private final Object lock = new Object();
-    private final ArrayDeque<Runnable> queue = new ArrayDeque<>();
-    private final Thread uiThread;
-    private boolean busy;
-    private boolean finished;
+    private final Handler handler = new Handler(Looper.getMainLooper());
+    private volatile boolean finishing;
 
     public Activity() {
         this(DEFAULT_PACKAGE_NAME, DEFAULT_VERSION_NAME);
@@ -31,9 +32,6 @@ public class Activity extends Context {
         packageManager = new PackageManager();
         packageManager.installPackage(packageName, versionName);
         application = new Application(packageName, packageManager);
-        uiThread = new Thread(this::loop, UI_THREAD_NAME);
-        uiThread.setDaemon(true);
-        uiThread.start();
     }
 
     @Override
@@ -51,81 +49,40 @@ public class Activity extends Context {
         return application.getPackageName();
     }
 
-    public final void runOnUiThread(Runnable action) {
+    public final void runOnUiThread(final Runnable action) {
         if (action == null) {
             throw new NullPointerException("runOnUiThread: action is null");
         }
-        if (Thread.currentThread() == uiThread) {
+        AndroidDevice.takeRunOnUiThreadFailure();
+        if (isUiThread()) {
             AndroidRecorder.recordUiRun(UI_THREAD_NAME, true);
             action.run();
             return;
         }
-        synchronized (lock) {
-            if (finished) {
-                throw new IllegalStateException("runOnUiThread: the activity is finished");
-            }
-            queue.addLast(action);
-            lock.notifyAll();
-        }
+        handler.post(() -> {
+            AndroidRecorder.recordUiRun(UI_THREAD_NAME, false);
+            action.run();
+        });
     }
 
     public final boolean isUiThread() {
-        return Thread.currentThread() == uiThread;
+        return handler.getLooper().isCurrentThread();
     }
 
-    /** Blocks until the queue is empty and no queued action is running. */
+    /** Blocks until the UI thread's queue is empty and no queued action is running. */
     public final void waitIdle() throws InterruptedException {
         if (isUiThread()) {
             throw new IllegalStateException("waitIdle called on the UI thread");
         }
-        synchronized (lock) {
-            while (busy || !queue.isEmpty()) {
-                lock.wait();
-            }
-        }
+        handler.getLooper().waitIdle();
     }
 
-    /** Runs what is queued, then stops the UI thread. Later posts are refused. */
-    public void finish() throws InterruptedException {
-        synchronized (lock) {
-            finished = true;
-            lock.notifyAll();
-        }
-        if (!isUiThread()) {
-            uiThread.join();
-        }
+    /** Marks the activity as finishing; the UI thread and what is posted to it go on. */
+    public void finish() {
+        finishing = true;
     }
 
-    private void loop() {
-        while (true) {
-            Runnable next;
-            synchronized (lock) {
-                while (queue.isEmpty() && !finished) {
-                    try {
-                        lock.wait();
-                    } catch (InterruptedException e) {
-                        // The UI thread ends only through finish().
-                    }
-                }
-                if (queue.isEmpty()) {
-                    lock.notifyAll();
-                    return;
-                }
-                next = queue.pollFirst();
-                busy = true;
-            }
-            try {
-                AndroidRecorder.recordUiRun(UI_THREAD_NAME, false);
-                next.run();
-            } catch (Throwable failure) {
-                // On a phone this would end the app; here it is kept for the test to see.
-                AndroidRecorder.recordUncaught(UI_THREAD_NAME, failure);
-            } finally {
-                synchronized (lock) {
-                    busy = false;
-                    lock.notifyAll();
-                }
-            }
-        }
+    public boolean isFinishing() {
+        return finishing;
     }
 }

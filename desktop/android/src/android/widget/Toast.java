@@ -1,9 +1,13 @@
 package android.widget;
 
 import android.content.Context;
+import android.os.Looper;
 import com.storelayer.desktop.AndroidRecorder;
 
-/** Desktop stand-in: a toast records its text, duration and the showing thread. */
+/**
+ * Desktop stand-in: a toast records its text, duration and the showing thread. As on Android,
+ * a toast is made only on a thread with a looper (the UI thread, in practice).
+ */
 public class Toast {
     public static final int LENGTH_SHORT = 0;
     public static final int LENGTH_LONG = 1;
@@ -17,10 +21,15 @@ public class Toast {
     }
 
     public static Toast makeText(Context context, CharSequence text, int duration) {
-        // Android reads the toast's resources from the context and fails the same way.
+        if (Looper.myLooper() == null) {
+            throw new RuntimeException(
+                    "Can't toast on a thread that has not called Looper.prepare()");
+        }
+        // Android reads the toast's package from the context and fails the same way.
         if (context == null) {
             throw new NullPointerException("Toast.makeText: context is null");
         }
+        context.getPackageName();
         return new Toast(text, duration);
     }
 

@@ -2,10 +2,13 @@ package com.storelayer.desktop;
 
 import android.app.Activity;
 import android.os.Build;
+import android.os.Looper;
 import com.storelayer.host.HostActivity;
 
 /** Settings of the simulated device that tests change, and their reset between tests. */
 public final class AndroidDevice {
+    private static String runOnUiThreadFailure;
+
     private AndroidDevice() {}
 
     public static void setSdkInt(int sdkInt) {
@@ -19,12 +22,9 @@ public final class AndroidDevice {
         return activity;
     }
 
-    /** Waits until the current activity's UI queue is idle; nothing to wait for without one. */
+    /** Waits until the UI thread, which all activities share, has nothing left to run. */
     public static void waitIdle() throws InterruptedException {
-        Activity current = HostActivity.currentActivity;
-        if (current != null) {
-            current.waitIdle();
-        }
+        Looper.getMainLooper().waitIdle();
     }
 
     public static void setCurrentActivity(Activity activity) {
@@ -32,14 +32,40 @@ public final class AndroidDevice {
     }
 
     /**
-     * Back to the default device: the current activity finished and cleared, the default SDK
-     * level, nothing recorded.
+     * The next runOnUiThread of any activity throws an IllegalStateException with `message`
+     * instead of posting, for tests of a failing post (a phone's runOnUiThread hardly fails).
+     */
+    public static synchronized void failNextRunOnUiThread(String message) {
+        runOnUiThreadFailure = message;
+    }
+
+    /** Called by runOnUiThread: throws the failure set by failNextRunOnUiThread, once. */
+    public static void takeRunOnUiThreadFailure() {
+        String message;
+        synchronized (AndroidDevice.class) {
+            message = runOnUiThreadFailure;
+            runOnUiThreadFailure = null;
+        }
+        if (message != null) {
+            throw new IllegalStateException(message);
+        }
+    }
+
+    /**
+     * Back to the default device: the current activity finished and cleared, what was posted to
+     * the UI thread run, the default SDK level, nothing recorded.
      */
     public static void reset() throws InterruptedException {
         Activity current = HostActivity.currentActivity;
         HostActivity.currentActivity = null;
         if (current != null) {
             current.finish();
+        }
+        if (!Looper.getMainLooper().isCurrentThread()) {
+            Looper.getMainLooper().waitIdle();
+        }
+        synchronized (AndroidDevice.class) {
+            runOnUiThreadFailure = null;
         }
         Build.VERSION.SDK_INT = Build.VERSION.DEFAULT_SDK_INT;
         AndroidRecorder.clear();

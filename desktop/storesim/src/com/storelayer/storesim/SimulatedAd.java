@@ -72,6 +72,10 @@ public final class SimulatedAd {
         destroyAll();
     }
 
+    public AdKind kind() {
+        return kind;
+    }
+
     /** The bridge object's name in the records, e.g. "BannerADShowBridge#1". */
     public String id() {
         return id;

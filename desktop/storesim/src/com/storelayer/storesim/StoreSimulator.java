@@ -1,12 +1,13 @@
 package com.storelayer.storesim;
 
 import android.app.Activity;
+import android.os.Handler;
+import android.os.Looper;
 import com.storelayer.desktop.RecordOrder;
 import com.storelayer.host.HostActivity;
 import java.util.ArrayList;
 import java.util.EnumMap;
 import java.util.HashMap;
-import java.util.IdentityHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.PriorityQueue;
@@ -14,6 +15,7 @@ import java.util.concurrent.ExecutionException;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import java.util.concurrent.FutureTask;
 
 /**
  * The simulated store: what it answers to each kind of call, every call it received, and the
@@ -21,10 +23,11 @@ import java.util.concurrent.Future;
  *
  * Nothing is delivered on its own. The host's frame loop calls advanceTo with the new virtual
  * time; every event due by then is delivered in deadline order (scheduling order on ties) on
- * the SDK thread "vivo-sdk", and after each delivery advanceTo waits until the UI threads of
- * the activities it has seen are idle, so that work the listeners posted there has run (and
- * whatever that work scheduled is delivered too when it is due). The virtual time while an
- * event is delivered is its deadline.
+ * the SDK thread "vivo-sdk" or, after deliverOnUiThread(true), on the Android UI thread, as a
+ * real SDK does for some of its listeners. After each delivery advanceTo waits until the UI
+ * thread is idle, so that work the listeners posted there has run (and whatever that work
+ * scheduled is delivered too when it is due). The virtual time while an event is delivered is
+ * its deadline.
  *
  * Scripted answers: each kind of call takes its scripted answers in order and keeps the last
  * one for every later call; before anything is scripted a kind has a default (login succeeds,
@@ -64,18 +67,21 @@ public final class StoreSimulator {
     private static final List<SdkCall> calls = new ArrayList<>();
     private static final List<SdkCall> deliveries = new ArrayList<>();
     private static final List<String> failures = new ArrayList<>();
-    private static final Map<Activity, Boolean> activities = new IdentityHashMap<>();
     private static final Map<String, Integer> instanceCounts = new HashMap<>();
     private static final Map<String, String> failNext = new HashMap<>();
     private static long now;
     private static long sequence;
     private static volatile AdDriver adDriver;
+    private static boolean onUiThread;
 
     private StoreSimulator() {}
 
     // ---- scripting -------------------------------------------------------------------------
 
-    /** Back to the defaults: time 0, nothing due, nothing recorded, default answers. */
+    /**
+     * Back to the defaults: time 0, nothing due, nothing recorded, default answers, delivery on
+     * the SDK thread.
+     */
     public static void reset() {
         synchronized (LOCK) {
             account.reset();
@@ -87,11 +93,11 @@ public final class StoreSimulator {
             calls.clear();
             deliveries.clear();
             failures.clear();
-            activities.clear();
             instanceCounts.clear();
             failNext.clear();
             now = 0;
             RecordOrder.reset();
+            onUiThread = false;
         }
         adDriver = null;
     }
@@ -182,6 +188,13 @@ public final class StoreSimulator {
         script(ads.get(AdKind.byScriptName(kind)), new Answer(Answer.What.NO_FILL_NULL, latencyMs));
     }
 
+    /** Listener events from now on arrive on the Android UI thread (true) or the SDK thread. */
+    public static void deliverOnUiThread(boolean uiThread) {
+        synchronized (LOCK) {
+            onUiThread = uiThread;
+        }
+    }
+
     private static void script(AnswerQueue queue, Answer answer) {
         synchronized (LOCK) {
             queue.script(answer);
@@ -193,11 +206,14 @@ public final class StoreSimulator {
     /**
      * Delivers every event due by `virtualMillis`, in deadline order, on the SDK thread, and
      * returns once they and the UI-thread work they caused are done. Must not be called on the
-     * SDK thread or a UI thread. Time never goes back: an earlier time delivers nothing.
+     * SDK thread or the UI thread. Time never goes back: an earlier time delivers nothing.
      */
     public static void advanceTo(long virtualMillis) {
         if (SDK_THREAD_NAME.equals(Thread.currentThread().getName())) {
             throw new IllegalStateException("advanceTo called on the SDK thread");
+        }
+        if (Looper.getMainLooper().isCurrentThread()) {
+            throw new IllegalStateException("advanceTo called on the UI thread");
         }
         awaitUiIdle();
         RecordOrder.boundary();
@@ -221,7 +237,7 @@ public final class StoreSimulator {
         }
     }
 
-    /** Waits until the UI thread of every activity seen so far has nothing left to run. */
+    /** Waits until the UI thread has nothing left to run. */
     public static void awaitIdle() {
         awaitUiIdle();
     }
@@ -298,16 +314,13 @@ public final class StoreSimulator {
 
     // ---- used by the simulated SDK classes --------------------------------------------------
 
-    /** Records a call with its declared parameter types; remembers activities for idle waits. */
+    /** Records a call with its declared parameter types. */
     static void record(String className, String target, String method, Class<?>[] types,
             Object... args) {
         SdkCall call = makeRecord(className, target, method, types, args);
         String failure;
         synchronized (LOCK) {
             calls.add(call);
-            for (Object arg : args) {
-                if (arg instanceof Activity) activities.put((Activity) arg, Boolean.TRUE);
-            }
             failure = failNext.remove(method);
         }
         if (failure != null) throw new IllegalStateException(failure);
@@ -395,13 +408,26 @@ public final class StoreSimulator {
     }
 
     private static void deliver(Due event) {
-        Future<?> done = SDK_THREAD.submit(() -> {
+        Runnable delivery = () -> {
             synchronized (LOCK) {
                 deliveries.add(event.template.on(
                         Thread.currentThread().getName(), now, RecordOrder.next()));
             }
             event.action.run();
-        });
+        };
+        boolean uiThread;
+        synchronized (LOCK) {
+            uiThread = onUiThread;
+        }
+        Future<?> done;
+        if (uiThread) {
+            // What a listener throws is the SDK's to see, on either thread.
+            FutureTask<Void> task = new FutureTask<>(delivery, null);
+            new Handler(Looper.getMainLooper()).post(task);
+            done = task;
+        } else {
+            done = SDK_THREAD.submit(delivery);
+        }
         try {
             done.get();
         } catch (ExecutionException e) {
@@ -415,14 +441,8 @@ public final class StoreSimulator {
     }
 
     private static void awaitUiIdle() {
-        List<Activity> seen;
-        synchronized (LOCK) {
-            seen = new ArrayList<>(activities.keySet());
-        }
-        Activity current = HostActivity.currentActivity;
-        if (current != null && !seen.contains(current)) seen.add(current);
         try {
-            for (Activity activity : seen) activity.waitIdle();
+            Looper.getMainLooper().waitIdle();
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
             throw new IllegalStateException("interrupted while waiting for the UI thread", e);

@@ -53,6 +53,7 @@ public final class StressDriver implements AdDriver {
     private final Set<String> threadsUsed = Collections.synchronizedSet(new HashSet<String>());
     private final Map<AdKind, AtomicLong[]> counts = new EnumMap<>(AdKind.class);
     private final Map<AdKind, AtomicLong> loads = new EnumMap<>(AdKind.class);
+    private final Map<AdKind, AtomicLong> shows = new EnumMap<>(AdKind.class);
     private final List<String> failures = Collections.synchronizedList(new ArrayList<String>());
 
     // Guarded by `this`.
@@ -74,6 +75,7 @@ public final class StressDriver implements AdDriver {
             for (int i = 0; i < perEvent.length; i++) perEvent[i] = new AtomicLong();
             counts.put(kind, perEvent);
             loads.put(kind, new AtomicLong());
+            shows.put(kind, new AtomicLong());
         }
     }
 
@@ -127,6 +129,7 @@ public final class StressDriver implements AdDriver {
 
     @Override
     public void show(SimulatedAd ad) {
+        shows.get(ad.kind()).incrementAndGet();
         Load ready;
         Load latest;
         synchronized (this) {
@@ -183,6 +186,11 @@ public final class StressDriver implements AdDriver {
     /** How many of the pool's threads delivered events. */
     public int threadsUsed() {
         return threadsUsed.size();
+    }
+
+    /** ShowAD calls on one kind's bridge objects. */
+    public long shows(String kind) {
+        return shows.get(kindNamed(kind)).get();
     }
 
     public long loads(String kind) {

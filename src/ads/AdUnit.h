@@ -1,0 +1,184 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "ads/ADBridge.h"
+#include "ads/LoadHolds.h"
+#include "ads/UiThreadPort.h"
+#include "javabridge/UiThread.h"
+#include "platform/Callback.h"
+#include "platform/FailureLog.h"
+#include "platform/Services.h"
+#include "platform/java/JArg.h"
+#include "platform/java/JObjectRef.h"
+
+namespace store {
+
+// One event of an ad kind: the unit's callback field and the event of the load's listener
+// that a load copies it into. An ending event (failure, close, skip, time-over) ends the load,
+// which then lets go of its unit (LoadHolds.h).
+template <class Unit, class Listener, class... Args>
+struct AdEvent {
+    Callback<Args...> Unit::*field;
+    Event<Listener, Args...> Listener::*event;
+    bool endsLoad;
+};
+
+template <class Unit, class Listener, class... Args>
+constexpr AdEvent<Unit, Listener, Args...> Route(Callback<Args...> Unit::*field,
+                                                 Event<Listener, Args...> Listener::*event) {
+    return {field, event, false};
+}
+template <class Unit, class Listener, class... Args>
+constexpr AdEvent<Unit, Listener, Args...> RouteEnding(Callback<Args...> Unit::*field,
+                                                       Event<Listener, Args...> Listener::*event) {
+    return {field, event, true};
+}
+
+// What a load request hands its kind for the bridge's "LoadAD": the activity taken at the
+// request, the post id and the load's listener.
+template <class Listener>
+struct LoadRequest {
+    JObjectRef activity;
+    std::string postId;
+    std::shared_ptr<Listener> listener;
+};
+
+// The shape every ad kind shares: the Java bridge object, load, show and destroy posted to the
+// UI thread through the unit's port, the mobile guard, the throttle renewals, and the copying
+// of the callback fields into each load's listener. A kind is a declaration; adding a seventh
+// takes one class like these and one presentation method on the manager:
+//
+//   class XAD final : public AdUnit<XAD, UnifiedVivoXAdListener> {
+//     public:
+//       explicit XAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = {})
+//           : AdUnit(postId, std::move(port)) {}
+//       Callback<> onAdShowCallback;  ...                  the public callback fields
+//       static constexpr std::string_view kName = "XAD";   names it in failure lines
+//       static constexpr std::string_view kBridgeClass = storebridge::kXAD;
+//     private:
+//       friend AdUnit;
+//       // Field -> listener event, in the order a load adds them; RouteEnding for the events
+//       // that end a load.
+//       static constexpr auto Events() { return std::tuple{Route(...), RouteEnding(...)}; }
+//       // Fixes now what the request fixes (an orientation) and returns what builds the
+//       // "LoadAD" arguments from the unit on the UI thread (values read when the action runs).
+//       auto LoadArguments(LoadRequest<UnifiedVivoXAdListener> request) const;
+//   };
+//
+// and, where the kind needs them, these to hide the defaults below: kRefusal (the load is
+// refused with that error line when the window is already over after the renewal),
+// kLoadErrorPrefix (the request catches every failure and logs it as a warning with that
+// prefix, the message and the stack trace), BeginLoad() (start message and checks, inside
+// that guard) and OwnPostId() (what LoadAD() loads). Then declare the Java class in
+// javabridge/StoreBridge.h (name and contract) and the listener in javabridge/AdListeners.h.
+template <class Self, class Listener>
+class AdUnit : public ADBridge {
+  public:
+    void LoadAD(const std::string& postId) override {
+        ADBridge::LoadAD(postId);
+        if (!Application().IsMobilePlatform()) return;
+        if constexpr (Self::kRefusal != nullptr) {
+            if (RefusesLoad(Self::kRefusal)) return;
+        }
+        if constexpr (Self::kLoadErrorPrefix != nullptr) {
+            try {
+                RequestLoad(postId);
+            } catch (...) {
+                LogWarningWithTrace(Self::kLoadErrorPrefix, std::current_exception());
+            }
+        } else {
+            RequestLoad(postId);
+        }
+    }
+
+    // Renews the throttle, then loads the unit's own post id (renewing it again).
+    void LoadAD() override {
+        ADBridge::LoadAD();
+        LoadAD(self().OwnPostId());
+    }
+
+    void ShowAD() override { PostBridgeCall("ShowAD"); }
+
+    // The destroyed ad owes no more events: the unit's loads end here.
+    void DestroyAD() override {
+        PostBridgeCall("DestroyAD");
+        holds_.ReleaseAll();
+    }
+
+  protected:
+    AdUnit(std::string postId, std::shared_ptr<const UiThreadPort> port)
+        : ADBridge(std::move(postId), std::move(port)),
+          bridge_(NewBridgeObject(Self::kBridgeClass)) {}
+
+    // Defaults a kind may hide.
+    static constexpr const char* kRefusal = nullptr;
+    static constexpr const char* kLoadErrorPrefix = nullptr;
+    void BeginLoad() const {}
+    const std::string& OwnPostId() const { return mPostId; }
+
+  private:
+    Self& self() { return static_cast<Self&>(*this); }
+    const Self& self() const { return static_cast<const Self&>(*this); }
+
+    // Throws std::bad_weak_ptr when the unit is not shared-owned.
+    std::shared_ptr<Self> SharedSelf() {
+        return std::static_pointer_cast<Self>(shared_from_this());
+    }
+
+    void RequestLoad(const std::string& postId) {
+        self().BeginLoad();
+        auto unit = SharedSelf();
+        auto hold = holds_.Add(unit);
+        auto listener = std::make_shared<Listener>();
+        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, hold), ...); },
+                   Self::Events());
+        JObjectRef activity = Port()->Activity();
+        auto arguments = self().LoadArguments(LoadRequest<Listener>{activity, postId, listener});
+        PostToUiThread(activity, std::string(Self::kName) + ".LoadAD failed: ",
+                       [unit = std::move(unit), arguments = std::move(arguments)] {
+                           unit->CallBridge("LoadAD", arguments(*unit));
+                       });
+    }
+
+    // The handlers the field holds now go to the listener's event; an ending event releases
+    // the load's hold after them.
+    template <class Entry>
+    void CopyInto(Listener& listener, const Entry& entry,
+                  const std::shared_ptr<LoadHolds::Hold>& hold) const {
+        auto handlers = self().*(entry.field);
+        if (entry.endsLoad) {
+            listener.*(entry.event) += LoadHolds::Ending(std::move(handlers), hold);
+        } else {
+            listener.*(entry.event) += handlers;
+        }
+    }
+
+    // Show and destroy: the bridge method without arguments, posted to the UI thread. The
+    // action holds the unit; without a bridge object it does nothing. Off a mobile platform
+    // nothing is posted.
+    void PostBridgeCall(std::string_view method) {
+        if (!Application().IsMobilePlatform()) return;
+        auto unit = SharedSelf();
+        std::string prefix = std::string(Self::kName) + "." + std::string(method) + " failed: ";
+        Port()->Post(std::move(prefix), [unit = std::move(unit), method = std::string(method)] {
+            unit->CallBridge(method, {});
+        });
+    }
+
+    // UI thread: a call on the bridge object; without one (no Java side) nothing happens.
+    void CallBridge(std::string_view method, JArgView args) const {
+        if (bridge_) bridge_.Call<void>(method, args);
+    }
+
+    // Created with the unit and held for its whole life; nothing replaces it.
+    const JObjectRef bridge_;
+    LoadHolds holds_;
+};
+
+}  // namespace store

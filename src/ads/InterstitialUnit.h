@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "ads/AdUnit.h"
+#include "javabridge/AdListeners.h"
+#include "javabridge/VivoAdErrorObjectAgent.h"
+
+namespace store {
+
+// The two full-screen interstitials, image and video, are one kind over two bridges: the same
+// listener, fields, events and "LoadAD" arguments, and both refuse a load whose window is
+// already over after the renewal (a non-positive fetchTimeout). Each names its bridge class
+// and its refusal line (InterstitialAD.h, InterstitialVideoAD.h).
+template <class Self>
+class InterstitialUnit : public AdUnit<Self, UnifiedVivoInterstitialAdListener> {
+  public:
+    Callback<> onAdShowCallback;
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<> onAdReadyCallback;  // no argument
+    Callback<> onAdClickCallback;
+    Callback<> onAdCloseCallback;
+
+  protected:
+    using Base = AdUnit<Self, UnifiedVivoInterstitialAdListener>;
+    InterstitialUnit(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
+        : Base(postId, std::move(port)) {}
+
+  private:
+    friend Base;
+    using Listener = UnifiedVivoInterstitialAdListener;
+
+    static constexpr auto Events() {
+        return std::tuple{
+            Route(&InterstitialUnit::onAdShowCallback, &Listener::onAdShowCallback),
+            RouteEnding(&InterstitialUnit::onAdFailedCallback, &Listener::onAdFailedCallback),
+            Route(&InterstitialUnit::onAdReadyCallback, &Listener::onAdReadyCallback),
+            Route(&InterstitialUnit::onAdClickCallback, &Listener::onAdClickCallback),
+            RouteEnding(&InterstitialUnit::onAdCloseCallback, &Listener::onAdCloseCallback)};
+    }
+
+    // activity, post id, fetchTimeout, listener.
+    auto LoadArguments(LoadRequest<Listener> request) const {
+        return [request = std::move(request)](const Self& self) {
+            return JArgs{request.activity, request.postId, self.fetchTimeout.load(),
+                         request.listener};
+        };
+    }
+};
+
+}  // namespace store

@@ -1,0 +1,125 @@
+#include "javabridge/StoreBridge.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/FailureLog.h"
+#include "platform/Log.h"
+#include "platform/java/JArg.h"
+#include "platform/java/JClassRef.h"
+#include "platform/java/JObjectRef.h"
+#include "platform/java/JavaError.h"
+
+namespace store::storebridge {
+namespace {
+
+// Name, parameter count and whether static: how the contract tells one method from another.
+using Signature = std::tuple<std::string, std::int32_t, bool>;
+
+std::vector<Method> AdBridgeMethods(int loadParameters) {
+    return {{"LoadAD", loadParameters, false}, {"ShowAD", 0, false}, {"DestroyAD", 0, false}};
+}
+
+// The public methods of a class, inherited ones included, through reflection.
+std::set<Signature> PublicMethods(const JClassRef& javaClass) {
+    // Objects.requireNonNull hands back its argument: the class object, as an object handle.
+    const JObjectRef classObject =
+        JClassRef("java.util.Objects").CallStatic<JObjectRef>("requireNonNull", {javaClass});
+    const JClassRef arrays("java.lang.reflect.Array");
+    const JClassRef modifiers("java.lang.reflect.Modifier");
+    const JObjectRef methods = classObject.Call<JObjectRef>("getMethods");
+    const std::int32_t count = arrays.CallStatic<std::int32_t>("getLength", {methods});
+    std::set<Signature> found;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const JObjectRef method = arrays.CallStatic<JObjectRef>("get", {methods, i});
+        const std::optional<std::string> name = method.Call<std::optional<std::string>>("getName");
+        const std::int32_t parameters = arrays.CallStatic<std::int32_t>(
+            "getLength", {method.Call<JObjectRef>("getParameterTypes")});
+        const bool isStatic =
+            modifiers.CallStatic<bool>("isStatic", {method.Call<std::int32_t>("getModifiers")});
+        found.emplace(name.value_or(""), parameters, isStatic);
+    }
+    return found;
+}
+
+}  // namespace
+
+const std::vector<Class>& Contract() {
+    static const std::vector<Class> contract = {
+        {kInitializer,
+         {{"InitBaseSDK", 2, true},
+          {"InitBaseSDK_NoLogin", 1, true},
+          {"InitADSDK", 4, true},
+          {"ExitGame", 2, true},
+          {"RealNameInfo", 2, true},
+          {"JumpGameCenter", 1, true}}},
+        {kSplashAD, AdBridgeMethods(5)},
+        {kBannerAD, AdBridgeMethods(5)},
+        {kInterstitialAD, AdBridgeMethods(4)},
+        {kInterstitialVideoAD, AdBridgeMethods(4)},
+        {kRewardVideoAD, AdBridgeMethods(5)},
+        {kNativeTemplateAD, AdBridgeMethods(7)},
+        {kAdError, {{"getCode", 0, false}, {"getMsg", 0, false}}},
+        {kSdkInitCallback, {}},
+        {kVInitCallback, {}},
+        {kVivoAccountCallback, {}},
+        {kVivoExitCallback, {}},
+        {kVivoRealNameInfoCallback, {}},
+        {kBannerListener, {}},
+        {kInterstitialListener, {}},
+        {kNativeExpressListener, {}},
+        {kRewardVideoListener, {}},
+        {kSplashListener, {}},
+    };
+    return contract;
+}
+
+std::vector<std::string> Missing(const std::vector<Class>& contract) {
+    std::vector<std::string> missing;
+    for (const Class& wanted : contract) {
+        JClassRef javaClass;
+        try {
+            javaClass = JClassRef(wanted.name);
+        } catch (const JavaException&) {
+            // The class loader threw: the class is not there. Anything else means Java cannot
+            // be looked at and reaches the caller.
+            missing.emplace_back(wanted.name);
+            continue;
+        }
+        if (wanted.methods.empty()) continue;
+        const std::set<Signature> methods = PublicMethods(javaClass);
+        for (const Method& method : wanted.methods) {
+            if (methods.count({std::string(method.name), method.parameters, method.isStatic}))
+                continue;
+            std::string entry = method.isStatic ? "static " : "";
+            entry.append(wanted.name).append(".").append(method.name);
+            entry.append("(").append(std::to_string(method.parameters)).append(")");
+            missing.push_back(std::move(entry));
+        }
+    }
+    return missing;
+}
+
+bool CheckStoreBridge(const std::vector<Class>& contract) {
+    constexpr std::string_view kPrefix = "Store bridge incomplete, missing: ";
+    std::vector<std::string> missing;
+    try {
+        missing = Missing(contract);
+    } catch (...) {
+        LogFailure("Store bridge could not be checked: ", std::current_exception());
+        return false;
+    }
+    if (missing.empty()) return true;
+    std::string line(kPrefix);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) line += ", ";
+        line += missing[i];
+    }
+    LogError(line);
+    return false;
+}
+
+}  // namespace store::storebridge

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop/sim/ScenarioParser.h"
+
+namespace store::desktop::sim {
+namespace {
+
+struct BadInput {
+    const char* text;
+    int line;
+    int column;
+    const char* message;  // the start of the expected message
+};
+
+class BadScenario : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadScenario, NamesLineColumnAndWhatWasExpected) {
+    const auto& bad = GetParam();
+    try {
+        ParseScenario(bad.text, "test.scn");
+        FAIL() << "no error for: " << bad.text;
+    } catch (const ScenarioError& e) {
+        EXPECT_EQ(e.Pos().file, "test.scn");
+        EXPECT_EQ(e.Pos().line, bad.line) << e.what();
+        EXPECT_EQ(e.Pos().column, bad.column) << e.what();
+        EXPECT_EQ(e.Message().rfind(bad.message, 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("test.scn:" + std::to_string(bad.line) + ":" +
+                                                  std::to_string(bad.column) + ": ",
+                                              0),
+                  0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScenario,
+    ::testing::Values(
+        BadInput{"store banner fil", 1, 14,
+                 "expected an ad answer (fill, nofill, showfail or nullerror), found word 'fil'"},
+        BadInput{"# comment\nwait 5", 2, 6,
+                 "expected a duration (like 2s or 500ms), found number '5'"},
+        BadInput{"launch\nrepeat 3 {\n  manager ShowBanner\n", 2, 10,
+                 "this block is never closed; expected '}'"},
+        BadInput{"launch\n}", 2, 1, "'}' closes no block"},
+        BadInput{"store login ok latency=3", 1, 24, "expected a duration for 'latency'"},
+        BadInput{"store login ok colour=red", 1, 16,
+                 "unknown setting 'colour'; expected latency, token, uid or user"},
+        BadInput{"at 10s manager ShowBanner\nat 5s manager ShowBanner", 2, 4,
+                 "'at 5s' comes before the time of an earlier 'at'"},
+        BadInput{"launch\nrepeat 2 {\n  at 3s manager ShowBanner\n}", 3, 3,
+                 "'at' names a fixed time"},
+        BadInput{"launch\nlaunch returning", 2, 1, "a second launch"},
+        BadInput{"launch\npref IsAgreePrivacy=1", 2, 1,
+                 "'pref IsAgreePrivacy=1' sets up the launch"},
+        BadInput{"manager ShowBanner\npref IsAgreePrivacy=1", 2, 1,
+                 "'pref IsAgreePrivacy=1' sets up the launch"},
+        BadInput{"store splash fill closes 2s", 1, 19, "a splash ad reports no close"},
+        BadInput{"store banner fill skips 2s", 1, 19, "only a splash ad can be skipped"},
+        BadInput{"wait 2s..1s", 1, 10, "the upper end of a range must not be below"},
+        BadInput{"wait 2s..5", 1, 10, "both ends of a range must be durations"},
+        BadInput{"note \"abc", 1, 6, "unterminated string"},
+        BadInput{"store banner fill latency=3q", 1, 28, "unknown unit 'q'"},
+        BadInput{"launch\nplayer tap", 2, 11, "expected the node to tap"},
+        BadInput{"launch\nchance 120% {\n}", 2, 8, "a chance must be one percentage"},
+        BadInput{"launch\nmanager ShowBaner", 2, 9, "expected a manager operation ("},
+        BadInput{"launch $", 1, 8, "unexpected character '$'"},
+        BadInput{"note \"中文\" oops", 1, 11, "unexpected word 'oops'"},
+        BadInput{"repeat 1.5 {\n}", 1, 8, "a repeat count must be a whole number"},
+        BadInput{"store interstitial fill latency=1s latency=2s", 1, 36, "'latency' is set twice"},
+        BadInput{"launch\nmanager ShowBanner {", 2, 20, "unexpected '{'"},
+        BadInput{"launch\nexpect calls LoadAD", 2, 20, "expected the expected number"},
+        BadInput{"launch\nmanager ShowBanner\nlaunch", 3, 1, "a second launch"},
+        BadInput{"frobnicate", 1, 1, "expected a command (launch, pref, store, player,"}));
+
+const Statement& Only(const Block& block) {
+    EXPECT_EQ(block.size(), 1u);
+    return block.front();
+}
+
+TEST(ScenarioParser, PutsTheLaunchBeforeTheFirstStatementThatNeedsTheGame) {
+    const auto scenario = ParseScenario(
+        "store banner fill\npref Volume=3\nnote \"hi\"\nmanager InitSDK\n+2s manager ShowBanner\n",
+        "x.scn");
+    const auto& s = scenario.statements;
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0].command.category, BoundCommand::Category::Store);
+    EXPECT_EQ(s[1].command.category, BoundCommand::Category::Setup);
+    EXPECT_EQ(s[2].command.category, BoundCommand::Category::Note);
+    EXPECT_EQ(s[3].command.category, BoundCommand::Category::Launch);
+    EXPECT_EQ(s[3].source, "launch first");
+    EXPECT_EQ(s[4].command.category, BoundCommand::Category::Manager);
+    EXPECT_EQ(s[5].kind, Statement::Kind::Wait);
+    EXPECT_EQ(s[5].amount.lo, 2000);
+    EXPECT_EQ(s[6].source, "manager ShowBanner");
+    EXPECT_EQ(scenario.name, "x");
+}
+
+TEST(ScenarioParser, KeepsAnExplicitLaunchWhereItIs) {
+    const auto s = ParseScenario("launch returning login\nstore banner fill\n", "x").statements;
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].command.category, BoundCommand::Category::Launch);
+    EXPECT_EQ(s[1].command.category, BoundCommand::Category::Store);
+}
+
+TEST(ScenarioParser, ReadsBlocksRangesAndSeparators) {
+    const auto s = ParseScenario(
+                       "launch\n"
+                       "repeat 2..5 { manager ShowBanner; +1.5s }\n"
+                       "chance 30% {\n  wait 100ms..2s\n} else {\n  wait 1min\n}\n",
+                       "x")
+                       .statements;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[1].kind, Statement::Kind::Repeat);
+    EXPECT_EQ(s[1].amount.lo, 2);
+    EXPECT_EQ(s[1].amount.hi, 5);
+    ASSERT_EQ(s[1].body.size(), 2u);
+    EXPECT_EQ(s[1].body[1].kind, Statement::Kind::Wait);
+    EXPECT_EQ(s[1].body[1].amount.lo, 1500);
+    EXPECT_EQ(s[2].kind, Statement::Kind::Chance);
+    EXPECT_EQ(s[2].amount.lo, 30);
+    EXPECT_EQ(Only(s[2].body).amount.lo, 100);
+    EXPECT_EQ(Only(s[2].body).amount.hi, 2000);
+    EXPECT_EQ(Only(s[2].orElse).amount.lo, 60000);
+}
+
+TEST(ScenarioParser, AtInAnElseBlockIsRefused) {
+    EXPECT_THROW(ParseScenario("launch\nchance 30% {\n} else {\n  at 1min\n}\n", "x"),
+                 ScenarioError);
+}
+
+TEST(ScenarioParser, ReadsCrLfFilesAndEscapes) {
+    const auto s =
+        ParseScenario("launch\r\nnote \"say \\\"hi\\\" \\\\ there\"\r\n", "x").statements;
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[1].source, "note \"say \"hi\" \\ there\"");
+}
+
+TEST(ScenarioParser, PromptLinesTakeOneStatementAndKnowTheLaunch) {
+    EXPECT_EQ(ParseInteractiveLine("repeat 3 { manager ShowBanner }", true).size(), 1u);
+    EXPECT_THROW(ParseInteractiveLine("manager ShowBanner; manager ShowBanner", true),
+                 ScenarioError);
+    EXPECT_THROW(ParseInteractiveLine("launch", true), ScenarioError);
+    EXPECT_THROW(ParseInteractiveLine("pref A=1", true), ScenarioError);
+    EXPECT_NO_THROW(ParseInteractiveLine("launch returning", false));
+}
+
+TEST(ScenarioParser, EveryShippedFormOfTheCommandsBinds) {
+    const char* text = R"(
+store login ok user="a" uid="1" token="t" latency=300ms
+store login cancel latency=1s
+store login logout code=3
+store realname verified age=20
+store realname unverified age=12 latency=10ms
+store realname fails
+store adinit ok
+store adinit fails code=40001 msg="x"
+store adinit nullerror
+store exit confirm latency=800ms
+store exit cancel
+store exit none
+store splash fill skips 1s
+store banner fill ignores
+store interstitial fill clicks 1s closes 2s
+store interstitialVideo nofill code=1 msg="m"
+store rewardVideo showfail
+store nativeTemplate nullerror latency=5ms
+store rewardVideo fill play="show@0 reward@100 close@200"
+store fail ShowAD msg="boom"
+launch returning login consent=7
+player back
+player tap "SDK/Canvas/Loading" x=10 y=20
+player exit confirm after=2s
+player permission android.permission.CAMERA grant after=1s
+manager InitSDK
+game grant-reward
+expect diamonds 0..100
+expect calls SplashADBridge.LoadAD 1
+expect events onAdReady 0
+expect log "x"
+expect no-log "y"
+expect quit
+expect running
+expect screen Launch
+note "done"
+)";
+    EXPECT_NO_THROW(ParseScenario(text, "all.scn"));
+}
+
+}  // namespace
+}  // namespace store::desktop::sim
