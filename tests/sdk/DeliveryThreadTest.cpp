@@ -48,6 +48,9 @@ class DeliveryThreadTest : public desktop::JvmTest,
         StoreSimulator::DeliverOnUiThread(GetParam().onUiThread);
         stack_->Runtime().ChangeScreenText(kScreen);
         stack_->Step();
+        // Scripted before InitSDK: the UI thread may run the login as soon as it is posted.
+        StoreSimulator::AnswerLogin("u", "42", "token", 100);
+        StoreSimulator::AnswerRealName(true, 18, 100);
         Manager().InitSDK();
     }
     void TearDown() override {
@@ -70,8 +73,6 @@ class DeliveryThreadTest : public desktop::JvmTest,
 };
 
 TEST_P(DeliveryThreadTest, LoginLeadsToARealNameQueryAndAConfirmedExitQuits) {
-    StoreSimulator::AnswerLogin("u", "42", "token", 100);
-    StoreSimulator::AnswerRealName(true, 18, 100);
     Run(2.0);
     EXPECT_EQ(Lines("VivoAccountLoginCallback: userName=u, uid=42"), 1u);
     EXPECT_EQ(Lines("实名信息获取成功: True, 18"), 1u);
