@@ -25,6 +25,8 @@ std::int64_t WallMillis() {
 Runner::Runner(DesktopStack& stack, RunOptions options)
     : stack_(stack), options_(options), random_(options.seed), wallStart_(WallMillis()) {
     StampLogLines(stack_.Log());
+    // The token the store hands out when no scenario line names one.
+    AddSecret("token-10086001");
 }
 
 Runner::~Runner() {
