@@ -30,12 +30,20 @@ class UiThreadBlock {
             entered_ = true;
             changed_.notify_all();
             changed_.wait(lock, [this] { return released_; });
+            left_ = true;
+            changed_.notify_all();
         })};
         activity.Call<void>("runOnUiThread", args);
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return entered_; });
     }
-    ~UiThreadBlock() { Release(); }
+    // Waits until the UI thread is out of the block: it still reads the block's members after
+    // being released.
+    ~UiThreadBlock() {
+        Release();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return left_; });
+    }
     UiThreadBlock(const UiThreadBlock&) = delete;
     UiThreadBlock& operator=(const UiThreadBlock&) = delete;
 
@@ -50,6 +58,7 @@ class UiThreadBlock {
     std::condition_variable changed_;
     bool entered_ = false;
     bool released_ = false;
+    bool left_ = false;
 };
 
 // A fresh desktop host (a phone: mobile platform, 1080 x 2340), a fresh simulated store and a
