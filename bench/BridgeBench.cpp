@@ -1,8 +1,10 @@
-// Cost of the bridge against hand-written JNI: a by-name instance call against a call through
-// a cached jmethodID, and an event through a listener proxy against a registered native.
-//   cmake --preset release -B build/bridge-rel && cmake --build build/bridge-rel -t bridge_bench
-//   build/bridge-rel/bench/bridge_bench --benchmark_repetitions=5
-// The last two lines printed are the ratios.
+// Cost of the bridge against hand-written JNI: by-name and prepared instance calls against a
+// call through a cached jmethodID, and an event through a listener proxy and through the
+// generated typed listener class against a registered native.
+//   cmake --preset release && cmake --build --preset release --target bridge_bench
+//   build/release/bench/bridge_bench --benchmark_repetitions=10
+//     --benchmark_enable_random_interleaving=true
+// The last five lines printed are the ratios (bench/README.md).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "desktop/jvm/EmbeddedJvm.h"
+#include "javabridge/AdListeners.h"
 #include "platform/java/Java.h"
 
 namespace {
@@ -27,9 +30,13 @@ void JNICALL NativeEvent(JNIEnv*, jclass, jint value) {
     received += value;
 }
 
+// Served by a java.lang.reflect.Proxy or, when `typed`, by the generated class of the
+// interface with its typed native methods.
 class CountingListener : public store::JInterfaceProxy {
   public:
-    CountingListener() : JInterfaceProxy("com.storelayer.bench.EventSource$Listener") {
+    explicit CountingListener(bool typed)
+        : JInterfaceProxy("com.storelayer.bench.EventSource$Listener") {
+        if (typed) PreferTypedClass();
         Bind("onEvent", &CountingListener::OnEvent);
     }
     void OnEvent(std::int32_t value) { received += value; }
@@ -82,6 +89,19 @@ void BM_AddByName(benchmark::State& state) {
 }
 BENCHMARK(BM_AddByName);
 
+void BM_AddPrepared(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    const store::PreparedCall<std::int32_t(std::int32_t, std::int32_t)> add(
+        "com.storelayer.bench.Adder", "add");
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        const std::int32_t sum = add(adder, a, 1);
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddPrepared);
+
 void BM_EventRegisteredNative(benchmark::State& state) {
     const JClassRef source("com.storelayer.bench.EventSource");
     for (auto _ : state) source.CallStatic("fireNative", {kEventsPerRun});
@@ -91,12 +111,41 @@ BENCHMARK(BM_EventRegisteredNative);
 
 void BM_EventThroughProxy(benchmark::State& state) {
     const JClassRef source("com.storelayer.bench.EventSource");
-    auto listener = std::make_shared<CountingListener>();
+    auto listener = std::make_shared<CountingListener>(false);
     const JObjectRef javaListener = listener->JavaObject();
     for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
     state.SetItemsProcessed(state.iterations() * kEventsPerRun);
 }
 BENCHMARK(BM_EventThroughProxy);
+
+void BM_EventThroughTypedListener(benchmark::State& state) {
+    const JClassRef source("com.storelayer.bench.EventSource");
+    auto listener = std::make_shared<CountingListener>(true);
+    const JObjectRef javaListener = listener->JavaObject();
+    if (javaListener.ClassName() != "com.storelayer.bridge.TypedEventSource_Listener") {
+        state.SkipWithError("the generated listener class is missing");
+        return;
+    }
+    for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+}
+BENCHMARK(BM_EventThroughTypedListener);
+
+// A store listener of the layer as the SDK's threads reach it: the generated class, the event
+// field and one subscribed handler.
+void BM_StoreListenerEvent(benchmark::State& state) {
+    const JClassRef source("com.storelayer.bench.RewardEvents");
+    auto listener = std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
+    listener->onAdClickCallback += store::Callback<>([] { ++received; });
+    const JObjectRef javaListener = listener->JavaObject();
+    if (javaListener.ClassName() != "com.storelayer.bridge.TypedUnifiedVivoRewardVideoAdListener") {
+        state.SkipWithError("the generated listener class is missing");
+        return;
+    }
+    for (auto _ : state) source.CallStatic("click", {javaListener, kEventsPerRun});
+    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+}
+BENCHMARK(BM_StoreListenerEvent);
 
 // Prints the two ratios after the usual table: time per call (or per event) of the bridge
 // over the hand-written path, from the fastest of the repetitions
@@ -117,14 +166,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         Ratio("by-name call / raw JNI call", "BM_AddByName", "BM_AddRawJni");
+        Ratio("prepared call / raw JNI call", "BM_AddPrepared", "BM_AddRawJni");
         Ratio("proxy event / registered native", "BM_EventThroughProxy",
+              "BM_EventRegisteredNative");
+        Ratio("typed listener event / registered native", "BM_EventThroughTypedListener",
+              "BM_EventRegisteredNative");
+        Ratio("store listener event / registered native", "BM_StoreListenerEvent",
               "BM_EventRegisteredNative");
     }
 
   private:
     void Ratio(const char* what, const char* over, const char* under) {
         if (times_.count(over) == 0 || times_.count(under) == 0) return;
-        std::printf("%-36s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],
+        std::printf("%-42s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],
                     times_[over], times_[under]);
     }
     std::map<std::string, double> times_;
@@ -135,6 +189,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     store::desktop::JvmOptions options;
     options.classPath.emplace_back(STORE_BENCH_JAR);
+    options.classPath.emplace_back(STORE_BENCH_TYPED_JAR);
     store::desktop::EmbeddedJvm::Start(options);
     {
         JNIEnv* env = store::java::Env();

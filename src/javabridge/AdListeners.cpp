@@ -8,6 +8,7 @@
 namespace store {
 
 AdListener::AdListener(std::string interfaceName) : JInterfaceProxy(std::move(interfaceName)) {
+    PreferTypedClass();
     Bind("onAdFailed", &AdListener::onAdFailed);
 }
 

@@ -8,6 +8,7 @@
 namespace store {
 
 SdkInitCallback::SdkInitCallback() : JInterfaceProxy(std::string(storebridge::kSdkInitCallback)) {
+    PreferTypedClass();
     Bind("onInitFinished", &SdkInitCallback::onInitFinished);
 }
 
@@ -16,6 +17,7 @@ void SdkInitCallback::onInitFinished() {
 }
 
 VInitCallback::VInitCallback() : JInterfaceProxy(std::string(storebridge::kVInitCallback)) {
+    PreferTypedClass();
     Bind("suceess", &VInitCallback::suceess);
     Bind("failed", &VInitCallback::failed);
 }
@@ -31,6 +33,7 @@ void VInitCallback::failed(JObjectRef error) {
 
 VivoAccountCallback::VivoAccountCallback()
     : JInterfaceProxy(std::string(storebridge::kVivoAccountCallback)) {
+    PreferTypedClass();
     Bind("onVivoAccountLogin", &VivoAccountCallback::onVivoAccountLogin);
     Bind("onVivoAccountLogout", &VivoAccountCallback::onVivoAccountLogout);
     Bind("onVivoAccountLoginCancel", &VivoAccountCallback::onVivoAccountLoginCancel);
@@ -54,6 +57,7 @@ void VivoAccountCallback::onVivoAccountLoginCancel() {
 
 VivoExitCallback::VivoExitCallback()
     : JInterfaceProxy(std::string(storebridge::kVivoExitCallback)) {
+    PreferTypedClass();
     Bind("onExitCancel", &VivoExitCallback::onExitCancel);
     Bind("onExitConfirm", &VivoExitCallback::onExitConfirm);
 }
@@ -68,6 +72,7 @@ void VivoExitCallback::onExitConfirm() {
 
 VivoRealNameInfoCallback::VivoRealNameInfoCallback()
     : JInterfaceProxy(std::string(storebridge::kVivoRealNameInfoCallback)) {
+    PreferTypedClass();
     Bind("onGetRealNameInfoSucc", &VivoRealNameInfoCallback::onGetRealNameInfoSucc);
     Bind("onGetRealNameInfoFailed", &VivoRealNameInfoCallback::onGetRealNameInfoFailed);
 }

@@ -149,7 +149,8 @@ TEST_F(EventRoutingTest, AHandlerAddedAfterTheRequestServesOnlyLaterLoads) {
 
     unit->LoadAD("id");
     DeliverFor(1000);
-    EXPECT_EQ(journal_.Entries().back(), "replacement(view)");
+    EXPECT_EQ(journal_.Entries(),
+              (Entries{"early(view)", "early(view)", "late(view)", "replacement(view)"}));
 }
 
 TEST_F(EventRoutingTest, ARewardWithNoHandlerAtTheRequestReachesNobody) {

@@ -46,7 +46,7 @@ TEST_F(UiThreadTest, AFailureOfAnyKindIsLoggedWithThePrefixAndGoesNoFurther) {
 TEST_F(UiThreadTest, AFailureToPostReachesTheCallerAndPostsNothing) {
     bool ran = false;
     EXPECT_THROW(PostToUiThread(JObjectRef(), "Probe: ", [&ran] { ran = true; }), JavaError);
-    activity_.Call("finish");  // runOnUiThread now throws
+    desktop::AndroidDevice::FailNextRunOnUiThread("refused for the test");
     EXPECT_THROW(PostToUiThread(activity_, "Probe: ", [&ran] { ran = true; }), JavaException);
     desktop::AndroidDevice::WaitUiIdle();
     EXPECT_FALSE(ran);

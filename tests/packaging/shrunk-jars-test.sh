@@ -72,9 +72,9 @@ shrink "$work/kept" "$rules" "$test_rules"
 shrink "$work/unkept" "$test_rules"
 
 # The shrinker did its job: classes no rule keeps were renamed.
-if ! grep -Eq '^([A-Za-z0-9_.$]+) -> ([A-Za-z0-9_.$]+):$' "$work/kept/mapping.txt" ||
-    ! awk '/^[^ ].* -> .*:$/ { sub(/:$/, "", $3); if ($1 != $3) renamed = 1 } END { exit !renamed }' \
-        "$work/kept/mapping.txt"; then
+# Class lines of the mapping read "old.Name -> new.Name:".
+if ! awk '/^[^ ].* -> .*:$/ { sub(/:$/, "", $3); if ($1 != $3) renamed = 1 } END { exit !renamed }' \
+    "$work/kept/mapping.txt"; then
     echo "ProGuard renamed no class: the check would prove nothing" >&2
     exit 1
 fi

@@ -48,7 +48,6 @@ class DeliveryThreadTest : public desktop::JvmTest,
         StoreSimulator::DeliverOnUiThread(GetParam().onUiThread);
         stack_->Runtime().ChangeScreenText(kScreen);
         stack_->Step();
-        Manager().InitSDK();
     }
     void TearDown() override {
         stack_.reset();
@@ -70,8 +69,10 @@ class DeliveryThreadTest : public desktop::JvmTest,
 };
 
 TEST_P(DeliveryThreadTest, LoginLeadsToARealNameQueryAndAConfirmedExitQuits) {
+    // Scripted before the start-up, which takes its answers on the UI thread.
     StoreSimulator::AnswerLogin("u", "42", "token", 100);
     StoreSimulator::AnswerRealName(true, 18, 100);
+    Manager().InitSDK();
     Run(2.0);
     EXPECT_EQ(Lines("VivoAccountLoginCallback: userName=u, uid=42"), 1u);
     EXPECT_EQ(Lines("实名信息获取成功: True, 18"), 1u);
@@ -85,6 +86,7 @@ TEST_P(DeliveryThreadTest, LoginLeadsToARealNameQueryAndAConfirmedExitQuits) {
 
 TEST_P(DeliveryThreadTest, RewardIsGrantedOnceOnTheMainThread) {
     StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 300, "show@0 reward@3000 close@3500");
+    Manager().InitSDK();
     Run(1.0);
     int rewards = 0;
     bool onMain = true;
@@ -102,6 +104,7 @@ TEST_P(DeliveryThreadTest, RewardIsGrantedOnceOnTheMainThread) {
 TEST_P(DeliveryThreadTest, AFailedInterstitialFallsBackToOneNativeAdOnTheMainThread) {
     StoreSimulator::AnswerAdNoFill(SimAdKind::Interstitial, 40218, "no fill", 300);
     StoreSimulator::AnswerAdFill(SimAdKind::NativeTemplate, 400, "show@0");
+    Manager().InitSDK();
     Run(6.0);
     Manager().ShowInterstitialAdA();
     Run(3.0);

@@ -5,6 +5,7 @@
 
 #include "platform/java/CallTypes.h"
 #include "platform/java/ClassRegistry.h"
+#include "platform/java/FastCall.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JObjectRef.h"
 #include "platform/java/JavaCall.h"
@@ -104,6 +105,15 @@ template <class R>
 R JClassRef::CallStatic(std::string_view method, JArgView args) const {
     if (class_ == nullptr) NoClass(method);
     JNIEnv* env = java::Env();
+    auto fast = java::detail::TryFastCall<R>(env, java::detail::CallType::Static, *info_, nullptr,
+                                             method, args);
+    if (fast.done) {
+        if constexpr (std::is_void_v<R>) {
+            return;
+        } else {
+            return std::move(fast.value);
+        }
+    }
     const auto raw = java::detail::Invoke(env, java::detail::CallType::Static, *info_, nullptr,
                                           method, args, java::detail::ResultKindOf<R>());
     return java::detail::TakeResult<R>(env, raw, method);

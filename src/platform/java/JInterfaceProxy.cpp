@@ -20,6 +20,7 @@
 #include "platform/java/NativeBox.h"
 #include "platform/java/NativeEntry.h"
 #include "platform/java/ThreadHandover.h"
+#include "platform/java/TypedListener.h"
 
 namespace store {
 
@@ -161,6 +162,7 @@ std::shared_ptr<const DispatchTable> BuildTable(
 struct JInterfaceProxy::JavaSide {
     std::mutex mutex;  // guards the table
     std::shared_ptr<const DispatchTable> table;
+    std::shared_ptr<const java::detail::TypedTable> typedTable;  // guarded by the mutex too
     java::detail::JavaPeer peer;
 };
 
@@ -182,10 +184,22 @@ JObjectRef JInterfaceProxy::JavaObject() {
     JNIEnv* env = java::Env();
     const auto& c = java::detail::Cache();
     std::shared_ptr<const DispatchTable> table;
+    std::shared_ptr<const java::detail::TypedTable> typed;
     {
         std::lock_guard lock(javaSide_->mutex);
-        if (!javaSide_->table) javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+        if (preferTyped_ && !javaSide_->typedTable) {
+            javaSide_->typedTable = java::detail::TypedTableFor(env, *this);
+        }
+        typed = javaSide_->typedTable;
+        if (!typed && !javaSide_->table) {
+            javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+        }
         table = javaSide_->table;
+    }
+    if (typed) {
+        return javaSide_->peer.Get(
+            env, this, [&] { return java::detail::NewTypedBox(shared_from_this(), typed); },
+            [&](jlong handle) { return java::detail::NewTypedObject(env, *typed, handle); });
     }
     return javaSide_->peer.Get(
         env, this, [&] { return std::make_unique<ProxyBox>(shared_from_this(), table); },

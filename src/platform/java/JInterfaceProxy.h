@@ -54,11 +54,17 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
         std::string name;
         std::vector<Kind> parameters;
         std::function<void(JInterfaceProxy&, const java::detail::ProxyArguments&)> invoke;
+        std::function<void(JInterfaceProxy&, JNIEnv*, const jvalue*)> typed;  // see TypedListener.h
     };
     static constexpr std::size_t kMaxParameters = 16;
     const std::vector<Binding>& Bindings() const noexcept { return bindings_; }
 
   protected:
+    // Asks for the interface to be implemented by its generated class of typed native methods
+    // (java/gen) where the app has one: much faster events, the same lifetime and exception
+    // rules. Call it in the constructor; without such a class the usual proxy serves.
+    void PreferTypedClass() noexcept { preferTyped_ = true; }
+
     template <class Self, class... P>
     void Bind(std::string name, void (Self::*method)(P...));
     template <class Self, class... P>
@@ -72,6 +78,7 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
 
     std::string interfaceName_;
     std::vector<Binding> bindings_;
+    bool preferTyped_ = false;
     struct JavaSide;
     std::unique_ptr<JavaSide> javaSide_;
 };

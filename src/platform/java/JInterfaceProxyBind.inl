@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/java/TypedArguments.h"
+
 namespace store {
 namespace java::detail {
 
@@ -74,6 +76,7 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
         }
         (std::index_sequence_for<P...>{});
     };
+    binding.typed = java::detail::TypedInvoker(method);
     bindings_.push_back(std::move(binding));
 }
 
@@ -91,6 +94,7 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
         }
         (std::index_sequence_for<P...>{});
     };
+    binding.typed = java::detail::TypedInvoker(method);
     bindings_.push_back(std::move(binding));
 }
 

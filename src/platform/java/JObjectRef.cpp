@@ -5,6 +5,7 @@
 
 #include "platform/java/CallTypes.h"
 #include "platform/java/ClassRegistry.h"
+#include "platform/java/FastCall.h"
 #include "platform/java/JArg.h"
 #include "platform/java/JavaCall.h"
 #include "platform/java/JavaError.h"
@@ -70,11 +71,15 @@ void JObjectRef::Reset() noexcept {
 
 const java::detail::ClassInfo* JObjectRef::ClassOf(JNIEnv* env) const {
     const java::detail::ClassInfo* info = class_.load(std::memory_order_acquire);
-    if (info == nullptr) {
-        LocalRef<jclass> cls(env, env->GetObjectClass(object_));
-        info = java::detail::InternClass(env, cls.get());
-        class_.store(info, std::memory_order_release);
-    }
+    if (info == nullptr) [[unlikely]]
+        info = LookUpClass(env);
+    return info;
+}
+
+const java::detail::ClassInfo* JObjectRef::LookUpClass(JNIEnv* env) const {
+    LocalRef<jclass> cls(env, env->GetObjectClass(object_));
+    const java::detail::ClassInfo* info = java::detail::InternClass(env, cls.get());
+    class_.store(info, std::memory_order_release);
     return info;
 }
 
@@ -116,6 +121,15 @@ template <class R>
 R JObjectRef::Call(std::string_view method, JArgView args) const {
     if (object_ == nullptr) NullHandle(method);
     JNIEnv* env = java::Env();
+    auto fast = java::detail::TryFastCall<R>(env, java::detail::CallType::Instance,
+                                             *ClassOf(env), object_, method, args);
+    if (fast.done) {
+        if constexpr (std::is_void_v<R>) {
+            return;
+        } else {
+            return std::move(fast.value);
+        }
+    }
     const auto raw = java::detail::Invoke(env, java::detail::CallType::Instance, *ClassOf(env),
                                           object_, method, args, java::detail::ResultKindOf<R>());
     return java::detail::TakeResult<R>(env, raw, method);

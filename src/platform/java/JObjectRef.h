@@ -71,6 +71,7 @@ class JObjectRef {
   private:
     friend const java::detail::ClassInfo* java::detail::ClassInfoOf(JNIEnv*, const JObjectRef&);
     const java::detail::ClassInfo* ClassOf(JNIEnv* env) const;
+    [[gnu::noinline]] const java::detail::ClassInfo* LookUpClass(JNIEnv* env) const;
 
     jobject object_ = nullptr;
     // The object's class as the bridge records it, found on the first call and kept so that

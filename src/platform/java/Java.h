@@ -9,3 +9,4 @@
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaVM.h"
 #include "platform/java/LiveCounts.h"
+#include "platform/java/PreparedCall.h"

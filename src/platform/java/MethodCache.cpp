@@ -1,6 +1,6 @@
 #include "platform/java/MethodCache.h"
 
-#include <array>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <shared_mutex>
@@ -67,59 +67,75 @@ Table& Resolutions() {
     return *table;
 }
 
+// The front is plain data, so that a thread reaches it without a guarded initialisation:
+// names and kinds are held inline, and a call whose name or kinds do not fit is answered by
+// the shared table alone.
 struct FrontEntry {
     const ClassInfo* cls = nullptr;
     CallType type{};
     ResultKind result{};
-    std::string name;
-    std::string kinds;
+    std::uint8_t nameSize = 0;
+    std::uint8_t kindsSize = 0;
+    char name[46];
+    char kinds[40];
     const Resolution* resolution = nullptr;
 };
 
 constexpr std::size_t kFrontSize = 8;
 
 struct Front {
-    std::array<FrontEntry, kFrontSize> entries;
+    FrontEntry entries[kFrontSize];
     std::size_t next = 0;
     std::size_t last = 0;  // the entry that answered last: loops repeat the same call
 };
 
-thread_local Front front;
+constinit thread_local Front front{};
 
 // Names and kinds are a few characters: a plain loop beats a call to memcmp.
-bool SameText(const std::string& stored, std::string_view text) noexcept {
-    if (stored.size() != text.size()) return false;
-    const char* a = stored.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (a[i] != text[i]) return false;
+bool SameText(const char* stored, std::size_t size, std::string_view text) noexcept {
+    if (size != text.size()) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (stored[i] != text[i]) return false;
     }
     return true;
 }
 
+// Takes the key's parts one by one: gathered in a struct on the stack, its two one-byte
+// fields would be stored apart and loaded as one word, which stalls the load.
+bool Matches(const FrontEntry& e, const ClassInfo* cls, CallType type, ResultKind result,
+             std::string_view name, std::string_view kinds) noexcept {
+    return e.cls == cls && e.type == type && e.result == result &&
+           SameText(e.kinds, e.kindsSize, kinds) && SameText(e.name, e.nameSize, name);
+}
+
 void Remember(const KeyView& key, const Resolution* resolution) {
+    if (key.name.size() > sizeof FrontEntry::name || key.kinds.size() > sizeof FrontEntry::kinds)
+        return;
     front.last = front.next;
     FrontEntry& slot = front.entries[front.next];
     front.next = (front.next + 1) % kFrontSize;
     slot.cls = key.cls;
     slot.type = key.type;
     slot.result = key.result;
-    slot.name.assign(key.name);
-    slot.kinds.assign(key.kinds);
+    slot.nameSize = static_cast<std::uint8_t>(key.name.size());
+    slot.kindsSize = static_cast<std::uint8_t>(key.kinds.size());
+    key.name.copy(slot.name, key.name.size());
+    key.kinds.copy(slot.kinds, key.kinds.size());
     slot.resolution = resolution;
 }
 
 }  // namespace
 
-const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
-                                 std::string_view kinds, ResultKind result) {
-    const auto matches = [&](const FrontEntry& e) {
-        return e.cls == cls && e.type == type && e.result == result && SameText(e.kinds, kinds) &&
-               SameText(e.name, name);
-    };
+namespace {
+
+// Everything but the entry that answered last, kept out of FindResolution so that the common
+// case runs without saving registers or a stack frame.
+[[gnu::noinline]] const Resolution* FindBeyondLast(const ClassInfo* cls, CallType type,
+                                                   std::string_view name, std::string_view kinds,
+                                                   ResultKind result) {
     Front& f = front;
-    if (matches(f.entries[f.last])) return f.entries[f.last].resolution;
     for (std::size_t i = 0; i < kFrontSize; ++i) {
-        if (matches(f.entries[i])) {
+        if (Matches(f.entries[i], cls, type, result, name, kinds)) {
             f.last = i;
             return f.entries[i].resolution;
         }
@@ -135,6 +151,16 @@ const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::strin
     }
     Remember(key, found);
     return found;
+}
+
+}  // namespace
+
+const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
+                                 std::string_view kinds, ResultKind result) {
+    const FrontEntry& last = front.entries[front.last];
+    if (Matches(last, cls, type, result, name, kinds)) [[likely]]
+        return last.resolution;
+    return FindBeyondLast(cls, type, name, kinds, result);
 }
 
 const Resolution* StoreResolution(const ClassInfo* cls, CallType type, std::string_view name,

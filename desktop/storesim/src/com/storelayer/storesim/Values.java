@@ -13,7 +13,8 @@ final class Values {
 
     /**
      * Strings, numbers and booleans as Java writes them, int arrays as "[1, 2]", null as "null",
-     * listener proxies as "proxy" and other objects by their class name.
+     * the layer's native listeners (reflection proxies or its generated listener classes) as
+     * "proxy" and other objects by their class name.
      */
     static String render(Object value) {
         if (value == null) return "null";
@@ -21,7 +22,10 @@ final class Values {
             return value.toString();
         }
         if (value instanceof int[]) return Arrays.toString((int[]) value);
-        if (Proxy.isProxyClass(value.getClass())) return "proxy";
+        if (Proxy.isProxyClass(value.getClass())
+                || value.getClass().getName().startsWith("com.storelayer.bridge.Typed")) {
+            return "proxy";
+        }
         return value.getClass().getName();
     }
 }

@@ -1,0 +1,47 @@
+# Jars of generated listener classes (see GenerateTypedListeners.cmake).
+#
+#   store_typed_listeners_jar(<target>
+#       DECLARATION <file>              interfaces and their methods
+#       OUTPUT_NAME <name>              of the jar
+#       INCLUDE_JARS <jars or targets>  the jars declaring the interfaces and the bridge jar)
+#
+# The classes are written into the build tree when the declaration or the generator changes
+# and are never part of the sources. They belong to the bridge's package: ship the jar beside
+# the bridge jar, in the same class loader, with the keep rules of typed-listeners.pro (inside
+# the jar under META-INF/proguard/, and the jar target's STORE_KEEP_RULES).
+
+function(store_typed_listeners_jar target)
+    cmake_parse_arguments(ARG "" "DECLARATION;OUTPUT_NAME" "INCLUDE_JARS" ${ARGN})
+    set(generator ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/GenerateTypedListeners.cmake)
+    if(NOT ARG_DECLARATION OR NOT ARG_OUTPUT_NAME)
+        message(FATAL_ERROR "store_typed_listeners_jar needs DECLARATION and OUTPUT_NAME")
+    endif()
+    # The file names follow from the interface lines; a change to them reconfigures.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_DECLARATION})
+    file(STRINGS ${ARG_DECLARATION} interface_lines REGEX "^[ \t]*interface[ \t]")
+    set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-sources)
+    set(sources)
+    foreach(line IN LISTS interface_lines)
+        string(REGEX REPLACE "#.*$" "" line "${line}")
+        string(REGEX REPLACE "^[ \t]*interface[ \t]+" "" iface "${line}")
+        string(STRIP "${iface}" iface)
+        string(REGEX REPLACE "^.*\\." "" simple "${iface}")
+        string(REPLACE "$" "_" simple "${simple}")
+        list(APPEND sources ${out_dir}/com/storelayer/bridge/Typed${simple}.java)
+    endforeach()
+    add_custom_command(
+        OUTPUT ${sources}
+        COMMAND ${CMAKE_COMMAND} -DDECLARATION=${ARG_DECLARATION} -DOUTPUT_DIR=${out_dir}
+                -P ${generator}
+        DEPENDS ${ARG_DECLARATION} ${generator}
+        COMMENT "Generating typed listener classes from ${ARG_DECLARATION}"
+        VERBATIM)
+    set(CMAKE_JAVA_COMPILE_FLAGS --release 8 ${STORE_JAVA_WARNING_FLAGS})
+    add_jar(${target}
+        SOURCES ${sources}
+        RESOURCES NAMESPACE META-INF/proguard ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/typed-listeners.pro
+        INCLUDE_JARS ${ARG_INCLUDE_JARS}
+        OUTPUT_NAME ${ARG_OUTPUT_NAME})
+    set_property(TARGET ${target}
+                 PROPERTY STORE_KEEP_RULES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/typed-listeners.pro)
+endfunction()

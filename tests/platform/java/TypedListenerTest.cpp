@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "desktop/jvm/JvmTestEnvironment.h"
+#include "platform/java/Java.h"
+#include "platform/java/ThreadHandover.h"
+
+namespace store {
+namespace {
+
+using desktop::JvmTest;
+using Text = std::optional<std::string>;
+
+constexpr const char* kSignals = "com.storelayer.test.Signals";
+constexpr const char* kTypedClass = "com.storelayer.bridge.TypedSignals";
+
+// Implements Signals; `typed` says whether it asks for the generated class.
+class SignalRecorder : public JInterfaceProxy {
+  public:
+    explicit SignalRecorder(bool typed = true) : JInterfaceProxy(kSignals) {
+        if (typed) PreferTypedClass();
+        Bind("onEvent", &SignalRecorder::OnEvent);
+        Bind("onValues", &SignalRecorder::OnValues);
+        Bind("onObject", &SignalRecorder::OnObject);
+        Bind("onText", &SignalRecorder::OnText);
+        Bind("onNothing", &SignalRecorder::OnNothing);
+    }
+
+    void OnEvent(std::int32_t code, Text text) {
+        if (code < 0) throw std::runtime_error("negative code 负 " + std::to_string(code));
+        std::lock_guard lock(mutex);
+        events.emplace_back(code, std::move(text));
+        threads.push_back(std::this_thread::get_id());
+    }
+    void OnValues(bool flag, std::int64_t big, float small, double wide) {
+        values = std::make_tuple(flag, big, small, wide);
+    }
+    void OnObject(JObjectRef value) { object = std::move(value); }
+    void OnText(Text text) { texts.push_back(std::move(text)); }
+    void OnNothing() const { ++nothing; }
+
+    std::mutex mutex;
+    std::vector<std::pair<std::int32_t, Text>> events;
+    std::vector<std::thread::id> threads;
+    std::tuple<bool, std::int64_t, float, double> values{};
+    JObjectRef object;
+    std::vector<Text> texts;
+    mutable int nothing = 0;
+};
+
+class TypedListenerTest : public JvmTest {
+  protected:
+    // Runs the collector and the cleaner until at most `count` proxies are alive (bounded).
+    void CollectDownTo(std::size_t count) {
+        const JClassRef events("com.storelayer.test.Events");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (JInterfaceProxy::LiveCount() > count &&
+               std::chrono::steady_clock::now() < deadline) {
+            events.CallStatic("collect");
+        }
+    }
+
+    JClassRef source_{"com.storelayer.test.SignalSource"};
+};
+
+TEST_F(TypedListenerTest, ServesTheInterfaceThroughItsGeneratedClassWithEveryKind) {
+    auto recorder = std::make_shared<SignalRecorder>();
+    EXPECT_EQ(recorder->JavaObject().ClassName(), kTypedClass);
+    source_.CallStatic("fire", {recorder, std::int32_t{7}, "seven 七 🎵"});
+    source_.CallStatic("fire", {recorder, std::int32_t{8}, JObjectRef()});
+    const JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    source_.CallStatic("fireAll", {recorder, list});
+    ASSERT_EQ(recorder->events.size(), 2u);
+    EXPECT_EQ(recorder->events[0], std::make_pair(std::int32_t{7}, Text("seven 七 🎵")));
+    EXPECT_EQ(recorder->events[1], std::make_pair(std::int32_t{8}, Text()));
+    EXPECT_EQ(recorder->values, std::make_tuple(true, std::int64_t{1} << 40, 0.5f, -2.25));
+    EXPECT_TRUE(recorder->object.IsSameObject(list));
+    EXPECT_EQ(recorder->texts, (std::vector<Text>{Text("文本"), Text()}));
+    EXPECT_EQ(recorder->nothing, 1);  // and onUnbound, bound to nothing, did nothing
+    source_.CallStatic("fireAll", {recorder, JObjectRef()});
+    EXPECT_TRUE(recorder->object.IsNone());
+}
+
+TEST_F(TypedListenerTest, AnswersObjectMethodsLikeTheProxyDoes) {
+    for (bool typed : {true, false}) {
+        auto recorder = std::make_shared<SignalRecorder>(typed);
+        const auto text = source_.CallStatic<Text>("describe", {recorder});
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text->substr(text->find(',')), ",true,false,true,true") << *text;
+        EXPECT_EQ(text->starts_with(kTypedClass), typed) << *text;
+    }
+}
+
+TEST_F(TypedListenerTest, TheProxyServesWhoDoesNotAskAndInterfacesWithoutAGeneratedClass) {
+    auto plain = std::make_shared<SignalRecorder>(false);
+    EXPECT_NE(plain->JavaObject().ClassName(), kTypedClass);
+    source_.CallStatic("fire", {plain, std::int32_t{3}, "x"});
+    ASSERT_EQ(plain->events.size(), 1u);
+
+    // Listener has no generated class: asking for one changes nothing.
+    class ListenerProxy : public JInterfaceProxy {
+      public:
+        ListenerProxy() : JInterfaceProxy("com.storelayer.test.Listener") {
+            PreferTypedClass();
+            Bind("onEvent", &ListenerProxy::OnEvent);
+        }
+        void OnEvent(std::int32_t code, Text) { last = code; }
+        std::int32_t last = 0;
+    };
+    auto listener = std::make_shared<ListenerProxy>();
+    const JClassRef events("com.storelayer.test.Events");
+    events.CallStatic("fire", {listener, std::int32_t{9}, "y"});
+    EXPECT_EQ(listener->last, 9);
+    EXPECT_EQ(listener->JavaObject().ClassName().find("com.storelayer.bridge.Typed"),
+              std::string::npos);
+}
+
+TEST_F(TypedListenerTest, RejectsBindingsTheInterfaceDoesNotHaveAndTakesStringsAsObjects) {
+    class Misbound : public JInterfaceProxy {
+      public:
+        Misbound() : JInterfaceProxy(kSignals) {
+            PreferTypedClass();
+            Bind("onEvent", &Misbound::Wrong);  // onEvent takes (int, String)
+        }
+        void Wrong(std::int32_t, std::int32_t) {}
+    };
+    try {
+        std::make_shared<Misbound>()->JavaObject();
+        ADD_FAILURE() << "a binding without a Java method was accepted";
+    } catch (const JavaError& error) {
+        EXPECT_STREQ(error.what(), "no method onEvent(int, int) in com.storelayer.test.Signals");
+    }
+
+    class Untyped : public JInterfaceProxy {
+      public:
+        Untyped() : JInterfaceProxy(kSignals) {
+            PreferTypedClass();
+            Bind("onText", &Untyped::OnText);
+        }
+        void OnText(JObjectRef text) { texts.push_back(std::move(text)); }
+        std::vector<JObjectRef> texts;
+    };
+    auto untyped = std::make_shared<Untyped>();
+    source_.CallStatic("fireAll", {untyped, JObjectRef()});  // onText("文本"), then null
+    EXPECT_EQ(untyped->JavaObject().ClassName(), kTypedClass);
+    ASSERT_EQ(untyped->texts.size(), 2u);
+    EXPECT_EQ(untyped->texts[0].ClassName(), "java.lang.String");
+    EXPECT_EQ(untyped->texts[0].Call<Text>("toString"), "文本");
+    EXPECT_TRUE(untyped->texts[1].IsNone());
+}
+
+TEST_F(TypedListenerTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
+    auto recorder = std::make_shared<SignalRecorder>();
+    const JObjectRef thrown = source_.CallStatic<JObjectRef>("fireCatching", {recorder, -3});
+    ASSERT_FALSE(thrown.IsNone());
+    EXPECT_EQ(thrown.ClassName(), "com.storelayer.bridge.NativeException");
+    EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code 负 -3");
+    try {
+        source_.CallStatic("fire", {recorder, std::int32_t{-4}, "x"});
+        ADD_FAILURE() << "no exception";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "com.storelayer.bridge.NativeException");
+        EXPECT_EQ(error.JavaMessage(), "negative code 负 -4");
+    }
+    // The listener goes on serving.
+    source_.CallStatic("fire", {recorder, std::int32_t{5}, "after"});
+    ASSERT_EQ(recorder->events.size(), 1u);
+    EXPECT_EQ(recorder->events[0].second, "after");
+}
+
+TEST_F(TypedListenerTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
+    auto recorder = std::make_shared<SignalRecorder>();
+    std::int32_t failures = 0;
+    {
+        java::JavaWait wait;  // fireFromThreads joins its threads before it returns
+        failures = source_.CallStatic<std::int32_t>("fireFromThreads", {recorder, 8, 500});
+    }
+    EXPECT_EQ(failures, 0);
+    ASSERT_EQ(recorder->events.size(), 8u * 500u);
+    std::vector<int> perThread(8);
+    for (const auto& [code, text] : recorder->events) {
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, 8);
+        EXPECT_EQ(text, "t" + std::to_string(code));
+        ++perThread[static_cast<std::size_t>(code)];
+    }
+    for (int n : perThread) EXPECT_EQ(n, 500);
+    for (const auto& id : recorder->threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+TEST_F(TypedListenerTest, FreesTheNativeObjectOnlyAfterJavaCollectsItsPeer) {
+    CollectDownTo(0);  // proxies of earlier tests
+    const std::size_t before = JInterfaceProxy::LiveCount();
+    std::vector<std::weak_ptr<SignalRecorder>> weak;
+    JObjectRef held;
+    std::weak_ptr<SignalRecorder> heldWeak;
+    {
+        std::vector<std::shared_ptr<SignalRecorder>> recorders;
+        for (int i = 0; i < 20; ++i) {
+            auto recorder = std::make_shared<SignalRecorder>();
+            source_.CallStatic("fire", {recorder, std::int32_t{i}, "x"});
+            recorders.push_back(recorder);
+            weak.push_back(recorder);
+        }
+        auto kept = std::make_shared<SignalRecorder>();
+        heldWeak = kept;
+        held = kept->JavaObject();
+        EXPECT_EQ(JInterfaceProxy::LiveCount(), before + 21);
+    }
+    // Only Java holds them now; those Java no longer reaches go once the collector and the
+    // cleaner have run, the one still held stays and serves.
+    EXPECT_EQ(JInterfaceProxy::LiveCount(), before + 21);
+    CollectDownTo(before + 1);
+    EXPECT_EQ(JInterfaceProxy::LiveCount(), before + 1);
+    for (const auto& w : weak) EXPECT_TRUE(w.expired());
+    ASSERT_FALSE(heldWeak.expired());
+    source_.CallStatic("fire", {held, std::int32_t{5}, "late"});
+    EXPECT_EQ(heldWeak.lock()->events.back().second, "late");
+    held.Reset();
+    CollectDownTo(before);
+    EXPECT_TRUE(heldWeak.expired());
+}
+
+}  // namespace
+}  // namespace store
