@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "desktop/jvm/EmbeddedJvm.h"
-#include "javabridge/AdListeners.h"
-#include "platform/java/Java.h"
+#include "storelayer/javabridge/AdListeners.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/EmbeddedJvm.h"
-#include "javabridge/AdListeners.h"
-#include "platform/Callback.h"
-#include "platform/java/Java.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/javabridge/AdListeners.h"
+#include "storelayer/platform/Callback.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 // ---- counting allocator ---------------------------------------------------------------------
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::desktop {
 namespace {

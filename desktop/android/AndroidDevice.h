@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store::desktop {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/UINode.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/UINode.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop {
 

@@ -6,9 +6,9 @@
 
 #include "desktop/game/SampleGame.h"
 #include "desktop/runtime/ComponentRegistry.h"
-#include "platform/Component.h"
-#include "platform/NodeRef.h"
-#include "platform/StepTask.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/NodeRef.h"
+#include "storelayer/platform/StepTask.h"
 
 namespace store::desktop {
 

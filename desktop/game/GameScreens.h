@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostgame/HostGame.h"
+#include "storelayer/hostgame/HostGame.h"
 
 namespace store::desktop {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "storelayer/platform/Clock.h"
 
 namespace store::desktop {
 

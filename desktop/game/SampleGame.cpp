@@ -8,9 +8,9 @@
 
 #include "desktop/game/GameComponents.h"
 #include "desktop/runtime/Runtime.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 #ifndef STORE_GAME_SCREENS_DIR
 #define STORE_GAME_SCREENS_DIR "screens"

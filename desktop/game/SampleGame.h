@@ -12,7 +12,7 @@
 #include "desktop/game/GameScreens.h"
 #include "desktop/game/ProfileStore.h"
 #include "desktop/host/DesktopStack.h"
-#include "hostgame/HostGame.h"
+#include "storelayer/hostgame/HostGame.h"
 
 namespace store::desktop {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "desktop/runtime/DesktopHost.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store::desktop {
 

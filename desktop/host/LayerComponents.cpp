@@ -1,10 +1,10 @@
 #include "desktop/host/LayerComponents.h"
 
-#include "launch/LinkText.h"
-#include "launch/UIPrivacy.h"
-#include "diagnostics/TestAD.h"
-#include "launch/OPermissionHandler.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/launch/LinkText.h"
+#include "storelayer/launch/UIPrivacy.h"
+#include "storelayer/diagnostics/TestAD.h"
+#include "storelayer/launch/OPermissionHandler.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "JavaClassPath.h"  // generated: STORE_JAVA_CLASSPATH
-#include "platform/java/JavaVM.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 namespace store::desktop {
 namespace {

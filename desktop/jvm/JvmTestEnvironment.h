@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "desktop/jvm/EmbeddedJvm.h"
-#include "platform/java/JavaVM.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 namespace store::desktop {
 

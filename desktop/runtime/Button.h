@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "storelayer/platform/Component.h"
 
 namespace store::desktop {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "desktop/runtime/FieldReaders.h"
-#include "platform/Component.h"
+#include "storelayer/platform/Component.h"
 
 namespace store::desktop {
 

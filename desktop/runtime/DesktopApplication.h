@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "storelayer/platform/Application.h"
 
 namespace store::desktop {
 

@@ -7,8 +7,8 @@
 #include "desktop/runtime/FilePreferences.h"
 #include "desktop/runtime/MemoryPreferences.h"
 #include "desktop/runtime/ThreadName.h"
-#include "hostgame/HostGame.h"
-#include "platform/Services.h"
+#include "storelayer/hostgame/HostGame.h"
+#include "storelayer/platform/Services.h"
 
 namespace store::desktop {
 namespace {

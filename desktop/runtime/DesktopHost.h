@@ -12,8 +12,8 @@
 #include "desktop/runtime/Runtime.h"
 #include "desktop/runtime/ScriptedPermissions.h"
 #include "desktop/runtime/VirtualClock.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Preferences.h"
+#include "storelayer/platform/MainThreadQueue.h"
+#include "storelayer/platform/Preferences.h"
 
 namespace store::desktop {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/NodeRef.h"
-#include "platform/Text.h"
-#include "platform/UINode.h"
-#include "platform/UIRect.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/NodeRef.h"
+#include "storelayer/platform/Text.h"
+#include "storelayer/platform/UINode.h"
+#include "storelayer/platform/UIRect.h"
 
 namespace store::desktop {
 

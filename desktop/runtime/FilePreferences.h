@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/Preferences.h"
 
 namespace store::desktop {
 

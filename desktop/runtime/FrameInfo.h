@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/FrameInfo.h"
+#include "storelayer/platform/FrameInfo.h"
 
 namespace store::desktop {
 

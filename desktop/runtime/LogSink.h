@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
+#include "storelayer/platform/Clock.h"
+#include "storelayer/platform/Log.h"
 
 namespace store::desktop {
 

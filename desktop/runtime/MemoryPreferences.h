@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Preferences.h"
+#include "storelayer/platform/Preferences.h"
 
 namespace store::desktop {
 

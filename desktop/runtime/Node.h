@@ -8,8 +8,8 @@
 
 #include "desktop/runtime/RectPart.h"
 #include "desktop/runtime/TextParts.h"
-#include "platform/Component.h"
-#include "platform/UINode.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/UINode.h"
 
 namespace store::desktop {
 

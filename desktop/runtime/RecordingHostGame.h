@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hostgame/HostGame.h"
+#include "storelayer/hostgame/HostGame.h"
 
 namespace store::desktop {
 

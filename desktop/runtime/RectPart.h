@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/UIRect.h"
+#include "storelayer/platform/UIRect.h"
 
 namespace store::desktop {
 

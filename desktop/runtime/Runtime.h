@@ -19,9 +19,9 @@
 #include "desktop/runtime/FrameInfo.h"
 #include "desktop/runtime/Node.h"
 #include "desktop/runtime/VirtualClock.h"
-#include "platform/Component.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/MainThreadQueue.h"
 
 namespace store::desktop {
 

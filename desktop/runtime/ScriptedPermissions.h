@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Permissions.h"
+#include "storelayer/platform/Clock.h"
+#include "storelayer/platform/Permissions.h"
 
 namespace store::desktop {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
+#include "storelayer/platform/Text.h"
 
 namespace store::desktop {
 

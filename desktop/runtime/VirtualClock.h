@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/Clock.h"
+#include "storelayer/platform/Clock.h"
 
 namespace store::desktop {
 

@@ -12,13 +12,13 @@
 #include <optional>
 #include <sstream>
 
-#include "ads/ADBridge.h"
-#include "ads/BannerAD.h"
-#include "ads/InterstitialAD.h"
-#include "ads/InterstitialVideoAD.h"
-#include "ads/NativeTemplateAD.h"
-#include "ads/RewardVideoAD.h"
-#include "ads/SplashAD.h"
+#include "storelayer/ads/ADBridge.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/NativeTemplateAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
 #include "desktop/game/GameScreens.h"
 #include "desktop/sim/HtmlReport.h"
 #include "desktop/sim/JsonReport.h"
@@ -26,7 +26,7 @@
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/TextReport.h"
 #include "desktop/sim/Verbs.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
 namespace {

@@ -9,7 +9,7 @@
 #include "desktop/sim/Runner.h"
 #include "desktop/sim/VerbBinders.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
 

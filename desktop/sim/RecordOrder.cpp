@@ -1,7 +1,7 @@
 #include "desktop/sim/RecordOrder.h"
 
 #include "desktop/runtime/LogSink.h"
-#include "platform/java/JClassRef.h"
+#include "storelayer/platform/java/JClassRef.h"
 
 namespace store::desktop::sim {
 namespace {

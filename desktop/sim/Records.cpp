@@ -8,8 +8,8 @@
 #include "desktop/runtime/VirtualClock.h"
 #include "desktop/sim/RecordOrder.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
 
 namespace store::desktop::sim {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "desktop/storesim/SdkCall.h"
-#include "platform/Log.h"
+#include "storelayer/platform/Log.h"
 
 namespace store::desktop {
 class DesktopStack;

@@ -8,7 +8,7 @@
 #include "desktop/runtime/ThreadName.h"
 #include "desktop/sim/RecordOrder.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
 namespace {

@@ -13,8 +13,8 @@
 #include "desktop/sim/Random.h"
 #include "desktop/sim/Records.h"
 #include "desktop/sim/ScenarioSyntax.h"
-#include "hostgame/HostGame.h"
-#include "launch/OPermissionHandler.h"
+#include "storelayer/hostgame/HostGame.h"
+#include "storelayer/launch/OPermissionHandler.h"
 
 namespace store::desktop::sim {
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "desktop/runtime/VirtualClock.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::desktop {
 namespace {

@@ -1,9 +1,9 @@
-#include "ads/ADBridge.h"
+#include "storelayer/ads/ADBridge.h"
 
 #include <utility>
 
-#include "platform/Services.h"
-#include "platform/java/JavaVM.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 namespace store {
 

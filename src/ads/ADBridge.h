@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ads/UiThreadPort.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/ads/UiThreadPort.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

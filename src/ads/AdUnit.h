@@ -7,15 +7,15 @@
 #include <tuple>
 #include <utility>
 
-#include "ads/ADBridge.h"
-#include "ads/LoadHolds.h"
-#include "ads/UiThreadPort.h"
-#include "javabridge/UiThread.h"
-#include "platform/Callback.h"
-#include "platform/FailureLog.h"
-#include "platform/Services.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/ads/ADBridge.h"
+#include "storelayer/ads/LoadHolds.h"
+#include "storelayer/ads/UiThreadPort.h"
+#include "storelayer/javabridge/UiThread.h"
+#include "storelayer/platform/Callback.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "ads/InterstitialUnit.h"
-#include "javabridge/StoreBridge.h"
+#include "storelayer/ads/InterstitialUnit.h"
+#include "storelayer/javabridge/StoreBridge.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "ads/LoadHolds.h"
+#include "storelayer/ads/LoadHolds.h"
 
 namespace store {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AtomicSharedPtr.h"
-#include "platform/Callback.h"
+#include "storelayer/platform/AtomicSharedPtr.h"
+#include "storelayer/platform/Callback.h"
 
 namespace store {
 

@@ -1,12 +1,12 @@
-#include "ads/NativeTemplateAD.h"
+#include "storelayer/ads/NativeTemplateAD.h"
 
 #include <cstdint>
 #include <locale>
 #include <memory>
 #include <string>
 
-#include "javabridge/AndroidNativeTools.h"
-#include "platform/Services.h"
+#include "storelayer/javabridge/AndroidNativeTools.h"
+#include "storelayer/platform/Services.h"
 
 namespace store {
 

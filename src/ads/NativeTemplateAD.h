@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "ads/AdUnit.h"
-#include "javabridge/AdListeners.h"
-#include "javabridge/StoreBridge.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/AtomicSharedPtr.h"
+#include "storelayer/ads/AdUnit.h"
+#include "storelayer/javabridge/AdListeners.h"
+#include "storelayer/javabridge/StoreBridge.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/AtomicSharedPtr.h"
 
 namespace store {
 

@@ -7,10 +7,10 @@
 #include <tuple>
 #include <utility>
 
-#include "ads/AdUnit.h"
-#include "javabridge/AdListeners.h"
-#include "javabridge/StoreBridge.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/ads/AdUnit.h"
+#include "storelayer/javabridge/AdListeners.h"
+#include "storelayer/javabridge/StoreBridge.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
 
 namespace store {
 

@@ -1,10 +1,10 @@
-#include "ads/UiThreadPort.h"
+#include "storelayer/ads/UiThreadPort.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "javabridge/UiThread.h"
-#include "platform/AtomicSharedPtr.h"
+#include "storelayer/javabridge/UiThread.h"
+#include "storelayer/platform/AtomicSharedPtr.h"
 
 namespace store {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

@@ -7,16 +7,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/BannerAD.h"
-#include "ads/InterstitialAD.h"
-#include "ads/InterstitialVideoAD.h"
-#include "ads/RewardVideoAD.h"
-#include "ads/SplashAD.h"
-#include "diagnostics/PressHandlers.h"
-#include "diagnostics/TestAD.h"
-#include "platform/Log.h"
-#include "sdk/ConstantValue.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
+#include "storelayer/diagnostics/PressHandlers.h"
+#include "storelayer/diagnostics/TestAD.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/sdk/ConstantValue.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::Script::Test {
 namespace {

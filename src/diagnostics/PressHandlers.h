@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics/TestAD.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
+#include "storelayer/diagnostics/TestAD.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/Callback.h"
 
 namespace store::Script::Test {
 

@@ -1,10 +1,10 @@
-#include "diagnostics/TestAD.h"
+#include "storelayer/diagnostics/TestAD.h"
 
 #include <string_view>
 
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/Text.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::Script::Test {
 namespace {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/NodeRef.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/NodeRef.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "hostgame/HostGame.h"
+#include "storelayer/hostgame/HostGame.h"
 
 #include <stdexcept>
 

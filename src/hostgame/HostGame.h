@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Callback.h"
+#include "storelayer/platform/Callback.h"
 
 namespace store {
 

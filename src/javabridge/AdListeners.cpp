@@ -1,9 +1,9 @@
-#include "javabridge/AdListeners.h"
+#include "storelayer/javabridge/AdListeners.h"
 
 #include <string>
 #include <utility>
 
-#include "javabridge/StoreBridge.h"
+#include "storelayer/javabridge/StoreBridge.h"
 
 namespace store {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Callback.h"
-#include "platform/java/JInterfaceProxy.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/Callback.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "javabridge/AndroidNativeTools.h"
+#include "storelayer/javabridge/AndroidNativeTools.h"
 
 #include <cmath>
 #include <limits>
@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/FailureLog.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
-#include "platform/java/JRunnable.h"
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/Application.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/java/JRunnable.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store {
 namespace {

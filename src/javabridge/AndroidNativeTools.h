@@ -8,13 +8,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "javabridge/HostPlayerSettings.h"
-#include "javabridge/StoreBridge.h"
-#include "platform/FailureLog.h"
-#include "platform/UIRect.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/javabridge/HostPlayerSettings.h"
+#include "storelayer/javabridge/StoreBridge.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/UIRect.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

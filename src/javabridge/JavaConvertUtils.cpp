@@ -1,4 +1,4 @@
-#include "javabridge/JavaConvertUtils.h"
+#include "storelayer/javabridge/JavaConvertUtils.h"
 
 #include <limits>
 #include <string>

@@ -12,12 +12,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/FailureLog.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JRunnable.h"
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JRunnable.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store {
 

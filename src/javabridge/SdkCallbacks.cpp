@@ -1,9 +1,9 @@
-#include "javabridge/SdkCallbacks.h"
+#include "storelayer/javabridge/SdkCallbacks.h"
 
 #include <string>
 #include <utility>
 
-#include "javabridge/StoreBridge.h"
+#include "storelayer/javabridge/StoreBridge.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "javabridge/StoreBridge.h"
+#include "storelayer/javabridge/StoreBridge.h"
 
 #include <cstdint>
 #include <optional>
@@ -6,12 +6,12 @@
 #include <string>
 #include <tuple>
 
-#include "platform/FailureLog.h"
-#include "platform/Log.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store::storebridge {
 namespace {

@@ -1,11 +1,11 @@
-#include "javabridge/UiThread.h"
+#include "storelayer/javabridge/UiThread.h"
 
 #include <utility>
 
-#include "platform/FailureLog.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JRunnable.h"
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JRunnable.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store {
 

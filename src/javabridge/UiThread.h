@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

@@ -1,8 +1,8 @@
-#include "javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
 
 #include <utility>
 
-#include "platform/java/JArg.h"
+#include "storelayer/platform/java/JArg.h"
 
 namespace store {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "javabridge/StoreBridge.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/javabridge/StoreBridge.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

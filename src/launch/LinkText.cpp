@@ -1,9 +1,9 @@
-#include "launch/LinkText.h"
+#include "storelayer/launch/LinkText.h"
 
 #include <cstddef>
 #include <string>
 
-#include "platform/Log.h"
+#include "storelayer/platform/Log.h"
 
 namespace store {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/NodeRef.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/NodeRef.h"
 
 namespace store {
 

@@ -1,9 +1,9 @@
-#include "launch/OPermissionHandler.h"
+#include "storelayer/launch/OPermissionHandler.h"
 
 #include <utility>
 
-#include "platform/Services.h"
-#include "platform/java/JClassRef.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/java/JClassRef.h"
 
 namespace store {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Callback.h"
-#include "platform/Component.h"
-#include "platform/StepTask.h"
+#include "storelayer/platform/Callback.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/StepTask.h"
 
 namespace store {
 

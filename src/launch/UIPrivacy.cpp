@@ -1,12 +1,12 @@
-#include "launch/UIPrivacy.h"
+#include "storelayer/launch/UIPrivacy.h"
 
 #include <exception>
 #include <optional>
 #include <string>
 
-#include "hostgame/HostGame.h"
-#include "platform/Services.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/hostgame/HostGame.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AtomicSharedPtr.h"
+#include "storelayer/platform/AtomicSharedPtr.h"
 
 namespace store {
 

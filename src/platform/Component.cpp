@@ -1,4 +1,4 @@
-#include "platform/Component.h"
+#include "storelayer/platform/Component.h"
 
 #include <stdexcept>
 #include <utility>

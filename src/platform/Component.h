@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Geometry.h"
-#include "platform/StepTask.h"
+#include "storelayer/platform/Geometry.h"
+#include "storelayer/platform/StepTask.h"
 
 namespace store {
 

@@ -1,7 +1,7 @@
-#include "platform/FailureLog.h"
+#include "storelayer/platform/FailureLog.h"
 
-#include "platform/Log.h"
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store {
 

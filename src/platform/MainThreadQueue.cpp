@@ -1,9 +1,9 @@
-#include "platform/MainThreadQueue.h"
+#include "storelayer/platform/MainThreadQueue.h"
 
 #include <exception>
 #include <utility>
 
-#include "platform/FailureLog.h"
+#include "storelayer/platform/FailureLog.h"
 
 namespace store {
 namespace {

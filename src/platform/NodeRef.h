@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "platform/UINode.h"
-#include "platform/UIRect.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/Text.h"
+#include "storelayer/platform/UINode.h"
+#include "storelayer/platform/UIRect.h"
 
 namespace store {
 

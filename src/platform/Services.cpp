@@ -1,4 +1,4 @@
-#include "platform/Services.h"
+#include "storelayer/platform/Services.h"
 
 #include <stdexcept>
 #include <string>

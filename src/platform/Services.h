@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/FrameInfo.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Permissions.h"
-#include "platform/Preferences.h"
+#include "storelayer/platform/Application.h"
+#include "storelayer/platform/Clock.h"
+#include "storelayer/platform/FrameInfo.h"
+#include "storelayer/platform/Log.h"
+#include "storelayer/platform/MainThreadQueue.h"
+#include "storelayer/platform/Permissions.h"
+#include "storelayer/platform/Preferences.h"
 
 namespace store {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Geometry.h"
+#include "storelayer/platform/Geometry.h"
 
 namespace store {
 

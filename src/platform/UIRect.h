@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/Geometry.h"
+#include "storelayer/platform/Geometry.h"
 
 namespace store {
 

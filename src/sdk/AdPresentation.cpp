@@ -5,20 +5,20 @@
 #include <string>
 #include <utility>
 
-#include "ads/BannerAD.h"
-#include "ads/InterstitialAD.h"
-#include "ads/InterstitialVideoAD.h"
-#include "ads/NativeTemplateAD.h"
-#include "ads/RewardVideoAD.h"
-#include "ads/SplashAD.h"
-#include "javabridge/AndroidNativeTools.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/Services.h"
-#include "platform/UINode.h"
-#include "sdk/ConstantValue.h"
-#include "sdk/ConstantValueSettings.h"
-#include "sdk/ManagerPort.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/NativeTemplateAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
+#include "storelayer/javabridge/AndroidNativeTools.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/UINode.h"
+#include "storelayer/sdk/ConstantValue.h"
+#include "storelayer/sdk/ConstantValueSettings.h"
+#include "storelayer/sdk/ManagerPort.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sdk/ConstantValueSettings.h"
+#include "storelayer/sdk/ConstantValueSettings.h"
 
 namespace store {
 

@@ -1,8 +1,8 @@
-#include "sdk/ManagerPort.h"
+#include "storelayer/sdk/ManagerPort.h"
 
 #include <stdexcept>
 
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store {
 

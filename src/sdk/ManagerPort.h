@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "ads/UiThreadPort.h"
+#include "storelayer/ads/UiThreadPort.h"
 
 namespace store {
 

@@ -1,20 +1,20 @@
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "javabridge/AndroidNativeTools.h"
-#include "javabridge/SdkCallbacks.h"
-#include "javabridge/StoreBridge.h"
-#include "javabridge/UiThread.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/FailureLog.h"
-#include "platform/Services.h"
-#include "platform/UINode.h"
-#include "sdk/ConstantValue.h"
-#include "sdk/ManagerPort.h"
+#include "storelayer/javabridge/AndroidNativeTools.h"
+#include "storelayer/javabridge/SdkCallbacks.h"
+#include "storelayer/javabridge/StoreBridge.h"
+#include "storelayer/javabridge/UiThread.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/FailureLog.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/UINode.h"
+#include "storelayer/sdk/ConstantValue.h"
+#include "storelayer/sdk/ManagerPort.h"
 
 namespace store {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Callback.h"
-#include "platform/Component.h"
-#include "platform/NodeRef.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/Callback.h"
+#include "storelayer/platform/Component.h"
+#include "storelayer/platform/NodeRef.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store {
 

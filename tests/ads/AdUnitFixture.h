@@ -14,8 +14,8 @@
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/runtime/DesktopHost.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "platform/java/Java.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 #include "tests/support/Journal.h"
 
 namespace store::testing {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ads/ADBridge.h"
-#include "ads/BannerAD.h"
-#include "ads/InterstitialAD.h"
-#include "ads/InterstitialVideoAD.h"
-#include "ads/NativeTemplateAD.h"
-#include "ads/RewardVideoAD.h"
-#include "ads/SplashAD.h"
+#include "storelayer/ads/ADBridge.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/NativeTemplateAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
 
 namespace store::testing {
 

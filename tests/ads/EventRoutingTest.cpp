@@ -7,7 +7,7 @@
 
 #include "AdUnitFixture.h"
 #include "AdUnitKinds.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
 
 namespace store::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "AdUnitFixture.h"
 #include "AdUnitKinds.h"
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AdUnitFixture.h"
-#include "ads/NativeTemplateAD.h"
-#include "platform/UIRect.h"
+#include "storelayer/ads/NativeTemplateAD.h"
+#include "storelayer/platform/UIRect.h"
 
 namespace store::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "AdUnitKinds.h"
 #include "desktop/runtime/DesktopHost.h"
-#include "platform/Services.h"
+#include "storelayer/platform/Services.h"
 
 namespace store::testing {
 namespace {

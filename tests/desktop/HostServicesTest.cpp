@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "desktop/runtime/DesktopHost.h"
-#include "hostgame/HostGame.h"
-#include "platform/Services.h"
+#include "storelayer/hostgame/HostGame.h"
+#include "storelayer/platform/Services.h"
 
 namespace store::desktop {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "desktop/runtime/DesktopHost.h"
 #include "desktop/runtime/ScreenDataError.h"
-#include "platform/NodeRef.h"
+#include "storelayer/platform/NodeRef.h"
 
 namespace store::desktop {
 namespace {

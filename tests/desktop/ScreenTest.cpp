@@ -10,7 +10,7 @@
 
 #include "desktop/runtime/DesktopHost.h"
 #include "desktop/runtime/ScreenDataError.h"
-#include "hostgame/HostGame.h"
+#include "storelayer/hostgame/HostGame.h"
 
 namespace store::desktop {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "desktop/runtime/DesktopHost.h"
-#include "platform/Services.h"
+#include "storelayer/platform/Services.h"
 
 namespace store::desktop {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ConsoleFixture.h"
-#include "ads/BannerAD.h"
-#include "ads/InterstitialAD.h"
-#include "ads/InterstitialVideoAD.h"
-#include "ads/RewardVideoAD.h"
-#include "ads/SplashAD.h"
-#include "sdk/ConstantValue.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
+#include "storelayer/sdk/ConstantValue.h"
 
 namespace store::Script::Test {
 namespace {

@@ -12,9 +12,9 @@
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "diagnostics/TestAD.h"
-#include "platform/Text.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/diagnostics/TestAD.h"
+#include "storelayer/platform/Text.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::Script::Test {
 

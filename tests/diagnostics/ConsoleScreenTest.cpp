@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ConsoleFixture.h"
-#include "sdk/ConstantValue.h"
+#include "storelayer/sdk/ConstantValue.h"
 
 namespace store::Script::Test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ConsoleFixture.h"
-#include "platform/java/JInterfaceProxy.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store::Script::Test {
 namespace {

@@ -11,7 +11,7 @@
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/runtime/VirtualClock.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::testing {
 

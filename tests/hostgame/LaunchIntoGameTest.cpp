@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/ConstantValueSettings.h"
+#include "storelayer/sdk/ConstantValueSettings.h"
 #include "tests/hostgame/GameFixture.h"
 
 namespace store::testing {

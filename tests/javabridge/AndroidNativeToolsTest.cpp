@@ -1,4 +1,4 @@
-#include "javabridge/AndroidNativeTools.h"
+#include "storelayer/javabridge/AndroidNativeTools.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "AndroidTestFixture.h"
 #include "desktop/runtime/Node.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AndroidTestFixture.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 #include "tests/support/Journal.h"
 
 namespace store::testing {

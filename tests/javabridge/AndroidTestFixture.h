@@ -11,8 +11,8 @@
 #include "desktop/android/AndroidDevice.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/runtime/DesktopHost.h"
-#include "javabridge/AndroidNativeTools.h"
-#include "platform/java/Java.h"
+#include "storelayer/javabridge/AndroidNativeTools.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store::testing {
 

@@ -1,4 +1,4 @@
-#include "javabridge/JavaConvertUtils.h"
+#include "storelayer/javabridge/JavaConvertUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AndroidTestFixture.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace game::ui {
 // A native type with no Java class of its name.

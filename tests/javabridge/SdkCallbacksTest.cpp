@@ -1,4 +1,4 @@
-#include "javabridge/SdkCallbacks.h"
+#include "storelayer/javabridge/SdkCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "StoreSimFixture.h"
-#include "javabridge/VivoAdErrorObjectAgent.h"
-#include "platform/java/Java.h"
+#include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store::testing {
 namespace {

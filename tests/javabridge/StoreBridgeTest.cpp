@@ -1,4 +1,4 @@
-#include "javabridge/StoreBridge.h"
+#include "storelayer/javabridge/StoreBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "StoreSimFixture.h"
 #include "desktop/android/AndroidDevice.h"
-#include "javabridge/AdListeners.h"
-#include "javabridge/SdkCallbacks.h"
-#include "platform/java/Java.h"
+#include "storelayer/javabridge/AdListeners.h"
+#include "storelayer/javabridge/SdkCallbacks.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "AndroidTestFixture.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store::testing {
 

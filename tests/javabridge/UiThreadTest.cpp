@@ -1,4 +1,4 @@
-#include "javabridge/UiThread.h"
+#include "storelayer/javabridge/UiThread.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::testing {
 

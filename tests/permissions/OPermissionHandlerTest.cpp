@@ -8,7 +8,7 @@
 #include "desktop/android/AndroidDevice.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/runtime/DesktopHost.h"
-#include "launch/OPermissionHandler.h"
+#include "storelayer/launch/OPermissionHandler.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "platform/AtomicSharedPtr.h"
+#include "storelayer/platform/AtomicSharedPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Callback.h"
+#include "storelayer/platform/Callback.h"
 
 #include <gtest/gtest.h>
 

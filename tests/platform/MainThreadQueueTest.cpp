@@ -1,4 +1,4 @@
-#include "platform/MainThreadQueue.h"
+#include "storelayer/platform/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Services.h"
+#include "storelayer/platform/Services.h"
 
 namespace store {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/StepTask.h"
+#include "storelayer/platform/StepTask.h"
 
 #include <gtest/gtest.h>
 

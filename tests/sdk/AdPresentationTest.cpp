@@ -8,17 +8,17 @@
 #include <thread>
 #include <vector>
 
-#include "ads/BannerAD.h"
-#include "ads/InterstitialAD.h"
-#include "ads/InterstitialVideoAD.h"
-#include "ads/NativeTemplateAD.h"
-#include "ads/RewardVideoAD.h"
-#include "ads/SplashAD.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/NativeTemplateAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "sdk/ConstantValue.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/ConstantValue.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "ads/BannerAD.h"
-#include "ads/RewardVideoAD.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
 #include "desktop/android/AndroidDevice.h"
 #include "tests/ads/AdUnitFixture.h"
 

@@ -1,4 +1,4 @@
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "desktop/sim/DefaultScenario.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JRunnable.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JRunnable.h"
 
 namespace store::desktop::sim {
 namespace {

@@ -27,9 +27,9 @@
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "platform/Services.h"
-#include "platform/java/Java.h"
-#include "sdk/VivoSDKManager.h"
+#include "storelayer/platform/Services.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store {
 namespace {

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JavaVM.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
 
 namespace store::java {
 namespace {

@@ -1,11 +1,11 @@
 #include <jni.h>
 
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/NativeBox.h"
-#include "platform/java/NativeEntry.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/NativeBox.h"
+#include "storelayer/platform/java/NativeEntry.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/JArg.h"
+#include "storelayer/platform/java/JArg.h"
 
 namespace store::java::detail {
 

@@ -1,11 +1,11 @@
-#include "platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/ClassRegistry.h"
 
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
 
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
 
 namespace store::java::detail {
 namespace {

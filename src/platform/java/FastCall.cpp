@@ -1,14 +1,14 @@
-#include "platform/java/FastCall.h"
+#include "storelayer/platform/java/FastCall.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/java/JArg.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JavaCall.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/MethodCache.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JavaCall.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/MethodCache.h"
 
 namespace store::java::detail {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/java/CallTypes.h"
-#include "platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/CallTypes.h"
+#include "storelayer/platform/java/ClassRegistry.h"
 
 namespace store::java::detail {
 

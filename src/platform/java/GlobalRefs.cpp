@@ -1,8 +1,8 @@
-#include "platform/java/GlobalRefs.h"
+#include "storelayer/platform/java/GlobalRefs.h"
 
 #include <atomic>
 
-#include "platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniRuntime.h"
 
 namespace store::java::detail {
 namespace {

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/java/JClassRef.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

@@ -1,4 +1,4 @@
-#include "platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
 
 #include <algorithm>
 #include <array>
@@ -10,17 +10,17 @@
 #include <string>
 #include <utility>
 
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JavaPeer.h"
-#include "platform/java/JavaVM.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/NativeBox.h"
-#include "platform/java/NativeEntry.h"
-#include "platform/java/ThreadHandover.h"
-#include "platform/java/TypedListener.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaPeer.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/NativeBox.h"
+#include "storelayer/platform/java/NativeEntry.h"
+#include "storelayer/platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/TypedListener.h"
 
 namespace store {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 
@@ -85,4 +85,4 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
 
 }  // namespace store
 
-#include "platform/java/JInterfaceProxyBind.inl"
+#include "storelayer/platform/java/JInterfaceProxyBind.inl"

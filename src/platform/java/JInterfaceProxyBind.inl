@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/java/TypedArguments.h"
+#include "storelayer/platform/java/TypedArguments.h"
 
 namespace store {
 namespace java::detail {

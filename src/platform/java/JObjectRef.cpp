@@ -1,20 +1,20 @@
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 #include <string>
 #include <utility>
 
-#include "platform/java/CallTypes.h"
-#include "platform/java/ClassRegistry.h"
-#include "platform/java/FastCall.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JavaCall.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JavaVM.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/PublicApi.h"
+#include "storelayer/platform/java/CallTypes.h"
+#include "storelayer/platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/FastCall.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JavaCall.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/PublicApi.h"
 
 namespace store {
 

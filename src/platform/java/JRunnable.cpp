@@ -1,13 +1,13 @@
-#include "platform/java/JRunnable.h"
+#include "storelayer/platform/java/JRunnable.h"
 
 #include <atomic>
 #include <utility>
 
-#include "platform/java/JavaPeer.h"
-#include "platform/java/JavaVM.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/NativeBox.h"
-#include "platform/java/NativeEntry.h"
+#include "storelayer/platform/java/JavaPeer.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/NativeBox.h"
+#include "storelayer/platform/java/NativeEntry.h"
 
 namespace store {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

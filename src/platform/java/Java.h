@@ -1,12 +1,12 @@
 #pragma once
 
 // The Java bridge in one include.
-#include "platform/java/JArg.h"
-#include "platform/java/JClassRef.h"
-#include "platform/java/JInterfaceProxy.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JRunnable.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaVM.h"
-#include "platform/java/LiveCounts.h"
-#include "platform/java/PreparedCall.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JRunnable.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/LiveCounts.h"
+#include "storelayer/platform/java/PreparedCall.h"

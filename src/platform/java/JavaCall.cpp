@@ -1,4 +1,4 @@
-#include "platform/java/JavaCall.h"
+#include "storelayer/platform/java/JavaCall.h"
 
 #include <array>
 #include <cstring>
@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/JInterfaceProxy.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JRunnable.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/MethodCache.h"
-#include "platform/java/OverloadResolver.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JRunnable.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/MethodCache.h"
+#include "storelayer/platform/java/OverloadResolver.h"
 
 namespace store::java::detail {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/java/CallTypes.h"
-#include "platform/java/ClassRegistry.h"
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/CallTypes.h"
+#include "storelayer/platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store::java::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaError.h"
 
 #include <cstdlib>
 #include <typeinfo>

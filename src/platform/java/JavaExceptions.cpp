@@ -1,12 +1,12 @@
-#include "platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaExceptions.h"
 
 #include <optional>
 #include <string>
 
-#include "platform/java/JavaError.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
 
 namespace store::java::detail {
 namespace {

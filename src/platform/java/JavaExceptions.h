@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaError.h"
 
 namespace store::java::detail {
 

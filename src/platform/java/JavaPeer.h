@@ -10,12 +10,12 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/java/GlobalRefs.h"
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/NativeBox.h"
-#include "platform/java/NativeEntry.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/GlobalRefs.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/NativeBox.h"
+#include "storelayer/platform/java/NativeEntry.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
 

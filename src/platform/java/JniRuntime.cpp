@@ -1,4 +1,4 @@
-#include "platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniRuntime.h"
 
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -13,13 +13,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/java/ClassRegistry.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JavaVM.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/PublicApi.h"
+#include "storelayer/platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/PublicApi.h"
 
 namespace store::java {
 namespace detail {

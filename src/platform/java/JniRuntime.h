@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "platform/java/BridgeIds.h"
-#include "platform/java/GlobalRefs.h"
+#include "storelayer/platform/java/BridgeIds.h"
+#include "storelayer/platform/java/GlobalRefs.h"
 
 namespace store::java::detail {
 

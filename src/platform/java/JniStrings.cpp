@@ -1,11 +1,11 @@
-#include "platform/java/JniStrings.h"
+#include "storelayer/platform/java/JniStrings.h"
 
 #include <array>
 #include <vector>
 
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/LocalRef.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/LocalRef.h"
 
 namespace store::java::detail {
 namespace {

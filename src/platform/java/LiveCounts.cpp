@@ -1,9 +1,9 @@
-#include "platform/java/LiveCounts.h"
+#include "storelayer/platform/java/LiveCounts.h"
 
-#include "platform/java/GlobalRefs.h"
-#include "platform/java/JInterfaceProxy.h"
-#include "platform/java/JRunnable.h"
-#include "platform/java/NativeBox.h"
+#include "storelayer/platform/java/GlobalRefs.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/JRunnable.h"
+#include "storelayer/platform/java/NativeBox.h"
 
 namespace store::java {
 

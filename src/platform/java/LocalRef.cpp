@@ -1,7 +1,7 @@
-#include "platform/java/LocalRef.h"
+#include "storelayer/platform/java/LocalRef.h"
 
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
 
 namespace store::java::detail {
 

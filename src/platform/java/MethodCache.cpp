@@ -1,4 +1,4 @@
-#include "platform/java/MethodCache.h"
+#include "storelayer/platform/java/MethodCache.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/java/CallTypes.h"
-#include "platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/CallTypes.h"
+#include "storelayer/platform/java/ClassRegistry.h"
 
 namespace store::java::detail {
 

@@ -8,9 +8,9 @@
 #include <exception>
 #include <type_traits>
 
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/NativeBox.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/NativeBox.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::java::detail {
 

@@ -1,14 +1,14 @@
-#include "platform/java/OverloadResolver.h"
+#include "storelayer/platform/java/OverloadResolver.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/PublicApi.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/PublicApi.h"
 
 namespace store::java::detail {
 

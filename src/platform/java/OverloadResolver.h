@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/java/CallTypes.h"
+#include "storelayer/platform/java/CallTypes.h"
 
 namespace store::java::detail {
 

@@ -1,19 +1,19 @@
-#include "platform/java/PreparedCall.h"
+#include "storelayer/platform/java/PreparedCall.h"
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/java/CallTypes.h"
-#include "platform/java/ClassRegistry.h"
-#include "platform/java/JArg.h"
-#include "platform/java/JavaCall.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/OverloadResolver.h"
+#include "storelayer/platform/java/CallTypes.h"
+#include "storelayer/platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JavaCall.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/OverloadResolver.h"
 
 namespace store::java::detail {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/java/JObjectRef.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaVM.h"
+#include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 namespace store {
 namespace java::detail {

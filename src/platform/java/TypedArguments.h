@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

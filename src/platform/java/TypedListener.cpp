@@ -1,21 +1,21 @@
-#include "platform/java/TypedListener.h"
+#include "storelayer/platform/java/TypedListener.h"
 
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/java/ClassRegistry.h"
-#include "platform/java/JInterfaceProxy.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaExceptions.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/JniStrings.h"
-#include "platform/java/LocalRef.h"
-#include "platform/java/NativeBox.h"
-#include "platform/java/NativeEntry.h"
-#include "platform/java/ThreadHandover.h"
-#include "platform/java/TypedArguments.h"
+#include "storelayer/platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/JInterfaceProxy.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/JniStrings.h"
+#include "storelayer/platform/java/LocalRef.h"
+#include "storelayer/platform/java/NativeBox.h"
+#include "storelayer/platform/java/NativeEntry.h"
+#include "storelayer/platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/TypedArguments.h"
 
 namespace store::java::detail {
 

@@ -9,7 +9,7 @@
 
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
-#include "platform/java/JniRuntime.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/platform/java/JniRuntime.h"
 
 namespace store {
 namespace {

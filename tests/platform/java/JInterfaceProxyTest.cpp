@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store {
 namespace {

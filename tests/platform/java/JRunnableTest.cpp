@@ -5,8 +5,8 @@
 #include <string>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
-#include "platform/java/ThreadHandover.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
+#include "storelayer/platform/java/Java.h"
 
 namespace store {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <jni.h>
 
-#include "platform/java/JavaVM.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     return store::java::OnLoad(vm);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
-#include "platform/java/Java.h"
-#include "platform/java/JniRuntime.h"
-#include "platform/java/PublicApi.h"
+#include "storelayer/platform/java/Java.h"
+#include "storelayer/platform/java/JniRuntime.h"
+#include "storelayer/platform/java/PublicApi.h"
 
 namespace store {
 namespace {
