@@ -19,6 +19,14 @@ std::string Join(const std::vector<std::string>& words) {
     return text;
 }
 
+// Characters of UTF-8 text: continuation bytes do not count.
+int Characters(const std::string& text) {
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 bool Whole(const Quantity& q) {
     return std::floor(q.lo) == q.lo && std::floor(q.hi) == q.hi;
 }
@@ -36,7 +44,9 @@ void ArgReader::Expected(const std::string& what) const {
     if (!command_.args.empty()) {
         const Arg& last = command_.args.back();
         end = last.pos;
-        end.column += static_cast<int>(last.text.size()) + (last.kind == Arg::Kind::String ? 2 : 0);
+        // A string's text lost its quotes and escapes; its literal length is not known here,
+        // so count its characters plus the quotes.
+        end.column += Characters(last.text) + (last.kind == Arg::Kind::String ? 2 : 0);
     }
     FailAt(end, "expected " + what + " after '" + command_.source + "'");
 }

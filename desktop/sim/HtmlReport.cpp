@@ -38,6 +38,7 @@ svg text { font: 11px system-ui, sans-serif; }
 <span><i class="sw" style="background:#1a7f37"></i>reward, consent</span>
 <span><i class="sw" style="background:#6e40c9"></i>scenario step</span>
 <span><i class="sw" style="background:#9ecbff"></i>ad span (request to end)</span>
+<span><i class="sw" style="background:#d4c4f0"></i>game screen</span>
 </div>
 <div id="runs"></div>
 <script type="application/json" id="report-data">)";
@@ -97,10 +98,17 @@ constexpr const char* kTail = R"(</script>
     var adKinds = [];
     run.ads.forEach(function (a) { if (adKinds.indexOf(a.kind) < 0) adKinds.push(a.kind); });
 
+    // the game's screens, from each change to the next
+    var screens = [];
+    events.forEach(function (e) {
+      if (e.kind === 'step' && e.text.indexOf('game: screen ') === 0)
+        screens.push({ t: e.t, name: e.text.substring(13) });
+    });
+
     var left = 110, laneH = 34, adH = 16, top = 24;
     var width = Math.max(900, Math.min(40000, end / 1000 * 24));
     var px = function (ms) { return left + (ms / end) * width; };
-    var height = top + threads.length * laneH + 18 + adKinds.length * adH + 20;
+    var height = top + threads.length * laneH + 18 + (adKinds.length + 1) * adH + 20;
     var svg = el('svg', { width: left + width + 20, height: height, role: 'img' }, lanesBox);
     svg.setAttribute('aria-label', 'swim lanes of ' + run.scenario);
 
@@ -145,8 +153,19 @@ constexpr const char* kTail = R"(</script>
       tip(tri, secs(r.t) + ' refused (' + r.why + '): ' + r.text);
     });
 
-    // ads as spans from the request to their end, one row per kind
-    var adTop = top + threads.length * laneH + 18;
+    // screens, then ads as spans from the request to their end, one row per kind
+    var screenTop = top + threads.length * laneH + 18;
+    el('text', { x: 6, y: screenTop + 11, fill: '#333' }, svg).textContent = 'screens';
+    screens.forEach(function (sc, i) {
+      var stop = i + 1 < screens.length ? screens[i + 1].t : end;
+      var box = el('rect', { 'class': 'screen', x: px(sc.t), y: screenTop + 2,
+        width: Math.max(1, px(stop) - px(sc.t)), height: adH - 5,
+        fill: i % 2 ? '#e6dcf7' : '#d4c4f0', stroke: '#8a6fc4' }, svg);
+      tip(box, secs(sc.t) + ' screen ' + sc.name);
+      if (px(stop) - px(sc.t) > 50)
+        el('text', { x: px(sc.t) + 3, y: screenTop + 11, fill: '#3b2a66' }, svg).textContent = sc.name;
+    });
+    var adTop = screenTop + adH + 16;
     el('text', { x: 6, y: adTop - 4, fill: '#333' }, svg).textContent = 'ads';
     adKinds.forEach(function (kind, i) {
       var y = adTop + i * adH;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "desktop/game/GameScreens.h"
 #include "desktop/runtime/ThreadName.h"
 #include "desktop/sim/RecordOrder.h"
 #include "desktop/storesim/StoreSimulator.h"
@@ -83,6 +84,31 @@ void Runner::Frame() {
         game_->Step();
     else
         stack_.Step(kFrameSeconds);
+    WatchScreens();
+}
+
+void Runner::WatchScreens() {
+    if (!game_) return;
+    // Every frame: only the cheap tests until something changed.
+    const int top = game_->TopScreen();
+    const auto& runtimeScreen = stack_.Runtime().ScreenName();
+    if (top == shownTop_ && runtimeScreen == shownName_) return;
+    shownName_ = runtimeScreen;
+    const int screen = game_->CurrentScreen();
+    if (screen == shownScreen_ && top == shownTop_) return;
+    auto name = [](int id) {
+        const auto* info = FindGameScreen(id);
+        return info != nullptr ? std::string(info->name) : "screen " + std::to_string(id);
+    };
+    if (screen != shownScreen_ && screen >= 0) Note("game: screen " + name(screen));
+    if (top != shownTop_) {
+        if (top != screen && top >= 0)
+            Note("game: popup " + name(top) + " over " + name(screen));
+        else if (shownTop_ != shownScreen_ && screen == shownScreen_)
+            Note("game: popup " + name(shownTop_) + " closed");
+    }
+    shownScreen_ = screen;
+    shownTop_ = top;
 }
 
 void Runner::AdvanceTo(std::int64_t millis) {
@@ -241,6 +267,8 @@ void Runner::Execute(const Statement& statement) {
                 Fail(statement.pos, "'" + statement.source + "' could not be done: " + e.what(),
                      true);
             }
+            // The game's own actions run frames of their own.
+            WatchScreens();
             return;
         }
     }

@@ -109,6 +109,8 @@ class Runner {
   private:
     void Frame();
     void Own(Record record);
+    // Records the game's screen and top popup when they changed.
+    void WatchScreens();
     void OnBalance(const BalanceChange& change);
 
     DesktopStack& stack_;
@@ -123,6 +125,9 @@ class Runner {
     std::vector<Record> own_;
     std::vector<std::string> secrets_;
     std::shared_ptr<OPermissionHandler> permissions_;
+    int shownScreen_ = -1;
+    std::string shownName_;
+    int shownTop_ = -1;
     std::optional<bool> permissionsGranted_;
     std::vector<ExpectationFailure> failures_;
     int skipped_ = 0;

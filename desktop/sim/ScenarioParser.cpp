@@ -295,8 +295,11 @@ std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
         tokens.insert(tokens.end(), line.begin(), line.end());
         Token newline;
         newline.kind = Token::Kind::Newline;
-        newline.value.pos = {fileName, lineNumber,
-                             static_cast<int>(end - from) + 1};  // just past the line
+        // Just past the line, in characters (UTF-8 continuation bytes do not count).
+        int columns = 1;
+        for (std::size_t i = from; i < end; ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++columns;
+        newline.value.pos = {fileName, lineNumber, columns};
         tokens.push_back(newline);
         from = end + 1;
     }

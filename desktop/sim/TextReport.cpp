@@ -107,7 +107,9 @@ void PrintSummary(const RunResult& run, std::ostream& out, const TextStyle&) {
     out << "  log lines: " << s.logLines << " (" << s.errorLines << " errors)\n";
     out << "  virtual time: " << Seconds(s.virtualMillis) << " in " << s.frames << " frames\n";
     out << "  quit: " << (s.quit ? "yes" : "no");
-    if (run.skipped > 0) out << " (" << run.skipped << " statements after the quit not run)";
+    if (run.skipped > 0)
+        out << " (" << run.skipped << (run.skipped == 1 ? " statement" : " statements")
+            << " after the quit not run)";
     out << "\n";
 }
 

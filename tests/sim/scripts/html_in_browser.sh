@@ -42,4 +42,5 @@ count() { grep -o "$1" "$dom" | wc -l; }
 [ "$(count 'class="refusal"')" -ge 1 ] || fail "no refusal marked"
 [ "$(count 'class="reward"')" -ge 1 ] || fail "no reward marked"
 [ "$(count 'class="mark mark-call"')" -ge 5 ] || fail "store calls not drawn"
+[ "$(count 'class="screen"')" -ge 2 ] || fail "the game's screens not drawn"
 grep -q 'data-invariant="consent-before-sdk"' "$dom" || fail "the invariants are not beside it"
