@@ -122,7 +122,8 @@ void VivoSDKManager::ShowBanner() {
         return;
     }
     ForThisLoad ready(banner.onAdReadyCallback,
-                      Callback<JObjectRef>(ShowOn(weak_from_this(), unit)), kAppend);
+                      bannerReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
+                      kAppend);
     banner.LoadAD();
 }
 
@@ -212,7 +213,8 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(weak_from_this(), unit)),
+    ForThisLoad ready(video.onAdReadyCallback,
+                      rewardReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
                       kReplace);
     // The reward changes game state, which the main loop thread owns. A verification that
     // arrives after this manager is gone grants nothing.
@@ -222,7 +224,8 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
             MainThread().Post("VivoSDKManager.ShowRewardVideo reward", [reward] { reward(); });
         }),
         kReplace);
-    video.LoadAD(std::string(ConstantValue::vivo_RewardVideoAD));
+    static const std::string postId(ConstantValue::vivo_RewardVideoAD);
+    video.LoadAD(postId);
 }
 
 void VivoSDKManager::Privacy() {

@@ -115,6 +115,25 @@ class VivoSDKManager : public Component {
 
     std::shared_ptr<VivoSDKManager> SharedSelf();
 
+    // A request's ready handler, made once per unit: requests on the same unit install the
+    // same handler rather than allocate a new one each time.
+    template <class Unit, class... Args>
+    struct ReadyHandler {
+        // The handler for `current`, made by `make` only when the unit has changed.
+        template <class Make>
+        const Callback<Args...>& For(const std::shared_ptr<Unit>& current, Make make) {
+            if (unit.lock() != current) {
+                handler = Callback<Args...>(make());
+                unit = current;
+            }
+            return handler;
+        }
+        std::weak_ptr<Unit> unit;
+        Callback<Args...> handler;
+    };
+    ReadyHandler<BannerAD, JObjectRef> bannerReady_;
+    ReadyHandler<RewardVideoAD> rewardReady_;
+
     // What the units this manager creates reach the activity and the UI thread through.
     std::shared_ptr<ManagerPort> port_;
     bool duplicate_ = false;
