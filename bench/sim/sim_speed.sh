@@ -18,13 +18,16 @@ calc() { awk "BEGIN { printf \"%.2f\", $1 }"; }
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $cores cores"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine slows the parallel figures)"
-start=$(seconds)
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-taskset -c 0 "$sim" --quiet bench/sim/thousand-songs.scn >"$out" || { cat "$out"; exit 1; }
-end=$(seconds)
+times=$(mktemp)
+trap 'rm -f "$out" "$times"' EXIT
+# Wall time, and the CPU time of the process and its threads (which other work on the core
+# does not inflate).
+TIMEFORMAT='%R %U %S'
+{ time taskset -c 0 "$sim" --quiet bench/sim/thousand-songs.scn >"$out" || { cat "$out"; exit 1; }; } 2>"$times"
+read -r wall user sys <"$times"
 virtual=$(sed -n 's/.*virtual time: \([0-9.]*\)s in \([0-9]*\) frames.*/\1 s virtual, \2 frames/p' "$out")
-echo "1,000-song session on one core: $(calc "$end - $start") s wall ($virtual)"
+echo "1,000-song session on one core: $wall s wall, $(calc "$user + $sys") s CPU ($virtual)"
 
 echo "$sessions sessions of the default scenario:"
 base=""

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The same seed gives the same output byte for byte (timeline and JSON); another seed, on a
+# The same seed gives the same output byte for byte (timeline and JSON), also when the run
+# follows another one in the same process (as the sessions of a worker do); another seed, on a
 # scenario with random choices, gives another.
-#   same_seed.sh STORE_SIM SCENARIO
+#   same_seed.sh STORE_SIM SCENARIO [OTHER_SCENARIO]
 set -euo pipefail
 sim=$1
 scenario=$2
@@ -18,3 +19,13 @@ if cmp -s "$dir/a.json" "$dir/c.json"; then
     exit 1
 fi
 grep -q '"seed": 7' "$dir/a.json" || { echo "the JSON does not name its seed" >&2; exit 1; }
+if [ $# -ge 3 ]; then
+    "$sim" --seed 7 "$3" "$scenario" >"$dir/after.txt"
+    name=$(basename "$scenario" .scn)
+    sed -n "/^timeline of $name /,\$p" "$dir/after.txt" >"$dir/second.txt"
+    cmp "$dir/a.txt" "$dir/second.txt" || {
+        echo "the run differs when another ran before it in the same process" >&2
+        diff "$dir/a.txt" "$dir/second.txt" | head -20 >&2
+        exit 1
+    }
+fi
