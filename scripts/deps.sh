@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Checks the Debian packages the build needs; installs the missing ones when run as root,
-# otherwise names them and fails.
+# Checks the Debian packages the project needs; installs the missing ones when run as root,
+# otherwise names them and fails. With --build, only what building and running the simulator
+# needs (scripts/run.sh); without it, also what the test suite runs (scripts/test.sh).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           openjdk-17-jdk-headless)
-# Android checks: the shrinker for the keep-rules test, Android's jni.h and the ARM compilers
-# for the portability build (scripts/android-check.sh).
-packages+=(proguard-cli android-libnativehelper-dev g++-12-aarch64-linux-gnu
-           g++-12-arm-linux-gnueabihf)
-# The simulator: its command line, the prompt's line editing, and the tests of its HTML page
-# (a headless browser) and of its prompt (a terminal multiplexer).
-packages+=(libcli11-dev libedit-dev pkg-config chromium tmux)
+# The simulator: its command line and the prompt's line editing.
+packages+=(libcli11-dev libedit-dev pkg-config)
+if [ "${1:-}" != "--build" ]; then
+    # Android checks: the shrinker for the keep-rules test, Android's jni.h and the ARM
+    # compilers for the portability build (scripts/android-check.sh).
+    packages+=(proguard-cli android-libnativehelper-dev g++-12-aarch64-linux-gnu
+               g++-12-arm-linux-gnueabihf)
+    # The simulator's tests: its HTML page in a headless browser, its prompt in a terminal
+    # multiplexer.
+    packages+=(chromium tmux)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
