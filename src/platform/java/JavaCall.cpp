@@ -222,62 +222,6 @@ class ChoiceKey {
     std::string text_;
 };
 
-RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target, const Resolution& r,
-                     const jvalue* values) {
-    RawResult raw;
-    raw.type = r.returnType;
-    jvalue& v = raw.value;
-    if (type == CallType::Constructor) {
-        v.l = env->NewObjectA(cls, r.id, values);
-        raw.type = JType::Ref;
-        return raw;
-    }
-    const bool s = type == CallType::Static;
-    switch (r.returnType) {
-        case JType::Void:
-            s ? env->CallStaticVoidMethodA(cls, r.id, values)
-              : env->CallVoidMethodA(target, r.id, values);
-            break;
-        case JType::Boolean:
-            v.z = s ? env->CallStaticBooleanMethodA(cls, r.id, values)
-                    : env->CallBooleanMethodA(target, r.id, values);
-            break;
-        case JType::Byte:
-            v.b = s ? env->CallStaticByteMethodA(cls, r.id, values)
-                    : env->CallByteMethodA(target, r.id, values);
-            break;
-        case JType::Char:
-            v.c = s ? env->CallStaticCharMethodA(cls, r.id, values)
-                    : env->CallCharMethodA(target, r.id, values);
-            break;
-        case JType::Short:
-            v.s = s ? env->CallStaticShortMethodA(cls, r.id, values)
-                    : env->CallShortMethodA(target, r.id, values);
-            break;
-        case JType::Int:
-            v.i = s ? env->CallStaticIntMethodA(cls, r.id, values)
-                    : env->CallIntMethodA(target, r.id, values);
-            break;
-        case JType::Long:
-            v.j = s ? env->CallStaticLongMethodA(cls, r.id, values)
-                    : env->CallLongMethodA(target, r.id, values);
-            break;
-        case JType::Float:
-            v.f = s ? env->CallStaticFloatMethodA(cls, r.id, values)
-                    : env->CallFloatMethodA(target, r.id, values);
-            break;
-        case JType::Double:
-            v.d = s ? env->CallStaticDoubleMethodA(cls, r.id, values)
-                    : env->CallDoubleMethodA(target, r.id, values);
-            break;
-        case JType::Ref:
-            v.l = s ? env->CallStaticObjectMethodA(cls, r.id, values)
-                    : env->CallObjectMethodA(target, r.id, values);
-            break;
-    }
-    return raw;
-}
-
 // Repeated calls with primitive arguments only, already resolved: nothing to convert, no
 // locals to make.
 bool TryPrimitiveCall(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
@@ -294,12 +238,68 @@ bool TryPrimitiveCall(JNIEnv* env, CallType type, const ClassInfo& info, jobject
     if (r == nullptr || r->id == nullptr || r->boxes) return false;
     jvalue values[kInline];
     for (std::size_t i = 0; i < n; ++i) values[i] = PrimitiveValue(args[i], r->params[i].type);
-    raw = CallMethod(env, type, info.cls, target, *r, values);
+    raw = RawCall(env, type, info.cls, target, r->id, r->returnType, values);
     ThrowIfPending(env);
     return true;
 }
 
 }  // namespace
+
+RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
+                  JType returnType, const jvalue* values) {
+    RawResult raw;
+    raw.type = returnType;
+    jvalue& v = raw.value;
+    if (type == CallType::Constructor) {
+        v.l = env->NewObjectA(cls, id, values);
+        raw.type = JType::Ref;
+        return raw;
+    }
+    const bool s = type == CallType::Static;
+    switch (returnType) {
+        case JType::Void:
+            s ? env->CallStaticVoidMethodA(cls, id, values)
+              : env->CallVoidMethodA(target, id, values);
+            break;
+        case JType::Boolean:
+            v.z = s ? env->CallStaticBooleanMethodA(cls, id, values)
+                    : env->CallBooleanMethodA(target, id, values);
+            break;
+        case JType::Byte:
+            v.b = s ? env->CallStaticByteMethodA(cls, id, values)
+                    : env->CallByteMethodA(target, id, values);
+            break;
+        case JType::Char:
+            v.c = s ? env->CallStaticCharMethodA(cls, id, values)
+                    : env->CallCharMethodA(target, id, values);
+            break;
+        case JType::Short:
+            v.s = s ? env->CallStaticShortMethodA(cls, id, values)
+                    : env->CallShortMethodA(target, id, values);
+            break;
+        case JType::Int:
+            v.i = s ? env->CallStaticIntMethodA(cls, id, values)
+                    : env->CallIntMethodA(target, id, values);
+            break;
+        case JType::Long:
+            v.j = s ? env->CallStaticLongMethodA(cls, id, values)
+                    : env->CallLongMethodA(target, id, values);
+            break;
+        case JType::Float:
+            v.f = s ? env->CallStaticFloatMethodA(cls, id, values)
+                    : env->CallFloatMethodA(target, id, values);
+            break;
+        case JType::Double:
+            v.d = s ? env->CallStaticDoubleMethodA(cls, id, values)
+                    : env->CallDoubleMethodA(target, id, values);
+            break;
+        case JType::Ref:
+            v.l = s ? env->CallStaticObjectMethodA(cls, id, values)
+                    : env->CallObjectMethodA(target, id, values);
+            break;
+    }
+    return raw;
+}
 
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                  std::string_view name, JArgView args, ResultKind result) {
@@ -328,7 +328,7 @@ RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject targ
             values[i].l = refs[i];
         }
     }
-    RawResult raw = CallMethod(env, type, cls, target, *r, values.data());
+    RawResult raw = RawCall(env, type, cls, target, r->id, r->returnType, values.data());
     ThrowIfPending(env);
     return raw;
 }
