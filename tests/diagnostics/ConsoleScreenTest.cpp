@@ -19,21 +19,15 @@ namespace {
 
 using desktop::StoreSimulator;
 
-class ConsoleScreenTest : public desktop::JvmTest {
+class ConsoleScreenTest : public testing::StackTest {
   protected:
     void SetUp() override {
-        JvmTest::SetUp();
-        stack_ = std::make_unique<desktop::DesktopStack>();
-        stack_->Runtime().ChangeScreenText(R"({"screen": "Launch", "nodes": [
+        StackTest::SetUp();
+        OpenStack(R"({"screen": "Launch", "nodes": [
             {"name": "SDK", "keep": true, "components": [{"type": "VivoSDKManager"}]}]})");
-        stack_->Step();
         VivoSDKManager::Instance().InitSDK();
         stack_->Runtime().ChangeScreenFile(STORE_CONSOLE_SCREEN);
         stack_->Step();
-    }
-    void TearDown() override {
-        stack_.reset();
-        JvmTest::TearDown();
     }
 
     void Press(const std::string& button) {
@@ -49,8 +43,6 @@ class ConsoleScreenTest : public desktop::JvmTest {
             count += call.className == className && call.method == method;
         return count;
     }
-
-    std::unique_ptr<desktop::DesktopStack> stack_;
 };
 
 TEST_F(ConsoleScreenTest, TheScreenLoadsBesideTheManagerWithTheConsoleBound) {
