@@ -222,27 +222,6 @@ class ChoiceKey {
     std::string text_;
 };
 
-// Repeated calls with primitive arguments only, already resolved: nothing to convert, no
-// locals to make.
-bool TryPrimitiveCall(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                      std::string_view name, JArgView args, ResultKind result, RawResult& raw) {
-    const std::size_t n = args.size();
-    if (n > kInline) return false;
-    char letters[kInline];
-    for (std::size_t i = 0; i < n; ++i) {
-        const ArgKind kind = KindOf(args[i]);
-        if (IsReferenceKind(kind)) return false;
-        letters[i] = static_cast<char>('a' + static_cast<int>(kind));
-    }
-    const Resolution* r = FindResolution(&info, type, name, {letters, n}, result);
-    if (r == nullptr || r->id == nullptr || r->boxes) return false;
-    jvalue values[kInline];
-    for (std::size_t i = 0; i < n; ++i) values[i] = PrimitiveValue(args[i], r->params[i].type);
-    raw = RawCall(env, type, info.cls, target, r->id, r->returnType, values);
-    ThrowIfPending(env);
-    return true;
-}
-
 }  // namespace
 
 RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
@@ -303,8 +282,6 @@ RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmetho
 
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                  std::string_view name, JArgView args, ResultKind result) {
-    RawResult fast;
-    if (TryPrimitiveCall(env, type, info, target, name, args, result, fast)) return fast;
     const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
     const ChoiceKey key(args, refs);
