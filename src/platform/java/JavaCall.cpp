@@ -120,37 +120,6 @@ jobject ArgumentRefs::Make(const JArg& arg, const ClassInfo*& cls) {
     }
 }
 
-jobject ArgumentRefs::Box(const JArg& arg) {
-    const JniCache& c = Cache();
-    const auto& v = arg.Get();
-    jobject box = nullptr;
-    switch (KindOf(arg)) {
-        case ArgKind::Int:
-            box = env_->CallStaticObjectMethod(c.integerClass, c.integerValueOf,
-                                               std::get<std::int32_t>(v));
-            break;
-        case ArgKind::Boolean:
-            box = env_->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf,
-                                               static_cast<jboolean>(std::get<bool>(v)));
-            break;
-        case ArgKind::Long:
-            box = env_->CallStaticObjectMethod(c.longClass, c.longValueOf,
-                                               static_cast<jlong>(std::get<std::int64_t>(v)));
-            break;
-        case ArgKind::Float:
-            box = env_->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
-                                               static_cast<jdouble>(std::get<float>(v)));
-            break;
-        case ArgKind::Double:
-            box = env_->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, std::get<double>(v));
-            break;
-        default:
-            break;
-    }
-    ThrowIfPending(env_);
-    return Own(box);
-}
-
 template <class T>
 jvalue Widened(T v, JType type) {
     jvalue out{};
@@ -194,6 +163,11 @@ jvalue PrimitiveValue(const JArg& arg, JType type) {
     }
 }
 
+jobject ArgumentRefs::Box(const JArg& arg) {
+    const ArgKind kind = KindOf(arg);
+    return Own(NewBox(env_, kind, PrimitiveValue(arg, KindPrimitive(kind))));
+}
+
 // The key a choice is cached under: one letter per argument, its kind or, for a reference
 // kind passing null, a letter of its own; then the class records of the object and proxy
 // arguments, whose run-time classes decide which overloads fit.
@@ -223,6 +197,33 @@ class ChoiceKey {
 };
 
 }  // namespace
+
+jobject NewBox(JNIEnv* env, ArgKind kind, jvalue value) {
+    const JniCache& c = Cache();
+    jobject box = nullptr;
+    switch (kind) {
+        case ArgKind::Int:
+            box = env->CallStaticObjectMethod(c.integerClass, c.integerValueOf, value.i);
+            break;
+        case ArgKind::Boolean:
+            box = env->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf, value.z);
+            break;
+        case ArgKind::Long:
+            box = env->CallStaticObjectMethod(c.longClass, c.longValueOf, value.j);
+            break;
+        case ArgKind::Float:
+            box = env->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
+                                              static_cast<jdouble>(value.f));
+            break;
+        case ArgKind::Double:
+            box = env->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, value.d);
+            break;
+        default:
+            break;
+    }
+    ThrowIfPending(env);
+    return box;
+}
 
 RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
                   JType returnType, const jvalue* values) {

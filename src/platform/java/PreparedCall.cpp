@@ -141,31 +141,6 @@ bool ResultClassFits(JNIEnv* env, jclass declared, PreparedKind result) {
     }
 }
 
-jobject Boxed(JNIEnv* env, PreparedKind kind, jvalue value) {
-    const JniCache& c = Cache();
-    jobject box = nullptr;
-    switch (kind) {
-        case PreparedKind::Int:
-            box = env->CallStaticObjectMethod(c.integerClass, c.integerValueOf, value.i);
-            break;
-        case PreparedKind::Boolean:
-            box = env->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf, value.z);
-            break;
-        case PreparedKind::Long:
-            box = env->CallStaticObjectMethod(c.longClass, c.longValueOf, value.j);
-            break;
-        case PreparedKind::Float:
-            box = env->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
-                                              static_cast<jdouble>(value.f));
-            break;
-        default:
-            box = env->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, value.d);
-            break;
-    }
-    ThrowIfPending(env);
-    return box;
-}
-
 }  // namespace
 
 std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view className,
@@ -315,7 +290,7 @@ jvalue PassedArgument(JNIEnv* env, PreparedKind kind, jvalue value, PreparedPass
             out.d = integral ? static_cast<jdouble>(whole) : real;
             break;
         case PreparedPassing::Boxed:
-            out.l = Boxed(env, kind, value);
+            out.l = NewBox(env, ArgKindOf(kind), value);
             break;
         default:
             out = value;
