@@ -62,11 +62,7 @@ class ConsoleTest : public testing::StackTest {
 
     // Calls of one bridge class ("BannerADShowBridge") by method name.
     static int Calls(std::string_view bridgeClass, std::string_view method) {
-        const auto calls = desktop::StoreSimulator::Calls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
-            return call.className == "com.my.vivos.sdk.bridge." + std::string(bridgeClass) &&
-                   call.method == method;
-        }));
+        return StoreCalls("com.my.vivos.sdk.bridge." + std::string(bridgeClass), method);
     }
 };
 

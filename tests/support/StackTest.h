@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
+#include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::testing {
@@ -36,6 +38,13 @@ class StackTest : public desktop::JvmTest {
     void Run(double seconds) { stack_->RunFor(seconds); }
     // Log lines with exactly this text.
     std::size_t Lines(std::string_view text) const { return stack_->Log().Count(text); }
+    // Calls the simulated store received of one method of one Java class (full name).
+    static int StoreCalls(std::string_view className, std::string_view method) {
+        const auto calls = desktop::StoreSimulator::Calls();
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
+            return call.className == className && call.method == method;
+        }));
+    }
 
     std::unique_ptr<desktop::DesktopStack> stack_;
 };
