@@ -52,10 +52,7 @@ class VivoSDKManagerTest : public testing::StackTest {
         for (const auto& line : stack_->Log().Lines()) texts.push_back(line.text);
         return texts;
     }
-    int CountLines(std::string_view text) const {
-        auto texts = LogTexts();
-        return static_cast<int>(std::count(texts.begin(), texts.end(), std::string(text)));
-    }
+    int CountLines(std::string_view text) const { return static_cast<int>(Lines(text)); }
     bool AnyLineContains(std::string_view part) const {
         auto texts = LogTexts();
         return std::any_of(texts.begin(), texts.end(),
