@@ -123,9 +123,7 @@ TEST_F(AdPresentationTest, AFailedInterstitialFallsBackToOneNativeAdOnTheMainThr
     Manager().ShowInterstitialAdA();
     Run(3.0);
 
-    std::vector<desktop::LogLine> fallback;
-    for (const auto& line : stack_->Log().Lines())
-        if (line.text.rfind("x:", 0) == 0) fallback.push_back(line);
+    const auto fallback = LinesStartingWith("x:");
     ASSERT_EQ(fallback.size(), 1u);
     EXPECT_EQ(fallback[0].text, "x:240y:640");
     EXPECT_EQ(fallback[0].thread, "main");

@@ -95,9 +95,7 @@ TEST_P(DeliveryThreadTest, AFailedInterstitialFallsBackToOneNativeAdOnTheMainThr
     Run(6.0);
     Manager().ShowInterstitialAdA();
     Run(3.0);
-    std::vector<desktop::LogLine> fallback;
-    for (const auto& line : stack_->Log().Lines())
-        if (line.text.rfind("x:", 0) == 0) fallback.push_back(line);
+    const auto fallback = LinesStartingWith("x:");
     ASSERT_EQ(fallback.size(), 1u);
     EXPECT_EQ(fallback[0].thread, "main");
     EXPECT_EQ(Lines("onAdShow"), 1u);

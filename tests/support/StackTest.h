@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
@@ -38,6 +39,13 @@ class StackTest : public desktop::JvmTest {
     void Run(double seconds) { stack_->RunFor(seconds); }
     // Log lines with exactly this text.
     std::size_t Lines(std::string_view text) const { return stack_->Log().Count(text); }
+    // Log lines whose text starts with `prefix`, in order.
+    std::vector<desktop::LogLine> LinesStartingWith(std::string_view prefix) const {
+        std::vector<desktop::LogLine> lines;
+        for (const auto& line : stack_->Log().Lines())
+            if (line.text.starts_with(prefix)) lines.push_back(line);
+        return lines;
+    }
     // Calls the simulated store received of one method of one Java class (full name).
     static int StoreCalls(std::string_view className, std::string_view method) {
         const auto calls = desktop::StoreSimulator::Calls();
