@@ -1,6 +1,6 @@
 # cmake --install: the static library, its public headers under include/storelayer/, the
 # bridge jar with its keep rules under share/storelayer/, and the package files that make
-# find_package(StorePlatformLayer) give storelayer::storelayer.
+# find_package(StorePlatformLayer) give storelayer::storelayer and store_typed_listeners_jar().
 include(CMakePackageConfigHelpers)
 
 set(STORE_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/StorePlatformLayer)
@@ -31,6 +31,14 @@ cmake_path(GET _store_jar FILENAME _store_jar_name)
 cmake_path(GET _store_rules FILENAME _store_rules_name)
 set(STORE_INSTALLED_JAR ${STORE_INSTALL_JAVADIR}/${_store_jar_name})
 set(STORE_INSTALLED_RULES ${STORE_INSTALL_JAVADIR}/${_store_rules_name})
+
+# The generator of the typed listener classes, with the store's declaration and the classes'
+# keep rules: a game builds its listener jar against its own store SDK jars.
+install(FILES ${PROJECT_SOURCE_DIR}/java/gen/TypedListeners.cmake
+              ${PROJECT_SOURCE_DIR}/java/gen/GenerateTypedListeners.cmake
+              ${PROJECT_SOURCE_DIR}/java/gen/StoreListeners.txt
+              ${PROJECT_SOURCE_DIR}/java/gen/typed-listeners.pro
+        DESTINATION ${STORE_INSTALL_CMAKEDIR})
 
 install(EXPORT StorePlatformLayerTargets NAMESPACE storelayer::
         DESTINATION ${STORE_INSTALL_CMAKEDIR})

@@ -1,9 +1,14 @@
 # Jars of generated listener classes (see GenerateTypedListeners.cmake).
 #
 #   store_typed_listeners_jar(<target>
-#       DECLARATION <file>              interfaces and their methods
+#       [DECLARATION <file>]            interfaces and their methods; the store's listeners
+#                                       (StoreListeners.txt beside this file) by default
 #       OUTPUT_NAME <name>              of the jar
-#       INCLUDE_JARS <jars or targets>  the jars declaring the interfaces and the bridge jar)
+#       INCLUDE_JARS <jars or targets>  the jars declaring the interfaces (the store SDK's and
+#                                       what they need, android.jar on a game's build))
+#
+# The bridge jar is on the compile class path by itself: the target storelayer_bridge_jar with
+# the layer built in the same tree, the installed jar with find_package(StorePlatformLayer).
 #
 # The classes are written into the build tree when the declaration or the generator changes
 # and are never part of the sources. They belong to the bridge's package: ship the jar beside
@@ -13,9 +18,30 @@
 function(store_typed_listeners_jar target)
     cmake_parse_arguments(ARG "" "DECLARATION;OUTPUT_NAME" "INCLUDE_JARS" ${ARGN})
     set(generator ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/GenerateTypedListeners.cmake)
-    if(NOT ARG_DECLARATION OR NOT ARG_OUTPUT_NAME)
-        message(FATAL_ERROR "store_typed_listeners_jar needs DECLARATION and OUTPUT_NAME")
+    if(NOT ARG_DECLARATION)
+        set(ARG_DECLARATION ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/StoreListeners.txt)
     endif()
+    cmake_path(ABSOLUTE_PATH ARG_DECLARATION BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT ARG_OUTPUT_NAME)
+        message(FATAL_ERROR "store_typed_listeners_jar needs OUTPUT_NAME")
+    endif()
+    if(TARGET storelayer_bridge_jar)
+        list(APPEND ARG_INCLUDE_JARS storelayer_bridge_jar)
+    elseif(StorePlatformLayer_JAR)
+        list(APPEND ARG_INCLUDE_JARS ${StorePlatformLayer_JAR})
+    else()
+        message(FATAL_ERROR "store_typed_listeners_jar: no bridge jar; add the layer with "
+                            "add_subdirectory or find_package(StorePlatformLayer) first")
+    endif()
+    list(REMOVE_DUPLICATES ARG_INCLUDE_JARS)
+    if(NOT Java_JAVAC_EXECUTABLE OR NOT Java_JAR_EXECUTABLE)
+        find_package(Java 11 COMPONENTS Development)
+        if(NOT Java_JAVAC_EXECUTABLE OR NOT Java_JAR_EXECUTABLE)
+            message(FATAL_ERROR "store_typed_listeners_jar needs javac and jar of a JDK 11 or later")
+        endif()
+    endif()
+    # In this function's scope: add_jar reads what UseJava sets, whichever directory calls.
+    include(UseJava)
     # The file names follow from the interface lines; a change to them reconfigures.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_DECLARATION})
     file(STRINGS ${ARG_DECLARATION} interface_lines REGEX "^[ \t]*interface[ \t]")

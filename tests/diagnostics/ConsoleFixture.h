@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/host/DesktopStack.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/diagnostics/TestAD.h"
 #include "storelayer/platform/Text.h"
 #include "storelayer/sdk/VivoSDKManager.h"
+#include "tests/support/StackTest.h"
 
 namespace store::Script::Test {
 
@@ -27,7 +26,7 @@ struct TestADAccess {
 
 // The desktop stack with the manager on the first screen and the console beside it, its text
 // display and post id field set; the SDK is started once (the units exist).
-class ConsoleTest : public desktop::JvmTest {
+class ConsoleTest : public testing::StackTest {
   protected:
     static constexpr std::string_view kScreen = R"({"screen": "Console", "nodes": [
         {"name": "SDK", "keep": true, "components": [{"type": "VivoSDKManager"}]},
@@ -38,19 +37,12 @@ class ConsoleTest : public desktop::JvmTest {
                 "txt_info": "Canvas/Info", "input_ADPostID": "Canvas/PostId"}}]}]}]})";
 
     void SetUp() override {
-        JvmTest::SetUp();
-        stack_ = std::make_unique<desktop::DesktopStack>();
-        stack_->Runtime().ChangeScreenText(kScreen);
-        stack_->Step();
+        StackTest::SetUp();
+        OpenStack(kScreen);
         Manager().InitSDK();
         stack_->Step();
     }
-    void TearDown() override {
-        stack_.reset();
-        JvmTest::TearDown();
-    }
 
-    static VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
     TestAD& Console() {
         auto* console = stack_->Runtime().FindComponent<TestAD>("Console", "TestAD");
         if (console == nullptr) throw std::logic_error("no console on the screen");
@@ -58,7 +50,6 @@ class ConsoleTest : public desktop::JvmTest {
     }
     std::string Display() { return stack_->Runtime().GetNode("Canvas/Info").Text()->Text(); }
     TextInput& PostIdField() { return *stack_->Runtime().GetNode("Canvas/PostId").Input(); }
-    void Run(double seconds) { stack_->RunFor(seconds); }
     void Frame() { stack_->Step(); }
 
     // Log lines from `from` on (an index into the log).
@@ -71,14 +62,8 @@ class ConsoleTest : public desktop::JvmTest {
 
     // Calls of one bridge class ("BannerADShowBridge") by method name.
     static int Calls(std::string_view bridgeClass, std::string_view method) {
-        const auto calls = desktop::StoreSimulator::Calls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
-            return call.className == "com.my.vivos.sdk.bridge." + std::string(bridgeClass) &&
-                   call.method == method;
-        }));
+        return StoreCalls("com.my.vivos.sdk.bridge." + std::string(bridgeClass), method);
     }
-
-    std::unique_ptr<desktop::DesktopStack> stack_;
 };
 
 // Lines joined into a console text: each ends with a line feed.

@@ -19,21 +19,15 @@ namespace {
 
 using desktop::StoreSimulator;
 
-class ConsoleScreenTest : public desktop::JvmTest {
+class ConsoleScreenTest : public testing::StackTest {
   protected:
     void SetUp() override {
-        JvmTest::SetUp();
-        stack_ = std::make_unique<desktop::DesktopStack>();
-        stack_->Runtime().ChangeScreenText(R"({"screen": "Launch", "nodes": [
+        StackTest::SetUp();
+        OpenStack(R"({"screen": "Launch", "nodes": [
             {"name": "SDK", "keep": true, "components": [{"type": "VivoSDKManager"}]}]})");
-        stack_->Step();
         VivoSDKManager::Instance().InitSDK();
         stack_->Runtime().ChangeScreenFile(STORE_CONSOLE_SCREEN);
         stack_->Step();
-    }
-    void TearDown() override {
-        stack_.reset();
-        JvmTest::TearDown();
     }
 
     void Press(const std::string& button) {
@@ -43,14 +37,6 @@ class ConsoleScreenTest : public desktop::JvmTest {
     }
     std::string Display() { return stack_->Runtime().GetNode("ConsoleText").Text()->Text(); }
     std::string PostId() { return stack_->Runtime().GetNode("ADPostIDInput").Input()->Text(); }
-    static int Calls(std::string_view className, std::string_view method) {
-        int count = 0;
-        for (const auto& call : StoreSimulator::Calls())
-            count += call.className == className && call.method == method;
-        return count;
-    }
-
-    std::unique_ptr<desktop::DesktopStack> stack_;
 };
 
 TEST_F(ConsoleScreenTest, TheScreenLoadsBesideTheManagerWithTheConsoleBound) {
@@ -97,42 +83,42 @@ TEST_F(ConsoleScreenTest, EachButtonPressedByNameRunsItsOperation) {
         {"InitSDKButton",
          [&] {
              EXPECT_TRUE(Display().ends_with("按钮-初始化SDK\n按钮-初始化SDK结束\n"));
-             EXPECT_EQ(Calls(initializer, "InitADSDK"), 2);
+             EXPECT_EQ(StoreCalls(initializer, "InitADSDK"), 2);
          }},
         {"SplashADButton",
          [&] {
-             EXPECT_EQ(Calls(bridge + "SplashADBridge", "LoadAD"), 1);
+             EXPECT_EQ(StoreCalls(bridge + "SplashADBridge", "LoadAD"), 1);
              EXPECT_EQ(PostId(), ConstantValue::vivo_SplashAD);
          }},
         {"InterstitialADButton",
          [&] {
-             EXPECT_EQ(Calls(bridge + "InterstitialADShowBridge", "LoadAD"), 1);
+             EXPECT_EQ(StoreCalls(bridge + "InterstitialADShowBridge", "LoadAD"), 1);
              EXPECT_EQ(PostId(), ConstantValue::vivo_InterAD);
          }},
         {"InterVideoADButton",
          [&] {
-             EXPECT_EQ(Calls(bridge + "InterstitialVideoADShowBridge", "LoadAD"), 1);
+             EXPECT_EQ(StoreCalls(bridge + "InterstitialVideoADShowBridge", "LoadAD"), 1);
              EXPECT_EQ(PostId(), ConstantValue::vivo_InterVideoAD);
          }},
         {"BannerADButton",
          [&] {
-             EXPECT_EQ(Calls(bridge + "BannerADShowBridge", "LoadAD"), 1);
+             EXPECT_EQ(StoreCalls(bridge + "BannerADShowBridge", "LoadAD"), 1);
              EXPECT_EQ(PostId(), ConstantValue::vivo_BannerAD);
          }},
         {"RewardVideoADButton",
          [&] {
-             EXPECT_EQ(Calls(bridge + "RewardVideoADShowBridge", "LoadAD"), 1);
+             EXPECT_EQ(StoreCalls(bridge + "RewardVideoADShowBridge", "LoadAD"), 1);
              EXPECT_EQ(PostId(), ConstantValue::vivo_BannerAD);  // left as it was
          }},
         {"GameCenterButton",
          [&] {
              EXPECT_TRUE(Display().ends_with("跳转游戏中心(暂时无效)\n"));
-             EXPECT_EQ(Calls(initializer, "JumpGameCenter"), 1);
+             EXPECT_EQ(StoreCalls(initializer, "JumpGameCenter"), 1);
          }},
         {"RealNameButton",
          [&] {
              EXPECT_TRUE(Display().ends_with("跳转实名认证（需要接入登陆）\n"));
-             EXPECT_EQ(Calls(initializer, "RealNameInfo"), 1);
+             EXPECT_EQ(StoreCalls(initializer, "RealNameInfo"), 1);
          }},
         {"GetPermissionButton", [] {}},  // checked below: nothing changes
         {"ClearInfoButton", [&] { EXPECT_EQ(Display(), "\n"); }},

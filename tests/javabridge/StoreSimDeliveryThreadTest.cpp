@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -20,10 +21,11 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // A real SDK calls some listeners on threads of its own and some on the main thread; the
-// simulated store does either, and everything else about a delivery stays the same.
+// simulated store does either, and everything else about a delivery stays the same. Without
+// a choice it delivers on its own thread.
 struct DeliveryThread {
     const char* name;
-    bool onUiThread;
+    std::optional<bool> onUiThread;  // none: the store's default
     const char* thread;
 };
 void PrintTo(const DeliveryThread& delivery, std::ostream* out) {
@@ -35,7 +37,7 @@ class StoreSimDeliveryThreadTest : public StoreSimTest,
   protected:
     void SetUp() override {
         StoreSimTest::SetUp();
-        Sim::DeliverOnUiThread(GetParam().onUiThread);
+        if (const auto onUiThread = GetParam().onUiThread) Sim::DeliverOnUiThread(*onUiThread);
     }
 };
 
@@ -91,7 +93,8 @@ TEST_P(StoreSimDeliveryThreadTest, AListenerFailureIsTheSdksOnEitherThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, StoreSimDeliveryThreadTest,
-                         ::testing::Values(DeliveryThread{"SdkThread", false, "vivo-sdk"},
+                         ::testing::Values(DeliveryThread{"Default", std::nullopt, "vivo-sdk"},
+                                           DeliveryThread{"SdkThread", false, "vivo-sdk"},
                                            DeliveryThread{"UiThread", true, "android-ui"}),
                          [](const auto& param) { return std::string(param.param.name); });
 

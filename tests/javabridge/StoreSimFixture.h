@@ -2,36 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "AndroidTestFixture.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/platform/java/Java.h"
+#include "tests/support/Journal.h"
 
 namespace store::testing {
 
 // What handlers heard, from whichever thread they ran on.
 template <class T>
-class Heard {
-  public:
-    void Add(T entry) {
-        const std::lock_guard lock(mutex_);
-        entries_.push_back(std::move(entry));
-    }
-    std::vector<T> Entries() const {
-        const std::lock_guard lock(mutex_);
-        return entries_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::vector<T> entries_;
-};
-using HeardLog = Heard<std::string>;
+using Heard = JournalOf<T>;
+using HeardLog = Journal;
 
 // Name of the calling thread as Java sees it.
 inline std::string CurrentJavaThread() {

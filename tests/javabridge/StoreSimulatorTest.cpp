@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -259,24 +257,6 @@ TEST_F(StoreSimulatorTest, MalformedScriptsAreRefused) {
     } catch (const JavaException& error) {
         EXPECT_STREQ(error.what(), "a interstitial ad does not report 'skip'");
     }
-}
-
-TEST_F(StoreSimulatorTest, ListenerFailuresAreKeptAndLaterEventsStillDelivered) {
-    Sim::AnswerExitConfirm(0);
-    auto failing = std::make_shared<VivoExitCallback>();
-    failing->onExitConfirmCallback += Callback<>([] { throw std::runtime_error("boom"); });
-    auto fine = std::make_shared<VivoExitCallback>();
-    std::atomic<int> confirmed = 0;
-    fine->onExitConfirmCallback += Callback<>([&confirmed] { ++confirmed; });
-    Initializer().CallStatic("ExitGame", {activity_, failing});
-    Initializer().CallStatic("ExitGame", {activity_, fine});
-    Sim::AdvanceTo(0);
-
-    EXPECT_EQ(confirmed, 1);
-    const auto failures = Sim::ListenerFailures();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].rfind("onExitConfirm: ", 0), 0u) << failures[0];
-    EXPECT_NE(failures[0].find("boom"), std::string::npos) << failures[0];
 }
 
 TEST_F(StoreSimulatorTest, ResetForgetsAnswersRecordsAndWhatIsOwed) {

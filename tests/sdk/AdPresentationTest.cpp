@@ -8,22 +8,20 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/InterstitialAD.h"
 #include "storelayer/ads/InterstitialVideoAD.h"
 #include "storelayer/ads/NativeTemplateAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
 #include "storelayer/ads/SplashAD.h"
-#include "desktop/host/DesktopStack.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
-#include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/sdk/ConstantValue.h"
 #include "storelayer/sdk/VivoSDKManager.h"
+#include "tests/support/StackTest.h"
 
 namespace store {
 namespace {
 
-using desktop::DesktopStack;
 using desktop::SdkCall;
 using desktop::SimAdKind;
 using desktop::StoreSimulator;
@@ -37,23 +35,14 @@ constexpr std::string_view kScreen = R"({"screen": "Game", "nodes": [
         {"name": "NativeSlot", "rect": {"size": [300, 100], "pivot": [540, 1600]}},
         {"name": "Loading", "shown": false, "text": "Loading..."}]}]})";
 
-class AdPresentationTest : public desktop::JvmTest {
+class AdPresentationTest : public testing::StackTest {
   protected:
     void SetUp() override {
-        JvmTest::SetUp();
-        stack_ = std::make_unique<DesktopStack>();
-        stack_->Runtime().ChangeScreenText(kScreen);
-        stack_->Step();
+        StackTest::SetUp();
+        OpenStack(kScreen);
         Manager().InitSDK();
         stack_->Step();
     }
-    void TearDown() override {
-        stack_.reset();
-        JvmTest::TearDown();
-    }
-
-    static VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
-    void Run(double seconds) { stack_->RunFor(seconds); }
 
     // Calls of one ad bridge class: "LoadAD", "ShowAD", ... in order.
     static std::vector<std::string> BridgeCalls(std::string_view bridgeClass) {
@@ -66,9 +55,6 @@ class AdPresentationTest : public desktop::JvmTest {
     static int Count(const std::vector<std::string>& methods, std::string_view method) {
         return static_cast<int>(std::count(methods.begin(), methods.end(), std::string(method)));
     }
-    std::size_t Lines(std::string_view text) const { return stack_->Log().Count(text); }
-
-    std::unique_ptr<DesktopStack> stack_;
 };
 
 TEST_F(AdPresentationTest, CreateAdsMakesSixUnitsWithTheManagersTimeoutOncePerInit) {
@@ -137,9 +123,7 @@ TEST_F(AdPresentationTest, AFailedInterstitialFallsBackToOneNativeAdOnTheMainThr
     Manager().ShowInterstitialAdA();
     Run(3.0);
 
-    std::vector<desktop::LogLine> fallback;
-    for (const auto& line : stack_->Log().Lines())
-        if (line.text.rfind("x:", 0) == 0) fallback.push_back(line);
+    const auto fallback = LinesStartingWith("x:");
     ASSERT_EQ(fallback.size(), 1u);
     EXPECT_EQ(fallback[0].text, "x:240y:640");
     EXPECT_EQ(fallback[0].thread, "main");

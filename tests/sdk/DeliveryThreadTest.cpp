@@ -7,15 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/host/DesktopStack.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/sdk/VivoSDKManager.h"
+#include "tests/support/StackTest.h"
 
 namespace store {
 namespace {
 
-using desktop::DesktopStack;
 using desktop::SimAdKind;
 using desktop::StoreSimulator;
 
@@ -39,24 +37,15 @@ constexpr std::string_view kScreen = R"({"screen": "Game", "nodes": [
         {"name": "NativeSlot", "rect": {"size": [300, 100], "pivot": [540, 1600]}},
         {"name": "Loading", "shown": false, "text": "Loading..."}]}]})";
 
-class DeliveryThreadTest : public desktop::JvmTest,
+class DeliveryThreadTest : public testing::StackTest,
                            public ::testing::WithParamInterface<DeliveryThread> {
   protected:
     void SetUp() override {
-        JvmTest::SetUp();
-        stack_ = std::make_unique<DesktopStack>();
+        StackTest::SetUp();
+        StartStack();
         StoreSimulator::DeliverOnUiThread(GetParam().onUiThread);
-        stack_->Runtime().ChangeScreenText(kScreen);
-        stack_->Step();
+        ShowScreen(kScreen);
     }
-    void TearDown() override {
-        stack_.reset();
-        JvmTest::TearDown();
-    }
-
-    static VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
-    void Run(double seconds) { stack_->RunFor(seconds); }
-    std::size_t Lines(std::string_view text) const { return stack_->Log().Count(text); }
 
     // Every delivery so far came on the chosen thread, and there was at least one.
     static void ExpectDeliveredOnTheChosenThread() {
@@ -64,8 +53,6 @@ class DeliveryThreadTest : public desktop::JvmTest,
         ASSERT_FALSE(deliveries.empty());
         for (const auto& d : deliveries) EXPECT_EQ(d.thread, GetParam().thread) << d.method;
     }
-
-    std::unique_ptr<DesktopStack> stack_;
 };
 
 TEST_P(DeliveryThreadTest, LoginLeadsToARealNameQueryAndAConfirmedExitQuits) {
@@ -108,9 +95,7 @@ TEST_P(DeliveryThreadTest, AFailedInterstitialFallsBackToOneNativeAdOnTheMainThr
     Run(6.0);
     Manager().ShowInterstitialAdA();
     Run(3.0);
-    std::vector<desktop::LogLine> fallback;
-    for (const auto& line : stack_->Log().Lines())
-        if (line.text.rfind("x:", 0) == 0) fallback.push_back(line);
+    const auto fallback = LinesStartingWith("x:");
     ASSERT_EQ(fallback.size(), 1u);
     EXPECT_EQ(fallback[0].thread, "main");
     EXPECT_EQ(Lines("onAdShow"), 1u);

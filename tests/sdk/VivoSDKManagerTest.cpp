@@ -7,16 +7,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "desktop/host/DesktopStack.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
+#include "tests/support/StackTest.h"
 
 namespace store {
 namespace {
 
-using desktop::DesktopStack;
 using desktop::SdkCall;
 using desktop::StackOptions;
 using desktop::StoreSimulator;
@@ -30,22 +29,11 @@ std::string FirstScreen(const std::string& managerFields = "{}") {
            managerFields + "}]}]}";
 }
 
-class VivoSDKManagerTest : public desktop::JvmTest {
+class VivoSDKManagerTest : public testing::StackTest {
   protected:
     void Launch(const std::string& managerFields = "{}", StackOptions options = {}) {
-        stack_ = std::make_unique<DesktopStack>(options);
-        stack_->Runtime().ChangeScreenText(FirstScreen(managerFields));
-        stack_->Step();
+        OpenStack(FirstScreen(managerFields), std::move(options));
     }
-    void TearDown() override {
-        stack_.reset();
-        JvmTest::TearDown();
-    }
-
-    VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
-
-    // Frames until the simulator's virtual time has passed `seconds` more.
-    void Run(double seconds) { stack_->RunFor(seconds); }
 
     // The VivoSDKInitializer calls the simulated store received, in order.
     static std::vector<SdkCall> InitializerCalls() {
@@ -64,17 +52,12 @@ class VivoSDKManagerTest : public desktop::JvmTest {
         for (const auto& line : stack_->Log().Lines()) texts.push_back(line.text);
         return texts;
     }
-    int CountLines(std::string_view text) const {
-        auto texts = LogTexts();
-        return static_cast<int>(std::count(texts.begin(), texts.end(), std::string(text)));
-    }
+    int CountLines(std::string_view text) const { return static_cast<int>(Lines(text)); }
     bool AnyLineContains(std::string_view part) const {
         auto texts = LogTexts();
         return std::any_of(texts.begin(), texts.end(),
                            [&](const std::string& t) { return t.find(part) != std::string::npos; });
     }
-
-    std::unique_ptr<DesktopStack> stack_;
 };
 
 TEST(VivoSDKManagerInstance, BeforeAnyManagerIsACatchableError) {

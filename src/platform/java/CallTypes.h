@@ -55,6 +55,24 @@ inline bool IsReferenceKind(ArgKind kind) {
     return kind >= ArgKind::Text;
 }
 
+// The Java type an argument kind passes as it is: its primitive type, or Ref.
+constexpr JType KindPrimitive(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::Int:
+            return JType::Int;
+        case ArgKind::Boolean:
+            return JType::Boolean;
+        case ArgKind::Long:
+            return JType::Long;
+        case ArgKind::Float:
+            return JType::Float;
+        case ArgKind::Double:
+            return JType::Double;
+        default:
+            return JType::Ref;
+    }
+}
+
 const char* KindName(ArgKind kind);
 const char* ResultKindName(ResultKind kind);
 

@@ -63,25 +63,10 @@ inline jvalue OwnValue(const JArg& arg, ArgKind kind) {
     return out;
 }
 
-constexpr JType OwnType(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::Int:
-            return JType::Int;
-        case ArgKind::Boolean:
-            return JType::Boolean;
-        case ArgKind::Long:
-            return JType::Long;
-        case ArgKind::Float:
-            return JType::Float;
-        default:
-            return JType::Double;
-    }
-}
-
 bool TakesOwnTypes(const Resolution& r, const char* letters, std::size_t n) {
     if (r.id == nullptr || r.boxes) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (r.params[i].type != OwnType(static_cast<ArgKind>(letters[i] - 'a'))) return false;
+        if (r.params[i].type != KindPrimitive(static_cast<ArgKind>(letters[i] - 'a'))) return false;
     }
     return true;
 }
@@ -137,85 +122,6 @@ inline jvalue ValueFor(const JArg& arg, JType type) {
 inline void CheckPending(JNIEnv* env) {
     if (env->ExceptionCheck()) [[unlikely]]
         ThrowIfPending(env);
-}
-
-RawResult CallAny(JNIEnv* env, CallType type, jclass cls, jobject target, const Resolution& r,
-                  const jvalue* values) {
-    RawResult raw;
-    raw.type = r.returnType;
-    jvalue& v = raw.value;
-    if (type == CallType::Constructor) {
-        v.l = env->NewObjectA(cls, r.id, values);
-        raw.type = JType::Ref;
-    } else if (type == CallType::Static) {
-        switch (r.returnType) {
-            case JType::Void:
-                env->CallStaticVoidMethodA(cls, r.id, values);
-                break;
-            case JType::Boolean:
-                v.z = env->CallStaticBooleanMethodA(cls, r.id, values);
-                break;
-            case JType::Byte:
-                v.b = env->CallStaticByteMethodA(cls, r.id, values);
-                break;
-            case JType::Char:
-                v.c = env->CallStaticCharMethodA(cls, r.id, values);
-                break;
-            case JType::Short:
-                v.s = env->CallStaticShortMethodA(cls, r.id, values);
-                break;
-            case JType::Int:
-                v.i = env->CallStaticIntMethodA(cls, r.id, values);
-                break;
-            case JType::Long:
-                v.j = env->CallStaticLongMethodA(cls, r.id, values);
-                break;
-            case JType::Float:
-                v.f = env->CallStaticFloatMethodA(cls, r.id, values);
-                break;
-            case JType::Double:
-                v.d = env->CallStaticDoubleMethodA(cls, r.id, values);
-                break;
-            case JType::Ref:
-                v.l = env->CallStaticObjectMethodA(cls, r.id, values);
-                break;
-        }
-    } else {
-        switch (r.returnType) {
-            case JType::Void:
-                env->CallVoidMethodA(target, r.id, values);
-                break;
-            case JType::Boolean:
-                v.z = env->CallBooleanMethodA(target, r.id, values);
-                break;
-            case JType::Byte:
-                v.b = env->CallByteMethodA(target, r.id, values);
-                break;
-            case JType::Char:
-                v.c = env->CallCharMethodA(target, r.id, values);
-                break;
-            case JType::Short:
-                v.s = env->CallShortMethodA(target, r.id, values);
-                break;
-            case JType::Int:
-                v.i = env->CallIntMethodA(target, r.id, values);
-                break;
-            case JType::Long:
-                v.j = env->CallLongMethodA(target, r.id, values);
-                break;
-            case JType::Float:
-                v.f = env->CallFloatMethodA(target, r.id, values);
-                break;
-            case JType::Double:
-                v.d = env->CallDoubleMethodA(target, r.id, values);
-                break;
-            case JType::Ref:
-                v.l = env->CallObjectMethodA(target, r.id, values);
-                break;
-        }
-    }
-    CheckPending(env);
-    return raw;
 }
 
 // The exact JNI entry for the primitive result kinds whose Java type is the method's own;
@@ -306,7 +212,8 @@ FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, job
         CallExact<R>(env, type == CallType::Static, info.cls, target, *r, values, out)) {
         return out;
     }
-    RawResult raw = CallAny(env, type, info.cls, target, *r, values);
+    RawResult raw = RawCall(env, type, info.cls, target, r->id, r->returnType, values);
+    CheckPending(env);
     if constexpr (std::is_void_v<R>) {
         TakeResult<void>(env, raw, name);
     } else {

@@ -175,6 +175,9 @@ JObjectRef JClassRef::New() const {
 JObjectRef JClassRef::New(JArgView args) const {
     if (class_ == nullptr) NoClass("<init>");
     JNIEnv* env = java::Env();
+    auto fast = java::detail::TryFastCall<JObjectRef>(env, java::detail::CallType::Constructor,
+                                                      *info_, nullptr, "<init>", args);
+    if (fast.done) return std::move(fast.value);
     const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, *info_, nullptr,
                                           "<init>", args, java::detail::ResultKind::Object);
     return java::detail::TakeResult<JObjectRef>(env, raw, "<init>");

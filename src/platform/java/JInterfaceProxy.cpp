@@ -24,9 +24,21 @@
 
 namespace store {
 
+using java::detail::KindsText;
 using java::detail::LocalFrame;
 using java::detail::LocalRef;
 using java::detail::ThrowIfPending;
+
+std::string java::detail::KindsText(const std::vector<JInterfaceProxy::Kind>& kinds) {
+    static constexpr const char* kNames[] = {"int",    "boolean", "long",  "float",
+                                             "double", "text",    "object"};
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        text += (i > 0 ? ", " : "");
+        text += kNames[static_cast<int>(kinds[i])];
+    }
+    return text;
+}
 
 namespace {
 
@@ -79,17 +91,6 @@ bool JavaKind(JNIEnv* env, jclass type, Kind& kind) {
     else
         return false;
     return true;
-}
-
-std::string KindsText(const std::vector<Kind>& kinds) {
-    static constexpr const char* kNames[] = {"int",    "boolean", "long",  "float",
-                                             "double", "text",    "object"};
-    std::string text;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        text += (i > 0 ? ", " : "");
-        text += kNames[static_cast<int>(kinds[i])];
-    }
-    return text;
 }
 
 std::shared_ptr<const DispatchTable> BuildTable(

@@ -83,6 +83,11 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     std::unique_ptr<JavaSide> javaSide_;
 };
 
+namespace java::detail {
+// Parameter kinds as error messages name them: "int, text".
+std::string KindsText(const std::vector<JInterfaceProxy::Kind>& kinds);
+}  // namespace java::detail
+
 }  // namespace store
 
 #include "storelayer/platform/java/JInterfaceProxyBind.inl"

@@ -120,37 +120,6 @@ jobject ArgumentRefs::Make(const JArg& arg, const ClassInfo*& cls) {
     }
 }
 
-jobject ArgumentRefs::Box(const JArg& arg) {
-    const JniCache& c = Cache();
-    const auto& v = arg.Get();
-    jobject box = nullptr;
-    switch (KindOf(arg)) {
-        case ArgKind::Int:
-            box = env_->CallStaticObjectMethod(c.integerClass, c.integerValueOf,
-                                               std::get<std::int32_t>(v));
-            break;
-        case ArgKind::Boolean:
-            box = env_->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf,
-                                               static_cast<jboolean>(std::get<bool>(v)));
-            break;
-        case ArgKind::Long:
-            box = env_->CallStaticObjectMethod(c.longClass, c.longValueOf,
-                                               static_cast<jlong>(std::get<std::int64_t>(v)));
-            break;
-        case ArgKind::Float:
-            box = env_->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
-                                               static_cast<jdouble>(std::get<float>(v)));
-            break;
-        case ArgKind::Double:
-            box = env_->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, std::get<double>(v));
-            break;
-        default:
-            break;
-    }
-    ThrowIfPending(env_);
-    return Own(box);
-}
-
 template <class T>
 jvalue Widened(T v, JType type) {
     jvalue out{};
@@ -194,6 +163,11 @@ jvalue PrimitiveValue(const JArg& arg, JType type) {
     }
 }
 
+jobject ArgumentRefs::Box(const JArg& arg) {
+    const ArgKind kind = KindOf(arg);
+    return Own(NewBox(env_, kind, PrimitiveValue(arg, KindPrimitive(kind))));
+}
+
 // The key a choice is cached under: one letter per argument, its kind or, for a reference
 // kind passing null, a letter of its own; then the class records of the object and proxy
 // arguments, whose run-time classes decide which overloads fit.
@@ -222,89 +196,93 @@ class ChoiceKey {
     std::string text_;
 };
 
-RawResult CallMethod(JNIEnv* env, CallType type, jclass cls, jobject target, const Resolution& r,
-                     const jvalue* values) {
+}  // namespace
+
+jobject NewBox(JNIEnv* env, ArgKind kind, jvalue value) {
+    const JniCache& c = Cache();
+    jobject box = nullptr;
+    switch (kind) {
+        case ArgKind::Int:
+            box = env->CallStaticObjectMethod(c.integerClass, c.integerValueOf, value.i);
+            break;
+        case ArgKind::Boolean:
+            box = env->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf, value.z);
+            break;
+        case ArgKind::Long:
+            box = env->CallStaticObjectMethod(c.longClass, c.longValueOf, value.j);
+            break;
+        case ArgKind::Float:
+            box = env->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
+                                              static_cast<jdouble>(value.f));
+            break;
+        case ArgKind::Double:
+            box = env->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, value.d);
+            break;
+        default:
+            break;
+    }
+    ThrowIfPending(env);
+    return box;
+}
+
+RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
+                  JType returnType, const jvalue* values) {
     RawResult raw;
-    raw.type = r.returnType;
+    raw.type = returnType;
     jvalue& v = raw.value;
     if (type == CallType::Constructor) {
-        v.l = env->NewObjectA(cls, r.id, values);
+        v.l = env->NewObjectA(cls, id, values);
         raw.type = JType::Ref;
         return raw;
     }
     const bool s = type == CallType::Static;
-    switch (r.returnType) {
+    switch (returnType) {
         case JType::Void:
-            s ? env->CallStaticVoidMethodA(cls, r.id, values)
-              : env->CallVoidMethodA(target, r.id, values);
+            s ? env->CallStaticVoidMethodA(cls, id, values)
+              : env->CallVoidMethodA(target, id, values);
             break;
         case JType::Boolean:
-            v.z = s ? env->CallStaticBooleanMethodA(cls, r.id, values)
-                    : env->CallBooleanMethodA(target, r.id, values);
+            v.z = s ? env->CallStaticBooleanMethodA(cls, id, values)
+                    : env->CallBooleanMethodA(target, id, values);
             break;
         case JType::Byte:
-            v.b = s ? env->CallStaticByteMethodA(cls, r.id, values)
-                    : env->CallByteMethodA(target, r.id, values);
+            v.b = s ? env->CallStaticByteMethodA(cls, id, values)
+                    : env->CallByteMethodA(target, id, values);
             break;
         case JType::Char:
-            v.c = s ? env->CallStaticCharMethodA(cls, r.id, values)
-                    : env->CallCharMethodA(target, r.id, values);
+            v.c = s ? env->CallStaticCharMethodA(cls, id, values)
+                    : env->CallCharMethodA(target, id, values);
             break;
         case JType::Short:
-            v.s = s ? env->CallStaticShortMethodA(cls, r.id, values)
-                    : env->CallShortMethodA(target, r.id, values);
+            v.s = s ? env->CallStaticShortMethodA(cls, id, values)
+                    : env->CallShortMethodA(target, id, values);
             break;
         case JType::Int:
-            v.i = s ? env->CallStaticIntMethodA(cls, r.id, values)
-                    : env->CallIntMethodA(target, r.id, values);
+            v.i = s ? env->CallStaticIntMethodA(cls, id, values)
+                    : env->CallIntMethodA(target, id, values);
             break;
         case JType::Long:
-            v.j = s ? env->CallStaticLongMethodA(cls, r.id, values)
-                    : env->CallLongMethodA(target, r.id, values);
+            v.j = s ? env->CallStaticLongMethodA(cls, id, values)
+                    : env->CallLongMethodA(target, id, values);
             break;
         case JType::Float:
-            v.f = s ? env->CallStaticFloatMethodA(cls, r.id, values)
-                    : env->CallFloatMethodA(target, r.id, values);
+            v.f = s ? env->CallStaticFloatMethodA(cls, id, values)
+                    : env->CallFloatMethodA(target, id, values);
             break;
         case JType::Double:
-            v.d = s ? env->CallStaticDoubleMethodA(cls, r.id, values)
-                    : env->CallDoubleMethodA(target, r.id, values);
+            v.d = s ? env->CallStaticDoubleMethodA(cls, id, values)
+                    : env->CallDoubleMethodA(target, id, values);
             break;
         case JType::Ref:
-            v.l = s ? env->CallStaticObjectMethodA(cls, r.id, values)
-                    : env->CallObjectMethodA(target, r.id, values);
+            v.l = s ? env->CallStaticObjectMethodA(cls, id, values)
+                    : env->CallObjectMethodA(target, id, values);
             break;
     }
     return raw;
 }
 
-// Repeated calls with primitive arguments only, already resolved: nothing to convert, no
-// locals to make.
-bool TryPrimitiveCall(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                      std::string_view name, JArgView args, ResultKind result, RawResult& raw) {
-    const std::size_t n = args.size();
-    if (n > kInline) return false;
-    char letters[kInline];
-    for (std::size_t i = 0; i < n; ++i) {
-        const ArgKind kind = KindOf(args[i]);
-        if (IsReferenceKind(kind)) return false;
-        letters[i] = static_cast<char>('a' + static_cast<int>(kind));
-    }
-    const Resolution* r = FindResolution(&info, type, name, {letters, n}, result);
-    if (r == nullptr || r->id == nullptr || r->boxes) return false;
-    jvalue values[kInline];
-    for (std::size_t i = 0; i < n; ++i) values[i] = PrimitiveValue(args[i], r->params[i].type);
-    raw = CallMethod(env, type, info.cls, target, *r, values);
-    ThrowIfPending(env);
-    return true;
-}
-
-}  // namespace
-
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                  std::string_view name, JArgView args, ResultKind result) {
-    RawResult fast;
-    if (TryPrimitiveCall(env, type, info, target, name, args, result, fast)) return fast;
     const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
     const ChoiceKey key(args, refs);
@@ -328,7 +306,7 @@ RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject targ
             values[i].l = refs[i];
         }
     }
-    RawResult raw = CallMethod(env, type, cls, target, *r, values.data());
+    RawResult raw = RawCall(env, type, cls, target, r->id, r->returnType, values.data());
     ThrowIfPending(env);
     return raw;
 }

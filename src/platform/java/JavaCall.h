@@ -20,6 +20,15 @@ struct RawResult {
     jvalue value{};
 };
 
+// The JNI call for a method `id` returning `returnType`: a constructor or static method of
+// `cls`, or an instance method of `target`. A Java exception is left pending for the caller.
+RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
+                  JType returnType, const jvalue* values);
+
+// A local reference to the box (Integer.valueOf, ...) of a primitive of `kind`; null for the
+// reference kinds. A Java exception is rethrown as JavaException.
+jobject NewBox(JNIEnv* env, ArgKind kind, jvalue value);
+
 // Calls the method `name` chosen for the arguments: on `target` (an instance call; `cls` is
 // its run-time class), or a static method or constructor of `cls`. Every local reference
 // made for the arguments is freed before it returns; a Java exception is rethrown as

@@ -128,23 +128,6 @@ bool PrimitiveWidens(JType from, JType to) {
     return WideningRank(from) < WideningRank(to);
 }
 
-JType KindPrimitive(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::Int:
-            return JType::Int;
-        case ArgKind::Boolean:
-            return JType::Boolean;
-        case ArgKind::Long:
-            return JType::Long;
-        case ArgKind::Float:
-            return JType::Float;
-        case ArgKind::Double:
-            return JType::Double;
-        default:
-            return JType::Ref;
-    }
-}
-
 jclass BoxClass(const JniCache& c, ArgKind kind) {
     switch (kind) {
         case ArgKind::Int:

@@ -141,83 +141,6 @@ bool ResultClassFits(JNIEnv* env, jclass declared, PreparedKind result) {
     }
 }
 
-jobject Boxed(JNIEnv* env, PreparedKind kind, jvalue value) {
-    const JniCache& c = Cache();
-    jobject box = nullptr;
-    switch (kind) {
-        case PreparedKind::Int:
-            box = env->CallStaticObjectMethod(c.integerClass, c.integerValueOf, value.i);
-            break;
-        case PreparedKind::Boolean:
-            box = env->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf, value.z);
-            break;
-        case PreparedKind::Long:
-            box = env->CallStaticObjectMethod(c.longClass, c.longValueOf, value.j);
-            break;
-        case PreparedKind::Float:
-            box = env->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
-                                              static_cast<jdouble>(value.f));
-            break;
-        default:
-            box = env->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, value.d);
-            break;
-    }
-    ThrowIfPending(env);
-    return box;
-}
-
-RawResult CallRaw(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue* values) {
-    RawResult raw;
-    raw.type = static_cast<JType>(m.returnType);
-    jvalue& v = raw.value;
-    const bool s = m.isStatic;
-    const jclass cls = m.javaClass;
-    switch (raw.type) {
-        case JType::Void:
-            s ? env->CallStaticVoidMethodA(cls, m.id, values)
-              : env->CallVoidMethodA(target, m.id, values);
-            break;
-        case JType::Boolean:
-            v.z = s ? env->CallStaticBooleanMethodA(cls, m.id, values)
-                    : env->CallBooleanMethodA(target, m.id, values);
-            break;
-        case JType::Byte:
-            v.b = s ? env->CallStaticByteMethodA(cls, m.id, values)
-                    : env->CallByteMethodA(target, m.id, values);
-            break;
-        case JType::Char:
-            v.c = s ? env->CallStaticCharMethodA(cls, m.id, values)
-                    : env->CallCharMethodA(target, m.id, values);
-            break;
-        case JType::Short:
-            v.s = s ? env->CallStaticShortMethodA(cls, m.id, values)
-                    : env->CallShortMethodA(target, m.id, values);
-            break;
-        case JType::Int:
-            v.i = s ? env->CallStaticIntMethodA(cls, m.id, values)
-                    : env->CallIntMethodA(target, m.id, values);
-            break;
-        case JType::Long:
-            v.j = s ? env->CallStaticLongMethodA(cls, m.id, values)
-                    : env->CallLongMethodA(target, m.id, values);
-            break;
-        case JType::Float:
-            v.f = s ? env->CallStaticFloatMethodA(cls, m.id, values)
-                    : env->CallFloatMethodA(target, m.id, values);
-            break;
-        case JType::Double:
-            v.d = s ? env->CallStaticDoubleMethodA(cls, m.id, values)
-                    : env->CallDoubleMethodA(target, m.id, values);
-            break;
-        case JType::Ref:
-            v.l = s ? env->CallStaticObjectMethodA(cls, m.id, values)
-                    : env->CallObjectMethodA(target, m.id, values);
-            break;
-    }
-    ThrowIfPending(env);
-    return raw;
-}
-
 }  // namespace
 
 std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view className,
@@ -367,7 +290,7 @@ jvalue PassedArgument(JNIEnv* env, PreparedKind kind, jvalue value, PreparedPass
             out.d = integral ? static_cast<jdouble>(whole) : real;
             break;
         case PreparedPassing::Boxed:
-            out.l = Boxed(env, kind, value);
+            out.l = NewBox(env, ArgKindOf(kind), value);
             break;
         default:
             out = value;
@@ -378,7 +301,11 @@ jvalue PassedArgument(JNIEnv* env, PreparedKind kind, jvalue value, PreparedPass
 
 template <class R>
 R ConvertedResult(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue* values) {
-    return TakeResult<R>(env, CallRaw(env, m, target, values), m.what);
+    const CallType type = m.isStatic ? CallType::Static : CallType::Instance;
+    RawResult raw =
+        RawCall(env, type, m.javaClass, target, m.id, static_cast<JType>(m.returnType), values);
+    ThrowIfPending(env);
+    return TakeResult<R>(env, raw, m.what);
 }
 
 #define STORE_INSTANTIATE_CONVERTED(R) \

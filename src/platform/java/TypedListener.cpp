@@ -268,17 +268,6 @@ const TypedClass* FindTyped(JNIEnv* env, const std::string& interfaceName) {
     return typed;
 }
 
-std::string KindsText(const std::vector<Kind>& kinds) {
-    static constexpr const char* kNames[] = {"int",    "boolean", "long",  "float",
-                                             "double", "text",    "object"};
-    std::string text;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        text += (i > 0 ? ", " : "");
-        text += kNames[static_cast<int>(kinds[i])];
-    }
-    return text;
-}
-
 // Each slot served by the binding of its name and kinds: an exact match first, else one whose
 // object parameters take the slot's strings. Every binding must serve a slot.
 std::shared_ptr<const TypedTable> MatchSlots(const TypedClass& typed,

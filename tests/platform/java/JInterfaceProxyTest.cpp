@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ListenerChecks.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "storelayer/platform/java/Java.h"
 #include "storelayer/platform/java/ThreadHandover.h"
@@ -131,32 +132,12 @@ TEST_F(JInterfaceProxyTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
         failures = events_.CallStatic<std::int32_t>("fireFromThreads", {listener, 8, 500});
     }
     EXPECT_EQ(failures, 0);
-    ASSERT_EQ(listener->events.size(), 8u * 500u);
-    for (const auto& id : listener->threads) EXPECT_NE(id, std::this_thread::get_id());
-    std::vector<int> perThread(8);
-    for (const auto& [code, text] : listener->events) {
-        ASSERT_GE(code, 0);
-        ASSERT_LT(code, 8);
-        EXPECT_EQ(text, "t" + std::to_string(code));
-        ++perThread[static_cast<std::size_t>(code)];
-    }
-    for (int n : perThread) EXPECT_EQ(n, 500);
+    testing::ExpectEventsFromThreads(listener->events, listener->threads, 8, 500);
 }
 
 TEST_F(JInterfaceProxyTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
     auto listener = std::make_shared<RecordingListener>();
-    const JObjectRef thrown = events_.CallStatic<JObjectRef>("fireCatching", {listener, -3});
-    ASSERT_FALSE(thrown.IsNone());
-    EXPECT_EQ(thrown.ClassName(), "com.storelayer.bridge.NativeException");
-    EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code 负 -3");
-    // The same call lets the Java exception come back to C++ when nobody catches it in Java.
-    try {
-        events_.CallStatic("fire", {listener, std::int32_t{-4}, "x"});
-        ADD_FAILURE() << "no exception";
-    } catch (const JavaException& error) {
-        EXPECT_EQ(error.JavaClass(), "com.storelayer.bridge.NativeException");
-        EXPECT_EQ(error.JavaMessage(), "negative code 负 -4");
-    }
+    testing::ExpectCppExceptionsReachJava(events_, listener);
 }
 
 struct MisuseCase {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ListenerChecks.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "storelayer/platform/java/Java.h"
 #include "storelayer/platform/java/ThreadHandover.h"
@@ -161,17 +162,7 @@ TEST_F(TypedListenerTest, RejectsBindingsTheInterfaceDoesNotHaveAndTakesStringsA
 
 TEST_F(TypedListenerTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
     auto recorder = std::make_shared<SignalRecorder>();
-    const JObjectRef thrown = source_.CallStatic<JObjectRef>("fireCatching", {recorder, -3});
-    ASSERT_FALSE(thrown.IsNone());
-    EXPECT_EQ(thrown.ClassName(), "com.storelayer.bridge.NativeException");
-    EXPECT_EQ(thrown.Call<Text>("getMessage"), "negative code 负 -3");
-    try {
-        source_.CallStatic("fire", {recorder, std::int32_t{-4}, "x"});
-        ADD_FAILURE() << "no exception";
-    } catch (const JavaException& error) {
-        EXPECT_EQ(error.JavaClass(), "com.storelayer.bridge.NativeException");
-        EXPECT_EQ(error.JavaMessage(), "negative code 负 -4");
-    }
+    testing::ExpectCppExceptionsReachJava(source_, recorder);
     // The listener goes on serving.
     source_.CallStatic("fire", {recorder, std::int32_t{5}, "after"});
     ASSERT_EQ(recorder->events.size(), 1u);
@@ -186,16 +177,7 @@ TEST_F(TypedListenerTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
         failures = source_.CallStatic<std::int32_t>("fireFromThreads", {recorder, 8, 500});
     }
     EXPECT_EQ(failures, 0);
-    ASSERT_EQ(recorder->events.size(), 8u * 500u);
-    std::vector<int> perThread(8);
-    for (const auto& [code, text] : recorder->events) {
-        ASSERT_GE(code, 0);
-        ASSERT_LT(code, 8);
-        EXPECT_EQ(text, "t" + std::to_string(code));
-        ++perThread[static_cast<std::size_t>(code)];
-    }
-    for (int n : perThread) EXPECT_EQ(n, 500);
-    for (const auto& id : recorder->threads) EXPECT_NE(id, std::this_thread::get_id());
+    testing::ExpectEventsFromThreads(recorder->events, recorder->threads, 8, 500);
 }
 
 TEST_F(TypedListenerTest, FreesTheNativeObjectOnlyAfterJavaCollectsItsPeer) {

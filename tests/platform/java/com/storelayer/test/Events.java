@@ -1,8 +1,5 @@
 package com.storelayer.test;
 
-import java.util.ArrayList;
-import java.util.List;
-
 /** Java callers of listener proxies. */
 public final class Events {
     private Events() {}
@@ -19,31 +16,14 @@ public final class Events {
     }
 
     /** Fires `perThread` events from each of `threads` Java threads at once. */
-    public static int fireFromThreads(final Listener listener, int threads, final int perThread)
+    public static int fireFromThreads(final Listener listener, int threads, int perThread)
             throws InterruptedException {
-        final List<Thread> started = new ArrayList<Thread>();
-        final int[] failures = {0};
-        for (int t = 0; t < threads; t++) {
-            final int id = t;
-            Thread thread = new Thread(new Runnable() {
-                @Override
-                public void run() {
-                    for (int i = 0; i < perThread; i++) {
-                        try {
-                            listener.onEvent(id, "t" + id);
-                        } catch (RuntimeException e) {
-                            synchronized (failures) {
-                                failures[0]++;
-                            }
-                        }
-                    }
-                }
-            }, "events-" + t);
-            thread.start();
-            started.add(thread);
-        }
-        for (Thread thread : started) thread.join();
-        return failures[0];
+        return Fanout.fromThreads("events", threads, perThread, new Fanout.Event() {
+            @Override
+            public void send(int id) {
+                listener.onEvent(id, "t" + id);
+            }
+        });
     }
 
     /** Calls onEvent and returns the exception it threw, or null. */

@@ -1,8 +1,5 @@
 package com.storelayer.test;
 
-import java.util.ArrayList;
-import java.util.List;
-
 /** Java callers of Signals listeners. */
 public final class SignalSource {
     private SignalSource() {}
@@ -38,30 +35,13 @@ public final class SignalSource {
     }
 
     /** Fires `perThread` events from each of `threads` Java threads at once. */
-    public static int fireFromThreads(final Signals signals, int threads, final int perThread)
+    public static int fireFromThreads(final Signals signals, int threads, int perThread)
             throws InterruptedException {
-        final List<Thread> started = new ArrayList<Thread>();
-        final int[] failures = {0};
-        for (int t = 0; t < threads; t++) {
-            final int id = t;
-            Thread thread = new Thread(new Runnable() {
-                @Override
-                public void run() {
-                    for (int i = 0; i < perThread; i++) {
-                        try {
-                            signals.onEvent(id, "t" + id);
-                        } catch (RuntimeException e) {
-                            synchronized (failures) {
-                                failures[0]++;
-                            }
-                        }
-                    }
-                }
-            }, "signals-" + t);
-            thread.start();
-            started.add(thread);
-        }
-        for (Thread thread : started) thread.join();
-        return failures[0];
+        return Fanout.fromThreads("signals", threads, perThread, new Fanout.Event() {
+            @Override
+            public void send(int id) {
+                signals.onEvent(id, "t" + id);
+            }
+        });
     }
 }
