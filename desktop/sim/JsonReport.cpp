@@ -1,21 +1,11 @@
 #include "desktop/sim/JsonReport.h"
 
+#include "desktop/runtime/LogSink.h"
+
 namespace store::desktop::sim {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const char* LevelText(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "info";
-}
 
 Json RecordJson(const Record& record, std::size_t index) {
     Json json;
@@ -30,7 +20,7 @@ Json RecordJson(const Record& record, std::size_t index) {
         json["method"] = record.sdk.method;
         json["args"] = record.sdk.args;
     }
-    if (record.kind == Record::Kind::Log) json["level"] = LevelText(record.level);
+    if (record.kind == Record::Kind::Log) json["level"] = LevelName(record.level);
     return json;
 }
 
