@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
@@ -23,7 +24,9 @@ class AdListener : public JInterfaceProxy {
     Event<AdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
 
   protected:
-    explicit AdListener(std::string interfaceName);
+    explicit AdListener(const BindingTable& table) : JInterfaceProxy(table) {}
+    // A class's table: `interfaceName` with onAdFailed bound; the class binds the rest.
+    static BindingTable NewTable(std::string_view interfaceName);
 
   private:
     void onAdFailed(JObjectRef vivoAdError) {
@@ -41,6 +44,7 @@ class UnifiedVivoBannerAdListener : public AdListener {
     Event<UnifiedVivoBannerAdListener> onAdCloseCallback;
 
   private:
+    static const BindingTable& Table();  // made once, shared by every listener
     void onAdShow() { onAdShowCallback.Dispatch(); }
     void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
     void onAdClick() { onAdClickCallback.Dispatch(); }
@@ -57,6 +61,7 @@ class UnifiedVivoInterstitialAdListener : public AdListener {
     Event<UnifiedVivoInterstitialAdListener> onAdCloseCallback;
 
   private:
+    static const BindingTable& Table();  // made once, shared by every listener
     void onAdReady() { onAdReadyCallback.Dispatch(); }
     void onAdClick() { onAdClickCallback.Dispatch(); }
     void onAdShow() { onAdShowCallback.Dispatch(); }
@@ -73,6 +78,7 @@ class UnifiedVivoNativeExpressAdListener : public AdListener {
     Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdCloseCallback;
 
   private:
+    static const BindingTable& Table();  // made once, shared by every listener
     void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
     void onAdClick(JObjectRef view) { onAdClickCallback.Dispatch(std::move(view)); }
     void onAdShow(JObjectRef view) { onAdShowCallback.Dispatch(std::move(view)); }
@@ -90,6 +96,7 @@ class UnifiedVivoRewardVideoAdListener : public AdListener {
     Event<UnifiedVivoRewardVideoAdListener> onRewardVerifyCallback;
 
   private:
+    static const BindingTable& Table();  // made once, shared by every listener
     void onAdReady() { onAdReadyCallback.Dispatch(); }
     void onAdClick() { onAdClickCallback.Dispatch(); }
     void onAdShow() { onAdShowCallback.Dispatch(); }
@@ -108,6 +115,7 @@ class UnifiedVivoSplashAdListener : public AdListener {
     Event<UnifiedVivoSplashAdListener> onAdTimeOverCallback;
 
   private:
+    static const BindingTable& Table();  // made once, shared by every listener
     void onAdShow() { onAdShowCallback.Dispatch(); }
     void onAdReady(JObjectRef view) { onAdReadyCallback.Dispatch(std::move(view)); }
     void onAdClick() { onAdClickCallback.Dispatch(); }

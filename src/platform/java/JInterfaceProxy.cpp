@@ -168,7 +168,14 @@ struct JInterfaceProxy::JavaSide {
 };
 
 JInterfaceProxy::JInterfaceProxy(std::string interfaceName)
-    : interfaceName_(std::move(interfaceName)), javaSide_(std::make_unique<JavaSide>()) {
+    : ownName_(std::move(interfaceName)), javaSide_(std::make_unique<JavaSide>()) {
+    liveProxies.fetch_add(1, std::memory_order_relaxed);
+}
+
+JInterfaceProxy::JInterfaceProxy(const BindingTable& table)
+    : interfaceName_(&table.interfaceName),
+      bindings_(&table.bindings),
+      javaSide_(std::make_unique<JavaSide>()) {
     liveProxies.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -193,7 +200,7 @@ JObjectRef JInterfaceProxy::JavaObject() {
         }
         typed = javaSide_->typedTable;
         if (!typed && !javaSide_->table) {
-            javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+            javaSide_->table = BuildTable(env, *interfaceName_, *bindings_);
         }
         table = javaSide_->table;
     }
