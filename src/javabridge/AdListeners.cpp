@@ -1,11 +1,30 @@
 #include "storelayer/javabridge/AdListeners.h"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "storelayer/javabridge/StoreBridge.h"
 
 namespace store {
+
+void AdListener::EndLoadOn(const void* event) {
+    for (auto& slot : endingEvents_) {
+        const void* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, event, std::memory_order_acq_rel)) return;
+        if (empty == event) return;
+    }
+    throw std::length_error("more events end a load than a listener keeps");
+}
+
+bool AdListener::EndsLoad(const void* event) const noexcept {
+    for (const auto& slot : endingEvents_) {
+        const void* ending = slot.load(std::memory_order_acquire);
+        if (ending == nullptr) return false;
+        if (ending == event) return true;
+    }
+    return false;
+}
 
 JInterfaceProxy::BindingTable AdListener::NewTable(std::string_view interfaceName) {
     BindingTable table{std::string(interfaceName), {}};
