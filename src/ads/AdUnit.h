@@ -141,10 +141,11 @@ class AdUnit : public ADBridge {
         holds_.Add(listener);
         JObjectRef activity = Port()->Activity();
         auto arguments = self().LoadArguments(LoadRequest<Listener>{activity, postId, listener});
-        PostToUiThread(activity, std::string(Self::kName) + ".LoadAD failed: ",
-                       [unit = std::move(unit), arguments = std::move(arguments)] {
-                           unit->CallBridge("LoadAD", arguments(*unit));
-                       });
+        static const std::string failurePrefix = std::string(Self::kName) + ".LoadAD failed: ";
+        PostToUiThreadWithConstantPrefix(
+            activity, failurePrefix, [unit = std::move(unit), arguments = std::move(arguments)] {
+                unit->CallBridge("LoadAD", arguments(*unit));
+            });
     }
 
     // The handlers the field holds now go to the listener's event; the listener releases the
