@@ -16,8 +16,7 @@ void ThrowNoActivity() {
 }
 
 void PostRunnable(const JObjectRef& activity, const std::shared_ptr<JRunnable>& runnable) {
-    const JArgs args{runnable};
-    activity.Call<void>("runOnUiThread", args);
+    activity.Call<void>("runOnUiThread", {JArg(runnable)});
 }
 
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,7 +101,8 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     const std::vector<Binding>* bindings_ = &ownBindings_;  // ownBindings_ or a shared table's
     bool preferTyped_ = false;
     struct JavaSide;
-    std::unique_ptr<JavaSide> javaSide_;
+    std::once_flag javaSideMade_;
+    std::unique_ptr<JavaSide> javaSide_;  // made on the first JavaObject()
 };
 
 namespace java::detail {
