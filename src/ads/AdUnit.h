@@ -134,29 +134,26 @@ class AdUnit : public ADBridge {
     void RequestLoad(const std::string& postId) {
         self().BeginLoad();
         auto unit = SharedSelf();
-        auto hold = holds_.Add(unit);
         auto listener = std::make_shared<Listener>();
-        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, hold), ...); },
+        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries), ...); },
                    Self::Events());
+        listener->HoldLoad(unit);
+        holds_.Add(listener);
         JObjectRef activity = Port()->Activity();
         auto arguments = self().LoadArguments(LoadRequest<Listener>{activity, postId, listener});
-        PostToUiThread(activity, std::string(Self::kName) + ".LoadAD failed: ",
-                       [unit = std::move(unit), arguments = std::move(arguments)] {
-                           unit->CallBridge("LoadAD", arguments(*unit));
-                       });
+        static const std::string failurePrefix = std::string(Self::kName) + ".LoadAD failed: ";
+        PostToUiThreadWithConstantPrefix(
+            activity, failurePrefix, [unit = std::move(unit), arguments = std::move(arguments)] {
+                unit->CallBridge("LoadAD", arguments(*unit));
+            });
     }
 
-    // The handlers the field holds now go to the listener's event; an ending event releases
-    // the load's hold after them.
+    // The handlers the field holds now go to the listener's event; the listener releases the
+    // load's hold after the handlers of an ending event.
     template <class Entry>
-    void CopyInto(Listener& listener, const Entry& entry,
-                  const std::shared_ptr<LoadHolds::Hold>& hold) const {
-        auto handlers = self().*(entry.field);
-        if (entry.endsLoad) {
-            listener.*(entry.event) += LoadHolds::Ending(std::move(handlers), hold);
-        } else {
-            listener.*(entry.event) += handlers;
-        }
+    void CopyInto(Listener& listener, const Entry& entry) const {
+        listener.*(entry.event) += self().*(entry.field);
+        if (entry.endsLoad) listener.EndLoadOn(&(listener.*(entry.event)));
     }
 
     // Show and destroy: the bridge method without arguments, posted to the UI thread. The

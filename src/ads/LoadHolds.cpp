@@ -2,22 +2,20 @@
 
 namespace store {
 
-std::shared_ptr<LoadHolds::Hold> LoadHolds::Add(std::shared_ptr<const void> unit) {
-    auto hold = std::make_shared<Hold>(std::move(unit));
+void LoadHolds::Add(const std::shared_ptr<AdListener>& listener) {
     const std::lock_guard lock(mutex_);
-    std::erase_if(holds_, [](const std::weak_ptr<Hold>& held) { return held.expired(); });
-    holds_.push_back(hold);
-    return hold;
+    std::erase_if(loads_, [](const std::weak_ptr<AdListener>& load) { return load.expired(); });
+    loads_.push_back(listener);
 }
 
 void LoadHolds::ReleaseAll() {
-    std::vector<std::weak_ptr<Hold>> held;
+    std::vector<std::weak_ptr<AdListener>> loads;
     {
         const std::lock_guard lock(mutex_);
-        held.swap(holds_);
+        loads.swap(loads_);
     }
-    for (const auto& claim : held)
-        if (auto hold = claim.lock()) hold->Release();
+    for (const auto& load : loads)
+        if (auto listener = load.lock()) listener->ReleaseLoad();
 }
 
 }  // namespace store

@@ -9,14 +9,25 @@
 
 namespace store {
 
+namespace detail {
+
+void ThrowNoActivity() {
+    throw JavaError("CurrentActivity is null");
+}
+
+void PostRunnable(const JObjectRef& activity, const std::shared_ptr<JRunnable>& runnable) {
+    activity.Call<void>("runOnUiThread", {JArg(runnable)});
+}
+
+}  // namespace detail
+
 void PostToUiThread(const JObjectRef& activity, std::string failurePrefix,
                     std::function<void()> action) {
-    if (activity.IsNone()) throw JavaError("CurrentActivity is null");
-    const JArgs args{
-        JRunnable::Make([prefix = std::move(failurePrefix), action = std::move(action)] {
+    if (activity.IsNone()) detail::ThrowNoActivity();
+    detail::PostRunnable(
+        activity, JRunnable::Make([prefix = std::move(failurePrefix), action = std::move(action)] {
             LoggingFailure(prefix, action);
-        })};
-    activity.Call<void>("runOnUiThread", args);
+        }));
 }
 
 }  // namespace store

@@ -217,13 +217,16 @@ void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
                       rewardReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
                       kReplace);
     // The reward changes game state, which the main loop thread owns. A verification that
-    // arrives after this manager is gone grants nothing.
-    ForThisLoad verified(
-        video.onRewardVerifyCallback, Callback<>([manager = weak_from_this(), reward] {
+    // arrives after this manager is gone grants nothing. The game passes the same action each
+    // time: its handler is made once and installed again.
+    if (!rewardVerified_.handler || !(rewardVerified_.reward == reward)) {
+        rewardVerified_.handler = Callback<>([manager = weak_from_this(), reward] {
             if (manager.expired()) return;
             MainThread().Post("VivoSDKManager.ShowRewardVideo reward", [reward] { reward(); });
-        }),
-        kReplace);
+        });
+        rewardVerified_.reward = std::move(reward);
+    }
+    ForThisLoad verified(video.onRewardVerifyCallback, rewardVerified_.handler, kReplace);
     static const std::string postId(ConstantValue::vivo_RewardVideoAD);
     video.LoadAD(postId);
 }

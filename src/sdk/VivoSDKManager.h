@@ -133,6 +133,13 @@ class VivoSDKManager : public Component {
     };
     ReadyHandler<BannerAD, JObjectRef> bannerReady_;
     ReadyHandler<RewardVideoAD> rewardReady_;
+    // The rewarded request's verification handler and the game's reward action it grants,
+    // made again only when the game passes another action (main thread only).
+    struct RewardHandler {
+        Callback<> reward;
+        Callback<> handler;
+    };
+    RewardHandler rewardVerified_;
 
     // What the units this manager creates reach the activity and the UI thread through.
     std::shared_ptr<ManagerPort> port_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,58 @@ TEST_F(AdListenersTest, HandlerSubscribedTwiceRunsTwice) {
     listener->JavaObject().Call("onAdFailed", {JObjectRef()});
     EXPECT_EQ(shows, 2);
     EXPECT_EQ(failures, 2);
+}
+
+// A load's hold on its owner: kept through the events that do not end the load, released
+// after the handlers of one that does, also when a handler throws.
+TEST_F(AdListenersTest, LoadHoldEndsAfterTheHandlersOfAnEndingEvent) {
+    struct Case {
+        const char* ending;
+        bool handlerThrows;
+    };
+    for (const Case& c : {Case{"onAdClose", false}, Case{"onAdClose", true},
+                          Case{"onAdFailed", false}, Case{"onAdFailed", true}}) {
+        SCOPED_TRACE(std::string(c.ending) + (c.handlerThrows ? " throwing" : ""));
+        auto listener = std::make_shared<UnifiedVivoRewardVideoAdListener>();
+        auto owner = std::make_shared<int>(1);
+        const std::weak_ptr<int> watched = owner;
+        listener->EndLoadOn(&listener->onAdCloseCallback);
+        listener->EndLoadOn(&listener->onAdFailedCallback);
+        listener->HoldLoad(std::move(owner));
+        bool aliveInHandler = false;
+        const auto check = [&] {
+            aliveInHandler = !watched.expired();
+            if (c.handlerThrows) throw std::runtime_error("handler failed");
+        };
+        listener->onAdCloseCallback += Callback<>(check);
+        listener->onAdFailedCallback +=
+            Callback<VivoAdErrorObjectAgent>([&](const VivoAdErrorObjectAgent&) { check(); });
+        for (const char* other : {"onAdReady", "onAdShow", "onAdClick", "onRewardVerify"})
+            listener->JavaObject().Call(other);
+        EXPECT_FALSE(watched.expired()) << "released by an event that does not end the load";
+        const JArgs args = std::string(c.ending) == "onAdFailed" ? JArgs{JObjectRef()} : JArgs{};
+        if (c.handlerThrows) {
+            EXPECT_ANY_THROW(listener->JavaObject().Call(c.ending, args));
+        } else {
+            listener->JavaObject().Call(c.ending, args);
+        }
+        EXPECT_TRUE(aliveInHandler) << "released before the handlers ran";
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
+TEST_F(AdListenersTest, ReleaseLoadOrTheListenersEndLetGoOfTheOwner) {
+    auto owner = std::make_shared<int>(1);
+    const std::weak_ptr<int> watched = owner;
+    auto listener = std::make_shared<UnifiedVivoBannerAdListener>();
+    listener->HoldLoad(owner);
+    listener->ReleaseLoad();
+    EXPECT_EQ(watched.use_count(), 1);
+    listener->HoldLoad(owner);
+    owner.reset();
+    EXPECT_FALSE(watched.expired());
+    listener.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

@@ -307,6 +307,23 @@ TEST_F(AdPresentationTest, ALaterRewardedRequestLeavesTheEarlierLoadsReward) {
     EXPECT_EQ(granted, (std::vector<std::string>{"first", "second"}));
 }
 
+// The verification handler is made once per reward action: requests passing the same action
+// each grant it once, and another action in between is granted in its place, not beside it.
+TEST_F(AdPresentationTest, EachRewardedLoadGrantsTheActionItsRequestPassed) {
+    StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 200, "show@0 reward@1000 close@1500");
+    std::vector<std::string> granted;
+    const Callback<> first([&] { granted.push_back("first"); });
+    const Callback<> second([&] { granted.push_back("second"); });
+    const std::vector<const Callback<>*> requests = {&first, &first, &second, &first};
+    std::vector<std::string> expected;
+    for (const Callback<>* reward : requests) {
+        Manager().ShowRewardVideo(*reward);
+        Run(4.0);  // the video plays and ends; the throttle window has run out
+        expected.push_back(reward == &first ? "first" : "second");
+        EXPECT_EQ(granted, expected);
+    }
+}
+
 // A shown unit must not keep itself alive: once their ads have ended, the old units go when a
 // new InitSDK replaces them. (An ad still on screen keeps its unit until it ends.)
 TEST_F(AdPresentationTest, ShownUnitsAreReleasedWhenInitSdkReplacesThem) {

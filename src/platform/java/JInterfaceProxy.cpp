@@ -167,8 +167,12 @@ struct JInterfaceProxy::JavaSide {
     java::detail::JavaPeer peer;
 };
 
-JInterfaceProxy::JInterfaceProxy(std::string interfaceName)
-    : interfaceName_(std::move(interfaceName)), javaSide_(std::make_unique<JavaSide>()) {
+JInterfaceProxy::JInterfaceProxy(std::string interfaceName) : ownName_(std::move(interfaceName)) {
+    liveProxies.fetch_add(1, std::memory_order_relaxed);
+}
+
+JInterfaceProxy::JInterfaceProxy(const BindingTable& table)
+    : interfaceName_(&table.interfaceName), bindings_(&table.bindings) {
     liveProxies.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -186,6 +190,9 @@ JObjectRef JInterfaceProxy::JavaObject() {
     const auto& c = java::detail::Cache();
     std::shared_ptr<const DispatchTable> table;
     std::shared_ptr<const java::detail::TypedTable> typed;
+    // Made when Java first asks for the object (often on another thread than the one that
+    // made the native one), not with every native object.
+    std::call_once(javaSideMade_, [this] { javaSide_ = std::make_unique<JavaSide>(); });
     {
         std::lock_guard lock(javaSide_->mutex);
         if (preferTyped_ && !javaSide_->typedTable) {
@@ -193,7 +200,7 @@ JObjectRef JInterfaceProxy::JavaObject() {
         }
         typed = javaSide_->typedTable;
         if (!typed && !javaSide_->table) {
-            javaSide_->table = BuildTable(env, interfaceName_, bindings_);
+            javaSide_->table = BuildTable(env, *interfaceName_, *bindings_);
         }
         table = javaSide_->table;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,7 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     JInterfaceProxy(const JInterfaceProxy&) = delete;
     JInterfaceProxy& operator=(const JInterfaceProxy&) = delete;
 
-    const std::string& InterfaceName() const noexcept { return interfaceName_; }
+    const std::string& InterfaceName() const noexcept { return *interfaceName_; }
 
     // The Java object implementing the interface, made on first use and the same afterwards
     // while Java holds it.
@@ -57,9 +58,23 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
         std::function<void(JInterfaceProxy&, JNIEnv*, const jvalue*)> typed;  // see TypedListener.h
     };
     static constexpr std::size_t kMaxParameters = 16;
-    const std::vector<Binding>& Bindings() const noexcept { return bindings_; }
+    const std::vector<Binding>& Bindings() const noexcept { return *bindings_; }
+
+    // The interface and methods of a class whose objects all bind alike, made once and shared
+    // by them, so that making one of its objects does no binding work.
+    struct BindingTable {
+        std::string interfaceName;
+        std::vector<Binding> bindings;
+
+        template <class Self, class... P>
+        void Bind(std::string name, void (Self::*method)(P...));
+    };
 
   protected:
+    // An object served by `table`, which must outlive it (a table kept for the process);
+    // such an object binds nothing of its own.
+    explicit JInterfaceProxy(const BindingTable& table);
+
     // Asks for the interface to be implemented by its generated class of typed native methods
     // (java/gen) where the app has one: much faster events, the same lifetime and exception
     // rules. Call it in the constructor; without such a class the usual proxy serves.
@@ -71,16 +86,23 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     void Bind(std::string name, void (Self::*method)(P...) const);
 
   private:
+    template <class Self, class... P>
+    static Binding MakeBinding(std::string name, void (Self::*method)(P...));
+    template <class Self, class... P>
+    static Binding MakeBinding(std::string name, void (Self::*method)(P...) const);
     template <class T>
     static T ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index);
     template <class T>
     static constexpr Kind KindOf();
 
-    std::string interfaceName_;
-    std::vector<Binding> bindings_;
+    std::string ownName_;
+    std::vector<Binding> ownBindings_;
+    const std::string* interfaceName_ = &ownName_;          // ownName_ or a shared table's
+    const std::vector<Binding>* bindings_ = &ownBindings_;  // ownBindings_ or a shared table's
     bool preferTyped_ = false;
     struct JavaSide;
-    std::unique_ptr<JavaSide> javaSide_;
+    std::once_flag javaSideMade_;
+    std::unique_ptr<JavaSide> javaSide_;  // made on the first JavaObject()
 };
 
 namespace java::detail {

@@ -2,6 +2,7 @@
 
 // Template parts of JInterfaceProxy: binding native methods and converting Java arguments.
 
+#include <cassert>
 #include <type_traits>
 #include <utility>
 
@@ -64,7 +65,8 @@ T JInterfaceProxy::ArgumentAt(const java::detail::ProxyArguments& args, std::siz
 }
 
 template <class Self, class... P>
-void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
+JInterfaceProxy::Binding JInterfaceProxy::MakeBinding(std::string name,
+                                                      void (Self::*method)(P...)) {
     static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
     static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
     Binding binding;
@@ -77,11 +79,12 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
         (std::index_sequence_for<P...>{});
     };
     binding.typed = java::detail::TypedInvoker(method);
-    bindings_.push_back(std::move(binding));
+    return binding;
 }
 
 template <class Self, class... P>
-void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
+JInterfaceProxy::Binding JInterfaceProxy::MakeBinding(std::string name,
+                                                      void (Self::*method)(P...) const) {
     static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
     static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
     Binding binding;
@@ -95,7 +98,24 @@ void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
         (std::index_sequence_for<P...>{});
     };
     binding.typed = java::detail::TypedInvoker(method);
-    bindings_.push_back(std::move(binding));
+    return binding;
+}
+
+template <class Self, class... P>
+void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...)) {
+    assert(bindings_ == &ownBindings_ && "an object served by a shared table binds nothing");
+    ownBindings_.push_back(MakeBinding(std::move(name), method));
+}
+
+template <class Self, class... P>
+void JInterfaceProxy::Bind(std::string name, void (Self::*method)(P...) const) {
+    assert(bindings_ == &ownBindings_ && "an object served by a shared table binds nothing");
+    ownBindings_.push_back(MakeBinding(std::move(name), method));
+}
+
+template <class Self, class... P>
+void JInterfaceProxy::BindingTable::Bind(std::string name, void (Self::*method)(P...)) {
+    bindings.push_back(MakeBinding(std::move(name), method));
 }
 
 }  // namespace store

@@ -28,13 +28,31 @@ struct JRunnable::State {
     java::detail::JavaPeer peer;
 };
 
-JRunnable::JRunnable(std::function<void()> action) : state_(std::make_unique<State>()) {
+// A runnable and its state made together. The state, a member, goes before the runnable's
+// own destructor runs, so its Java peer reference goes first as well.
+struct JRunnable::WithState : JRunnable {
+    explicit WithState(std::function<void()> action) : JRunnable(state) {
+        state.action = std::move(action);
+    }
+    State state;
+};
+
+JRunnable::JRunnable(std::function<void()> action)
+    : ownState_(std::make_unique<State>()), state_(ownState_.get()) {
     state_->action = std::move(action);
     liveRunnables.fetch_add(1, std::memory_order_relaxed);
 }
 
+JRunnable::JRunnable(State& state) noexcept : state_(&state) {
+    liveRunnables.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::shared_ptr<JRunnable> JRunnable::Make(std::function<void()> action) {
+    return std::make_shared<WithState>(std::move(action));
+}
+
 JRunnable::~JRunnable() {
-    state_.reset();  // its Java peer reference goes first
+    ownState_.reset();  // its Java peer reference goes first
     liveRunnables.fetch_sub(1, std::memory_order_relaxed);
 }
 

@@ -18,9 +18,8 @@ class JRunnable : public std::enable_shared_from_this<JRunnable> {
     JRunnable(const JRunnable&) = delete;
     JRunnable& operator=(const JRunnable&) = delete;
 
-    static std::shared_ptr<JRunnable> Make(std::function<void()> action) {
-        return std::make_shared<JRunnable>(std::move(action));
-    }
+    // The same in one allocation with its state.
+    static std::shared_ptr<JRunnable> Make(std::function<void()> action);
 
     // The java.lang.Runnable, made on first use.
     JObjectRef JavaObject();
@@ -33,7 +32,11 @@ class JRunnable : public std::enable_shared_from_this<JRunnable> {
 
   private:
     struct State;
-    std::unique_ptr<State> state_;
+    struct WithState;
+    explicit JRunnable(State& state) noexcept;
+
+    std::unique_ptr<State> ownState_;  // none when the state comes with the object
+    State* state_;
 };
 
 }  // namespace store
