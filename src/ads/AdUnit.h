@@ -22,21 +22,22 @@ namespace store {
 // One event of an ad kind: the unit's callback field and the event of the load's listener
 // that a load copies it into. An ending event (failure, close, skip, time-over) ends the load,
 // which then lets go of its unit (LoadHolds.h).
-template <class Unit, class Listener, class... Args>
+// The listener's events are owned (dispatched) by its base, AdListener.
+template <class Unit, class Listener, class Owner, class... Args>
 struct AdEvent {
     Callback<Args...> Unit::*field;
-    Event<Listener, Args...> Listener::*event;
+    Event<Owner, Args...> Listener::*event;
     bool endsLoad;
 };
 
-template <class Unit, class Listener, class... Args>
-constexpr AdEvent<Unit, Listener, Args...> Route(Callback<Args...> Unit::*field,
-                                                 Event<Listener, Args...> Listener::*event) {
+template <class Unit, class Listener, class Owner, class... Args>
+constexpr AdEvent<Unit, Listener, Owner, Args...> Route(Callback<Args...> Unit::*field,
+                                                        Event<Owner, Args...> Listener::*event) {
     return {field, event, false};
 }
-template <class Unit, class Listener, class... Args>
-constexpr AdEvent<Unit, Listener, Args...> RouteEnding(Callback<Args...> Unit::*field,
-                                                       Event<Listener, Args...> Listener::*event) {
+template <class Unit, class Listener, class Owner, class... Args>
+constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
+    Callback<Args...> Unit::*field, Event<Owner, Args...> Listener::*event) {
     return {field, event, true};
 }
 

@@ -19,7 +19,7 @@ namespace store {
 // Native listeners for the ad SDK, one per listener interface. The bridge dispatches a Java
 // call to the private method of the same name, which runs the handlers of the event named
 // after it (method name + "Callback") on the calling Java thread. View arguments pass through
-// as the handle Java gave. Each dispatcher is one Dispatch of its event; none catches or logs.
+// as the handle Java gave. Each dispatcher is one Raise of its event; none catches or logs.
 
 // What every ad listener has: the failure event. onAdFailed wraps the Java error before it
 // reads its event, so the wrapper exists even when nobody listens; a null error gives a
@@ -43,8 +43,15 @@ class AdListener : public JInterfaceProxy {
     // A class's table: `interfaceName` with onAdFailed bound; the class binds the rest.
     static BindingTable NewTable(std::string_view interfaceName);
 
-    // Made by a dispatcher just before its event's Dispatch: when that event ends the load,
-    // the load's hold goes after the handlers, even when one throws.
+    // Every dispatcher: runs the event's handlers; when that event ends the load, the load's
+    // hold goes after them, even when one throws.
+    template <class EventField, class... Args>
+    void Raise(EventField& event, Args&&... args) {
+        const Raising raising(*this, &event);
+        event.Dispatch(std::forward<Args>(args)...);
+    }
+
+  private:
     class Raising {
       public:
         Raising(AdListener& listener, const void* event) noexcept
@@ -60,13 +67,11 @@ class AdListener : public JInterfaceProxy {
         bool ends_;
     };
 
-  private:
     bool EndsLoad(const void* event) const noexcept;
 
     void onAdFailed(JObjectRef vivoAdError) {
         VivoAdErrorObjectAgent error(std::move(vivoAdError));
-        const Raising raising(*this, &onAdFailedCallback);
-        onAdFailedCallback.Dispatch(std::move(error));
+        Raise(onAdFailedCallback, std::move(error));
     }
 
     AtomicSharedPtr<const void> load_;
@@ -77,155 +82,89 @@ class UnifiedVivoBannerAdListener : public AdListener {
   public:
     UnifiedVivoBannerAdListener();
 
-    Event<UnifiedVivoBannerAdListener> onAdShowCallback;
-    Event<UnifiedVivoBannerAdListener, JObjectRef> onAdReadyCallback;
-    Event<UnifiedVivoBannerAdListener> onAdClickCallback;
-    Event<UnifiedVivoBannerAdListener> onAdCloseCallback;
+    Event<AdListener> onAdShowCallback;
+    Event<AdListener, JObjectRef> onAdReadyCallback;
+    Event<AdListener> onAdClickCallback;
+    Event<AdListener> onAdCloseCallback;
 
   private:
     static const BindingTable& Table();  // made once, shared by every listener
-    void onAdShow() {
-        const Raising raising(*this, &onAdShowCallback);
-        onAdShowCallback.Dispatch();
-    }
-    void onAdReady(JObjectRef view) {
-        const Raising raising(*this, &onAdReadyCallback);
-        onAdReadyCallback.Dispatch(std::move(view));
-    }
-    void onAdClick() {
-        const Raising raising(*this, &onAdClickCallback);
-        onAdClickCallback.Dispatch();
-    }
-    void onAdClose() {
-        const Raising raising(*this, &onAdCloseCallback);
-        onAdCloseCallback.Dispatch();
-    }
+    void onAdShow() { Raise(onAdShowCallback); }
+    void onAdReady(JObjectRef view) { Raise(onAdReadyCallback, std::move(view)); }
+    void onAdClick() { Raise(onAdClickCallback); }
+    void onAdClose() { Raise(onAdCloseCallback); }
 };
 
 class UnifiedVivoInterstitialAdListener : public AdListener {
   public:
     UnifiedVivoInterstitialAdListener();
 
-    Event<UnifiedVivoInterstitialAdListener> onAdShowCallback;
-    Event<UnifiedVivoInterstitialAdListener> onAdReadyCallback;
-    Event<UnifiedVivoInterstitialAdListener> onAdClickCallback;
-    Event<UnifiedVivoInterstitialAdListener> onAdCloseCallback;
+    Event<AdListener> onAdShowCallback;
+    Event<AdListener> onAdReadyCallback;
+    Event<AdListener> onAdClickCallback;
+    Event<AdListener> onAdCloseCallback;
 
   private:
     static const BindingTable& Table();  // made once, shared by every listener
-    void onAdReady() {
-        const Raising raising(*this, &onAdReadyCallback);
-        onAdReadyCallback.Dispatch();
-    }
-    void onAdClick() {
-        const Raising raising(*this, &onAdClickCallback);
-        onAdClickCallback.Dispatch();
-    }
-    void onAdShow() {
-        const Raising raising(*this, &onAdShowCallback);
-        onAdShowCallback.Dispatch();
-    }
-    void onAdClose() {
-        const Raising raising(*this, &onAdCloseCallback);
-        onAdCloseCallback.Dispatch();
-    }
+    void onAdReady() { Raise(onAdReadyCallback); }
+    void onAdClick() { Raise(onAdClickCallback); }
+    void onAdShow() { Raise(onAdShowCallback); }
+    void onAdClose() { Raise(onAdCloseCallback); }
 };
 
 class UnifiedVivoNativeExpressAdListener : public AdListener {
   public:
     UnifiedVivoNativeExpressAdListener();
 
-    Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdReadyCallback;
-    Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdClickCallback;
-    Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdShowCallback;
-    Event<UnifiedVivoNativeExpressAdListener, JObjectRef> onAdCloseCallback;
+    Event<AdListener, JObjectRef> onAdReadyCallback;
+    Event<AdListener, JObjectRef> onAdClickCallback;
+    Event<AdListener, JObjectRef> onAdShowCallback;
+    Event<AdListener, JObjectRef> onAdCloseCallback;
 
   private:
     static const BindingTable& Table();  // made once, shared by every listener
-    void onAdReady(JObjectRef view) {
-        const Raising raising(*this, &onAdReadyCallback);
-        onAdReadyCallback.Dispatch(std::move(view));
-    }
-    void onAdClick(JObjectRef view) {
-        const Raising raising(*this, &onAdClickCallback);
-        onAdClickCallback.Dispatch(std::move(view));
-    }
-    void onAdShow(JObjectRef view) {
-        const Raising raising(*this, &onAdShowCallback);
-        onAdShowCallback.Dispatch(std::move(view));
-    }
-    void onAdClose(JObjectRef view) {
-        const Raising raising(*this, &onAdCloseCallback);
-        onAdCloseCallback.Dispatch(std::move(view));
-    }
+    void onAdReady(JObjectRef view) { Raise(onAdReadyCallback, std::move(view)); }
+    void onAdClick(JObjectRef view) { Raise(onAdClickCallback, std::move(view)); }
+    void onAdShow(JObjectRef view) { Raise(onAdShowCallback, std::move(view)); }
+    void onAdClose(JObjectRef view) { Raise(onAdCloseCallback, std::move(view)); }
 };
 
 class UnifiedVivoRewardVideoAdListener : public AdListener {
   public:
     UnifiedVivoRewardVideoAdListener();
 
-    Event<UnifiedVivoRewardVideoAdListener> onAdShowCallback;
-    Event<UnifiedVivoRewardVideoAdListener> onAdReadyCallback;
-    Event<UnifiedVivoRewardVideoAdListener> onAdClickCallback;
-    Event<UnifiedVivoRewardVideoAdListener> onAdCloseCallback;
-    Event<UnifiedVivoRewardVideoAdListener> onRewardVerifyCallback;
+    Event<AdListener> onAdShowCallback;
+    Event<AdListener> onAdReadyCallback;
+    Event<AdListener> onAdClickCallback;
+    Event<AdListener> onAdCloseCallback;
+    Event<AdListener> onRewardVerifyCallback;
 
   private:
     static const BindingTable& Table();  // made once, shared by every listener
-    void onAdReady() {
-        const Raising raising(*this, &onAdReadyCallback);
-        onAdReadyCallback.Dispatch();
-    }
-    void onAdClick() {
-        const Raising raising(*this, &onAdClickCallback);
-        onAdClickCallback.Dispatch();
-    }
-    void onAdShow() {
-        const Raising raising(*this, &onAdShowCallback);
-        onAdShowCallback.Dispatch();
-    }
-    void onAdClose() {
-        const Raising raising(*this, &onAdCloseCallback);
-        onAdCloseCallback.Dispatch();
-    }
-    void onRewardVerify() {
-        const Raising raising(*this, &onRewardVerifyCallback);
-        onRewardVerifyCallback.Dispatch();
-    }
+    void onAdReady() { Raise(onAdReadyCallback); }
+    void onAdClick() { Raise(onAdClickCallback); }
+    void onAdShow() { Raise(onAdShowCallback); }
+    void onAdClose() { Raise(onAdCloseCallback); }
+    void onRewardVerify() { Raise(onRewardVerifyCallback); }
 };
 
 class UnifiedVivoSplashAdListener : public AdListener {
   public:
     UnifiedVivoSplashAdListener();
 
-    Event<UnifiedVivoSplashAdListener> onAdShowCallback;
-    Event<UnifiedVivoSplashAdListener, JObjectRef> onAdReadyCallback;
-    Event<UnifiedVivoSplashAdListener> onAdClickCallback;
-    Event<UnifiedVivoSplashAdListener> onAdSkipCallback;
-    Event<UnifiedVivoSplashAdListener> onAdTimeOverCallback;
+    Event<AdListener> onAdShowCallback;
+    Event<AdListener, JObjectRef> onAdReadyCallback;
+    Event<AdListener> onAdClickCallback;
+    Event<AdListener> onAdSkipCallback;
+    Event<AdListener> onAdTimeOverCallback;
 
   private:
     static const BindingTable& Table();  // made once, shared by every listener
-    void onAdShow() {
-        const Raising raising(*this, &onAdShowCallback);
-        onAdShowCallback.Dispatch();
-    }
-    void onAdReady(JObjectRef view) {
-        const Raising raising(*this, &onAdReadyCallback);
-        onAdReadyCallback.Dispatch(std::move(view));
-    }
-    void onAdClick() {
-        const Raising raising(*this, &onAdClickCallback);
-        onAdClickCallback.Dispatch();
-    }
-    void onAdSkip() {
-        const Raising raising(*this, &onAdSkipCallback);
-        onAdSkipCallback.Dispatch();
-    }
-    void onAdTimeOver() {
-        const Raising raising(*this, &onAdTimeOverCallback);
-        onAdTimeOverCallback.Dispatch();
-    }
+    void onAdShow() { Raise(onAdShowCallback); }
+    void onAdReady(JObjectRef view) { Raise(onAdReadyCallback, std::move(view)); }
+    void onAdClick() { Raise(onAdClickCallback); }
+    void onAdSkip() { Raise(onAdSkipCallback); }
+    void onAdTimeOver() { Raise(onAdTimeOverCallback); }
 };
 
 }  // namespace store
