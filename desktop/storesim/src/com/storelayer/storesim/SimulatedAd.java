@@ -91,7 +91,7 @@ public final class SimulatedAd {
             switch (answer.what) {
                 case FILL:
                 case SHOW_FAILURE: {
-                    Object view = makeView(activity);
+                    Object view = viewFor(kind, activity);
                     schedule(answer.latencyMillis, listener, "ready", view, null, () -> {
                         synchronized (StoreSimulator.LOCK) {
                             if (serial != loadSerial) return;
@@ -151,7 +151,8 @@ public final class SimulatedAd {
         }
     }
 
-    private Object makeView(Activity activity) {
+    /** The view an ad of `kind` passes with its events: none for the interstitials and videos. */
+    public static View viewFor(AdKind kind, Activity activity) {
         switch (kind) {
             case SPLASH:
             case BANNER:

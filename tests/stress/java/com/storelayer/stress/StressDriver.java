@@ -113,7 +113,7 @@ public final class StressDriver implements AdDriver {
         synchronized (this) {
             boolean fails = random.nextInt(100) < failPercent(kind);
             boolean nullError = fails && random.nextInt(10) == 0;
-            load = new Load(kind, ad, viewFor(kind, activity), listener, fails, nullError,
+            load = new Load(kind, ad, SimulatedAd.viewFor(kind, activity), listener, fails, nullError,
                     drawPlay(kind), random.nextInt(5));
             allLoads.add(load);
             if (kind == AdKind.REWARD_VIDEO) rewardLoads.add(load);
@@ -267,18 +267,6 @@ public final class StressDriver implements AdDriver {
                 break;
         }
         return play;
-    }
-
-    private static View viewFor(AdKind kind, Activity activity) {
-        switch (kind) {
-            case SPLASH:
-            case BANNER:
-                return new View(activity);
-            case NATIVE_TEMPLATE:
-                return new VivoNativeExpressView(activity);
-            default:
-                return null;
-        }
     }
 
     private static AdKind kindNamed(String name) {
