@@ -137,11 +137,16 @@ struct Game {
     DesktopStack stack;
 };
 
-// Accepted requests of one kind: allocations on this thread inside the call, per call.
+// Accepted requests of one kind: allocations on this thread inside the call, per call, and
+// the most any one call made. The game's first request makes what later ones reuse (the
+// listener class's binding table, the failure prefix, the post id's text); it runs before the
+// count starts.
 template <class Request>
 void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request request) {
     Game game;
+    request(game.Manager());
     std::uint64_t allocations = 0;
+    std::uint64_t most = 0;
     std::int64_t calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -149,13 +154,16 @@ void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request
         state.ResumeTiming();
         const std::uint64_t before = tAllocations;
         request(game.Manager());
-        allocations += tAllocations - before;
+        const std::uint64_t made = tAllocations - before;
+        allocations += made;
+        most = std::max(most, made);
         ++calls;
     }
     game.stack.AwaitUiIdle();
     if (game.stack.Log().Count(busyLine) != 0) state.SkipWithError("a request was refused");
     state.counters["allocs/request"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(calls));
+    state.counters["most allocs"] = benchmark::Counter(static_cast<double>(most));
 }
 
 void BM_ShowRewardVideoAccepted(benchmark::State& state) {

@@ -27,6 +27,13 @@ void ADBridge::LoadAD() {
     UpdateNextFetchTime();
 }
 
+std::shared_ptr<const std::string> ADBridge::SharedPostId(const std::string& postId) {
+    const std::lock_guard lock(postIdMutex_);
+    if (!lastPostId_ || *lastPostId_ != postId)
+        lastPostId_ = std::make_shared<const std::string>(postId);
+    return lastPostId_;
+}
+
 std::shared_ptr<const UiThreadPort> ADBridge::Port() const {
     return port_ ? port_ : UiThreadPort::Registered();
 }

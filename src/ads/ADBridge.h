@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     // True when the screen is wider than it is tall.
     static bool IsLandscapeScreen();
 
+    // `postId` as a shared text for a load in flight. A unit loads the same placement again and
+    // again, so the text of the previous load is handed out again while it matches.
+    std::shared_ptr<const std::string> SharedPostId(const std::string& postId);
+
     std::string mPostId;
     // End of the throttle window in UTC ticks (100 ns since 0001-01-01).
     std::int64_t nextFetchTime = 0;
@@ -64,6 +69,8 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     void UpdateNextFetchTime();
 
     const std::shared_ptr<const UiThreadPort> port_;
+    std::mutex postIdMutex_;
+    std::shared_ptr<const std::string> lastPostId_;  // guarded by postIdMutex_
 };
 
 }  // namespace store

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "storelayer/ads/ADBridge.h"
-#include "storelayer/ads/LoadHolds.h"
 #include "storelayer/ads/UiThreadPort.h"
+#include "storelayer/javabridge/LoadHolds.h"
 #include "storelayer/javabridge/UiThread.h"
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/FailureLog.h"
@@ -21,7 +21,7 @@ namespace store {
 
 // One event of an ad kind: the unit's callback field and the event of the load's listener
 // that a load copies it into. An ending event (failure, close, skip, time-over) ends the load,
-// which then lets go of its unit (LoadHolds.h).
+// which then lets go of its unit (javabridge/LoadHolds.h).
 // The listener's events are owned (dispatched) by its base, AdListener.
 template <class Unit, class Listener, class Owner, class... Args>
 struct AdEvent {
@@ -42,11 +42,11 @@ constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
 }
 
 // What a load request hands its kind for the bridge's "LoadAD": the activity taken at the
-// request, the post id and the load's listener.
+// request, the post id (shared, see ADBridge::SharedPostId) and the load's listener.
 template <class Listener>
 struct LoadRequest {
     JObjectRef activity;
-    std::string postId;
+    std::shared_ptr<const std::string> postId;
     std::shared_ptr<Listener> listener;
 };
 
@@ -109,7 +109,7 @@ class AdUnit : public ADBridge {
     // The destroyed ad owes no more events: the unit's loads end here.
     void DestroyAD() override {
         PostBridgeCall("DestroyAD");
-        holds_.ReleaseAll();
+        holds_->ReleaseAll();
     }
 
   protected:
@@ -138,10 +138,10 @@ class AdUnit : public ADBridge {
         auto listener = std::make_shared<Listener>();
         std::apply([&](const auto&... entries) { (CopyInto(*listener, entries), ...); },
                    Self::Events());
-        listener->HoldLoad(unit);
-        holds_.Add(listener);
+        listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
-        auto arguments = self().LoadArguments(LoadRequest<Listener>{activity, postId, listener});
+        auto arguments = self().LoadArguments(
+            LoadRequest<Listener>{activity, SharedPostId(postId), std::move(listener)});
         static const std::string failurePrefix = std::string(Self::kName) + ".LoadAD failed: ";
         PostToUiThreadWithConstantPrefix(
             activity, failurePrefix, [unit = std::move(unit), arguments = std::move(arguments)] {
@@ -176,7 +176,7 @@ class AdUnit : public ADBridge {
 
     // Created with the unit and held for its whole life; nothing replaces it.
     const JObjectRef bridge_;
-    LoadHolds holds_;
+    const std::shared_ptr<LoadHolds> holds_ = std::make_shared<LoadHolds>();
 };
 
 }  // namespace store

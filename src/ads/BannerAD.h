@@ -45,7 +45,7 @@ class BannerAD final : public AdUnit<BannerAD, UnifiedVivoBannerAdListener> {
     auto LoadArguments(LoadRequest<Listener> request) const {
         const bool isHorizontal = IsLandscapeScreen();
         return [request = std::move(request), isHorizontal](const BannerAD& self) {
-            return JArgs{request.activity, request.postId, self.fetchTimeout.load(), isHorizontal,
+            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(), isHorizontal,
                          request.listener};
         };
     }

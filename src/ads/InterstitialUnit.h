@@ -45,7 +45,7 @@ class InterstitialUnit : public AdUnit<Self, UnifiedVivoInterstitialAdListener> 
     // activity, post id, fetchTimeout, listener.
     auto LoadArguments(LoadRequest<Listener> request) const {
         return [request = std::move(request)](const Self& self) {
-            return JArgs{request.activity, request.postId, self.fetchTimeout.load(),
+            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(),
                          request.listener};
         };
     }

@@ -74,7 +74,7 @@ class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNative
         return [request = std::move(request), isHorizontal](const NativeTemplateAD& self) {
             const auto frame = self.adPos.Load();
             JArg framePart = frame ? JArg(AdPosition(*frame)) : JArg(JObjectRef());
-            return JArgs{request.activity,     request.postId, self.videoPolicy.load(),
+            return JArgs{request.activity,     *request.postId, self.videoPolicy.load(),
                          std::move(framePart), isHorizontal,   self.fetchTimeout.load(),
                          request.listener};
         };

@@ -54,7 +54,7 @@ class RewardVideoAD final : public AdUnit<RewardVideoAD, UnifiedVivoRewardVideoA
     // activity, post id, fetchTimeout, isMuted, listener; both values read when the action runs.
     auto LoadArguments(LoadRequest<Listener> request) const {
         return [request = std::move(request)](const RewardVideoAD& self) {
-            return JArgs{request.activity, request.postId, self.fetchTimeout.load(),
+            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(),
                          self.isMuted.load(), request.listener};
         };
     }

@@ -57,7 +57,7 @@ class SplashAD final : public AdUnit<SplashAD, UnifiedVivoSplashAdListener> {
     auto LoadArguments(LoadRequest<Listener> request) const {
         const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
         return [request = std::move(request), portraitOrLandscape](const SplashAD& self) {
-            return JArgs{request.activity, request.postId, self.fetchTimeout.load(),
+            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(),
                          portraitOrLandscape, request.listener};
         };
     }

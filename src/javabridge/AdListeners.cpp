@@ -8,6 +8,13 @@
 
 namespace store {
 
+void AdListener::HoldLoad(std::shared_ptr<LoadHolds> holds, std::shared_ptr<const void> owner) {
+    ReleaseLoad();
+    ticket_ = holds->Begin(std::move(owner));
+    holds_ = std::move(holds);
+    holding_.store(true, std::memory_order_release);
+}
+
 void AdListener::EndLoadOn(const void* event) {
     for (auto& slot : endingEvents_) {
         const void* empty = nullptr;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "storelayer/javabridge/LoadHolds.h"
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
-#include "storelayer/platform/AtomicSharedPtr.h"
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/java/JInterfaceProxy.h"
 #include "storelayer/platform/java/JObjectRef.h"
@@ -28,13 +28,18 @@ class AdListener : public JInterfaceProxy {
   public:
     Event<AdListener, VivoAdErrorObjectAgent> onAdFailedCallback;
 
-    // The load this listener serves keeps `owner` (its unit) alive until an event marked by
-    // EndLoadOn has been handled (also when a handler throws), or ReleaseLoad runs, or the
-    // listener goes. Both are called before the listener goes to Java; safe from any thread.
-    void HoldLoad(std::shared_ptr<const void> owner) { load_.Store(std::move(owner)); }
+    ~AdListener() override { ReleaseLoad(); }
+
+    // The load this listener serves, one of `holds`, keeps `owner` (its unit) alive until an
+    // event marked by EndLoadOn has been handled (also when a handler throws), or ReleaseLoad
+    // runs, or the listener goes, or `holds` releases all its loads. HoldLoad and EndLoadOn are
+    // called before the listener goes to Java; ReleaseLoad is safe from any thread.
+    void HoldLoad(std::shared_ptr<LoadHolds> holds, std::shared_ptr<const void> owner);
     // `event` (one of this listener's) ends the load. At most kMaxEndingEvents of them.
     void EndLoadOn(const void* event);
-    void ReleaseLoad() { load_.Store(nullptr); }
+    void ReleaseLoad() noexcept {
+        if (holding_.exchange(false, std::memory_order_acq_rel)) holds_->End(ticket_);
+    }
 
     static constexpr std::size_t kMaxEndingEvents = 4;
 
@@ -74,7 +79,9 @@ class AdListener : public JInterfaceProxy {
         Raise(onAdFailedCallback, std::move(error));
     }
 
-    AtomicSharedPtr<const void> load_;
+    std::shared_ptr<LoadHolds> holds_;
+    LoadHolds::Ticket ticket_ = 0;
+    std::atomic<bool> holding_{false};
     std::array<std::atomic<const void*>, kMaxEndingEvents> endingEvents_{};
 };
 

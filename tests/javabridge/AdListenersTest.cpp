@@ -346,7 +346,7 @@ TEST_F(AdListenersTest, LoadHoldEndsAfterTheHandlersOfAnEndingEvent) {
         const std::weak_ptr<int> watched = owner;
         listener->EndLoadOn(&listener->onAdCloseCallback);
         listener->EndLoadOn(&listener->onAdFailedCallback);
-        listener->HoldLoad(std::move(owner));
+        listener->HoldLoad(std::make_shared<LoadHolds>(), std::move(owner));
         bool aliveInHandler = false;
         const auto check = [&] {
             aliveInHandler = !watched.expired();
@@ -372,11 +372,12 @@ TEST_F(AdListenersTest, LoadHoldEndsAfterTheHandlersOfAnEndingEvent) {
 TEST_F(AdListenersTest, ReleaseLoadOrTheListenersEndLetGoOfTheOwner) {
     auto owner = std::make_shared<int>(1);
     const std::weak_ptr<int> watched = owner;
+    const auto holds = std::make_shared<LoadHolds>();
     auto listener = std::make_shared<UnifiedVivoBannerAdListener>();
-    listener->HoldLoad(owner);
+    listener->HoldLoad(holds, owner);
     listener->ReleaseLoad();
     EXPECT_EQ(watched.use_count(), 1);
-    listener->HoldLoad(owner);
+    listener->HoldLoad(holds, owner);
     owner.reset();
     EXPECT_FALSE(watched.expired());
     listener.reset();

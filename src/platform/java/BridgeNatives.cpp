@@ -22,7 +22,7 @@ void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
     if (Exiting()) return;
     NativeBox* box = BoxOf<NativeBox>(handle);
     TakeOverFrom(box);
-    delete box;
+    box->Release();
 }
 
 void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint count) {

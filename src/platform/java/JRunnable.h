@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "storelayer/platform/java/JObjectRef.h"
 
@@ -14,12 +17,17 @@ namespace store {
 class JRunnable : public std::enable_shared_from_this<JRunnable> {
   public:
     explicit JRunnable(std::function<void()> action);
-    ~JRunnable();
+    virtual ~JRunnable();
     JRunnable(const JRunnable&) = delete;
     JRunnable& operator=(const JRunnable&) = delete;
 
-    // The same in one allocation with its state.
-    static std::shared_ptr<JRunnable> Make(std::function<void()> action);
+    // The same in one allocation, the action stored as it is (no std::function). This is what
+    // posting to the UI thread uses: the runnable, its action and what Java's hold needs are
+    // one block.
+    template <class Action>
+    static std::shared_ptr<JRunnable> Make(Action action) {
+        return std::make_shared<Holding<Action>>(std::move(action));
+    }
 
     // The java.lang.Runnable, made on first use.
     JObjectRef JavaObject();
@@ -30,13 +38,39 @@ class JRunnable : public std::enable_shared_from_this<JRunnable> {
     // Native runnables alive in this process; for leak checks (see LiveCounts.h).
     static std::size_t LiveCount();
 
-  private:
-    struct State;
-    struct WithState;
-    explicit JRunnable(State& state) noexcept;
+  protected:
+    JRunnable() noexcept;
 
-    std::unique_ptr<State> ownState_;  // none when the state comes with the object
-    State* state_;
+  private:
+    // Runs the action once and lets go of it; called by RunOnce for its first caller only.
+    virtual void RunAndDrop();
+
+    template <class Action>
+    class Holding;
+
+    // Java's side: the runnable's Java object and the native box it holds. Kept in place (its
+    // layout belongs to the bridge) so that a runnable costs one allocation.
+    struct Peer;
+    Peer& peer() noexcept;
+    static constexpr std::size_t kPeerSize = 24 * sizeof(void*);
+    alignas(std::max_align_t) unsigned char peerStorage_[kPeerSize];
+
+    std::function<void()> action_;  // the action of the std::function constructor
+};
+
+template <class Action>
+class JRunnable::Holding final : public JRunnable {
+  public:
+    explicit Holding(Action action) : action_(std::move(action)) {}
+
+  private:
+    void RunAndDrop() override {
+        // The action's captures go with its run.
+        std::optional<Action> action = std::move(action_);
+        action_.reset();
+        (*action)();
+    }
+    std::optional<Action> action_;
 };
 
 }  // namespace store

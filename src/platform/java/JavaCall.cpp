@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,36 @@ class SmallBuffer {
     std::vector<T> heap_;
 };
 
+// What a call holds until it ends, made only when added, without touching the heap for the
+// first few.
+template <class T>
+class SmallList {
+  public:
+    SmallList() = default;
+    ~SmallList() {
+        for (std::size_t i = 0; i < inlineCount_; ++i) std::destroy_at(Inline(i));
+    }
+    SmallList(const SmallList&) = delete;
+    SmallList& operator=(const SmallList&) = delete;
+
+    // The added value; valid until the next Add.
+    T& Add(T value) {
+        if (inlineCount_ == kInline) return overflow_.emplace_back(std::move(value));
+        T* added = ::new (static_cast<void*>(Inline(inlineCount_))) T(std::move(value));
+        ++inlineCount_;
+        return *added;
+    }
+
+  private:
+    T* Inline(std::size_t i) {
+        return std::launder(reinterpret_cast<T*>(storage_ + i * sizeof(T)));
+    }
+
+    alignas(T) unsigned char storage_[kInline * sizeof(T)];
+    std::size_t inlineCount_ = 0;
+    std::vector<T> overflow_;
+};
+
 // The Java objects that reference-kind arguments pass, the classes of object and proxy
 // arguments, and the locals made for them; all locals are deleted when the call ends, also
 // when converting a later argument throws.
@@ -52,7 +84,7 @@ class ArgumentRefs {
         : env_(env), refs_(args.size()), classes_(args.size()) {
         for (std::size_t i = 0; i < args.size(); ++i) {
             classes_[i] = nullptr;
-            refs_[i] = IsReferenceKind(KindOf(args[i])) ? Make(args[i], classes_[i]) : nullptr;
+            refs_[i] = IsReferenceKind(KindOf(args[i])) ? Make(i, args[i]) : nullptr;
         }
     }
     ArgumentRefs(const ArgumentRefs&) = delete;
@@ -67,24 +99,22 @@ class ArgumentRefs {
 
   private:
     jobject Own(jobject local) {
-        owned_.emplace_back(env_, local);
+        owned_.Add(LocalRef<jobject>(env_, local));
         return local;
     }
-    jobject Make(const JArg& arg, const ClassInfo*& cls);
-    jobject Keep(JObjectRef object, const ClassInfo*& cls) {
-        keep_.push_back(std::move(object));
-        cls = ClassInfoOf(env_, keep_.back());
-        return keep_.back().Get();
-    }
+    jobject Make(std::size_t i, const JArg& arg);
+    // A Java object an argument made, held until the call ends.
+    const JObjectRef& Keep(JObjectRef object) { return keep_.Add(std::move(object)); }
 
     JNIEnv* env_;
     SmallBuffer<jobject> refs_;
     SmallBuffer<const ClassInfo*> classes_;
-    std::vector<LocalRef<jobject>> owned_;  // only text, int[] and boxed arguments make locals
-    std::vector<JObjectRef> keep_;          // Java objects of proxies and runnables
+    SmallList<LocalRef<jobject>> owned_;  // only text, int[] and boxed arguments make locals
+    SmallList<JObjectRef> keep_;          // Java objects of proxies and runnables
 };
 
-jobject ArgumentRefs::Make(const JArg& arg, const ClassInfo*& cls) {
+jobject ArgumentRefs::Make(std::size_t i, const JArg& arg) {
+    const ClassInfo*& cls = classes_[i];
     const auto& v = arg.Get();
     switch (KindOf(arg)) {
         case ArgKind::Text:
@@ -99,13 +129,14 @@ jobject ArgumentRefs::Make(const JArg& arg, const ClassInfo*& cls) {
         case ArgKind::Proxy: {
             const auto& proxy = std::get<std::shared_ptr<JInterfaceProxy>>(v);
             if (!proxy) return nullptr;
-            return Keep(proxy->JavaObject(), cls);
+            const JObjectRef& object = Keep(proxy->JavaObject());
+            cls = ClassInfoOf(env_, object);
+            return object.Get();
         }
         case ArgKind::Runnable: {
             const auto& runnable = std::get<std::shared_ptr<JRunnable>>(v);
             if (!runnable) return nullptr;
-            const ClassInfo* ignored = nullptr;  // always the bridge's runnable class
-            return Keep(runnable->JavaObject(), ignored);
+            return Keep(runnable->JavaObject()).Get();  // always the bridge's runnable class
         }
         case ArgKind::IntArray: {
             const auto& ints = std::get<std::vector<std::int32_t>>(v);

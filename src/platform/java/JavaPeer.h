@@ -2,8 +2,8 @@
 
 // Bridge internals: the Java object of a native object that Java calls back (a proxy, a
 // runnable). One Java object at a time: made on first use, shared while Java holds it, made
-// again after Java has collected it. The Java object owns a NativeBox that keeps the native
-// object alive; the cleaner deletes the box after Java has collected the object.
+// again after Java has collected it. The Java object holds a NativeBox that keeps the native
+// object alive; the cleaner releases the box after Java has collected the object.
 
 #include <jni.h>
 
@@ -27,7 +27,8 @@ class JavaPeer {
     ~JavaPeer() { ReleaseWeak(weak_); }
 
     // The live Java object of `owner`, or a new one: `makeBox()` gives the box (a
-    // std::unique_ptr to a NativeBox) and `create(handle)` makes the Java object holding it,
+    // std::unique_ptr to a NativeBox, whose deleter undoes it) and `create(handle)` makes the
+    // Java object holding it,
     // returning a local reference (a Java exception pending on failure).
     template <class MakeBox, class Create>
     JObjectRef Get(JNIEnv* env, const void* owner, MakeBox&& makeBox, Create&& create) {
@@ -40,7 +41,7 @@ class JavaPeer {
         jobject object = create(HandleOf(box.get()));
         ThrowIfPending(env);
         if (object == nullptr) throw JavaError("the bridge could not make a Java object");
-        box.release();  // owned by the Java object now; its cleaner deletes it
+        box.release();  // held by the Java object now; its cleaner releases it
         weak_ = NewWeak(env, object);
         return JObjectRef::FromLocal(env, object);
     }
