@@ -90,17 +90,23 @@ TEST_P(LoadArgumentsTest, LoadReachesTheBridgeWithTheJavaArgumentsOfItsKind) {
     }
 }
 
+// Each load sends its own id, also when loads of different ids follow one another (the
+// unit hands out the previous load's text again only while it matches).
 TEST_P(LoadArgumentsTest, LoadWithoutAnIdSendsTheConstructorsIdAndAnEmptyIdGoesAsIs) {
     CreateManager();
     const auto unit = GetParam().make("5f0a1b2c3d4e5f60718293a4b5c6d7e8");
     unit->LoadAD();
     unit->LoadAD("");
+    unit->LoadAD("00000000000000000000000000000001");
+    unit->LoadAD("00000000000000000000000000000001");
+    unit->LoadAD();
     AwaitUi();
 
-    const auto calls = CallsOn(GetParam().bridgeClass);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].args.at(1), "5f0a1b2c3d4e5f60718293a4b5c6d7e8");
-    EXPECT_EQ(calls[1].args.at(1), "");
+    std::vector<std::string> ids;
+    for (const auto& call : CallsOn(GetParam().bridgeClass)) ids.push_back(call.args.at(1));
+    EXPECT_EQ(ids, (std::vector<std::string>{
+                       "5f0a1b2c3d4e5f60718293a4b5c6d7e8", "", "00000000000000000000000000000001",
+                       "00000000000000000000000000000001", "5f0a1b2c3d4e5f60718293a4b5c6d7e8"}));
 }
 
 TEST_P(LoadArgumentsTest, InsideTheWindowTheUnitStillLoads) {

@@ -42,6 +42,23 @@ TEST_P(LoadLifetimeTest, ALoadKeepsItsUnitUntilItsFailureEvent) {
     EXPECT_TRUE(unit.expired());
 }
 
+TEST_P(LoadLifetimeTest, TwoLoadsInFlightKeepTheUnitUntilTheLaterEnds) {
+    CreateManager();
+    StoreSimulator::AnswerAdNoFill(SimKindOf(GetParam().name), 40218, "no fill", 200);
+    std::weak_ptr<ADBridge> unit;
+    {
+        const auto owned = GetParam().make("id");
+        owned->LoadAD("id");  // fails at 200
+        DeliverFor(100);
+        owned->LoadAD("id");  // fails at 300
+        unit = owned;
+    }
+    DeliverFor(150);
+    EXPECT_FALSE(unit.expired()) << "the first load's end let go of the second's unit";
+    DeliverFor(100);
+    EXPECT_TRUE(unit.expired());
+}
+
 TEST_P(LoadLifetimeTest, DestroyLetsGoOfTheLoadsInFlight) {
     CreateManager();
     StoreSimulator::AnswerAdFill(SimKindOf(GetParam().name), 200, "show@0");

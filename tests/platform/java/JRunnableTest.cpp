@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +41,91 @@ TEST_F(JRunnableTest, PassesAsARunnableToAnyReferenceParameter) {
         thread.Call("join");
     }
     EXPECT_EQ(runs, 1);
+}
+
+// A proxy whose destruction waits until the test lets it go. Freed on the cleaner thread, it
+// holds the cleaner up, so that the release of a collected Java object can be made to come
+// after something the test does next.
+class CleanerBlock : public JInterfaceProxy {
+  public:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool open = false;
+        void Open() {
+            {
+                const std::lock_guard lock(mutex);
+                open = true;
+            }
+            changed.notify_all();
+        }
+    };
+    explicit CleanerBlock(std::shared_ptr<Gate> gate)
+        : JInterfaceProxy("com.storelayer.test.Listener"), gate_(std::move(gate)) {
+        Bind("onFlag", &CleanerBlock::OnFlag);
+    }
+    ~CleanerBlock() override {
+        std::unique_lock lock(gate_->mutex);
+        gate_->entered = true;
+        gate_->changed.notify_all();
+        gate_->changed.wait(lock, [this] { return gate_->open; });
+    }
+    void OnFlag(bool) {}
+
+  private:
+    std::shared_ptr<Gate> gate_;
+};
+
+// Java may collect a runnable's Java object while the native side lives on and then get a new
+// one; each Java object holds the runnable, whether the earlier one's cleaner comes before the
+// new one is made or after.
+TEST_F(JRunnableTest, AJavaObjectMadeAgainAfterACollectionHoldsTheRunnableToo) {
+    const auto collect = [this](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) events_.CallStatic("collect");
+        return done();
+    };
+    const auto peers = [] { return java::CurrentLiveCounts().javaPeers; };
+    for (const bool cleanerLate : {false, true}) {
+        SCOPED_TRACE(cleanerLate ? "the first one released after the second is made"
+                                 : "the first one released before the second is made");
+        collect([&] { return peers() == 0; });
+        const std::size_t peersBefore = peers();
+
+        const auto gate = std::make_shared<CleanerBlock::Gate>();
+        const std::unique_ptr<CleanerBlock::Gate, void (*)(CleanerBlock::Gate*)> openAtTheEnd(
+            gate.get(), [](CleanerBlock::Gate* g) { g->Open(); });  // also when an assert fails
+        if (cleanerLate) {
+            std::make_shared<CleanerBlock>(gate)->JavaObject();  // only Java holds it now
+            ASSERT_TRUE(collect([&] {
+                const std::lock_guard lock(gate->mutex);
+                return gate->entered;
+            })) << "the cleaner did not start on the blocking proxy";
+        }
+
+        int runs = 0;
+        auto runnable = JRunnable::Make([&runs] { ++runs; });
+        const std::weak_ptr<JRunnable> watched = runnable;
+        const JObjectRef firstGone =
+            JObjectRef::New("java.lang.ref.WeakReference", {runnable->JavaObject()});
+        ASSERT_TRUE(collect([&] { return firstGone.Call<JObjectRef>("get").IsNone(); }));
+        if (!cleanerLate) {
+            ASSERT_TRUE(collect([&] { return peers() == peersBefore; }));
+        }
+        JObjectRef second = runnable->JavaObject();
+        runnable.reset();
+        gate->Open();
+        // Only the second Java object is left holding a native side.
+        ASSERT_TRUE(collect([&] { return peers() == peersBefore + 1; }));
+        ASSERT_FALSE(watched.expired()) << "the Java object left holds no runnable";
+        events_.CallStatic("runTimes", {second, std::int32_t{1}});
+        EXPECT_EQ(runs, 1);
+
+        second = JObjectRef();
+        EXPECT_TRUE(collect([&] { return watched.expired(); }));
+        EXPECT_TRUE(collect([&] { return peers() == peersBefore; }));
+    }
 }
 
 TEST_F(JRunnableTest, ItsCppExceptionReachesTheJavaCaller) {

@@ -91,6 +91,16 @@ TEST_F(JavaCallTest, AMissForANullArgumentIsNotRememberedForNonNullOnes) {
     EXPECT_EQ(overloads_.Call<Text>("twoRun", {std::make_shared<JRunnable>([] {})}), "Runnable");
 }
 
+TEST_F(JavaCallTest, ALongListOfTextsAndRunnablesArrivesWhole) {
+    int runs = 0;
+    JArgs args;
+    for (int i = 0; i < 10; ++i) args.emplace_back(std::to_string(i));
+    for (int i = 0; i < 10; ++i) args.emplace_back(JRunnable::Make([&runs] { ++runs; }));
+    EXPECT_EQ(JClassRef("com.storelayer.test.Overloads").CallStatic<Text>("tenEach", args),
+              "0123456789");
+    EXPECT_EQ(runs, 10);
+}
+
 TEST_F(JavaCallTest, TheChoiceForObjectArgumentsDoesNotDependOnCallHistory) {
     const JObjectRef number = JClassRef("java.lang.Integer").CallStatic<JObjectRef>("valueOf", {3});
     const JObjectRef text = JObjectRef::New("java.lang.String", {"s"});

@@ -36,6 +36,15 @@ public class Overloads {
     public String byClass(String a) { return "String"; }
     public String byClass(Object a) { return "Object"; }
 
+    /** More texts and runnables than a call keeps without the heap: runs each, joins the texts. */
+    public static String tenEach(String s0, String s1, String s2, String s3, String s4, String s5,
+            String s6, String s7, String s8, String s9, Runnable r0, Runnable r1, Runnable r2,
+            Runnable r3, Runnable r4, Runnable r5, Runnable r6, Runnable r7, Runnable r8,
+            Runnable r9) {
+        for (Runnable r : new Runnable[] {r0, r1, r2, r3, r4, r5, r6, r7, r8, r9}) r.run();
+        return s0 + s1 + s2 + s3 + s4 + s5 + s6 + s7 + s8 + s9;
+    }
+
     public static int twice(int a) { return 2 * a; }
     public static long sum(long a, long b) { return a + b; }
     public static float half(float a) { return a / 2; }
