@@ -65,10 +65,13 @@ class JRunnable::Holding final : public JRunnable {
 
   private:
     void RunAndDrop() override {
-        // The action's captures go with its run.
-        std::optional<Action> action = std::move(action_);
-        action_.reset();
-        (*action)();
+        // The action's captures go with its run, also when it throws. Whoever calls RunOnce
+        // holds the runnable meanwhile.
+        struct DropAfter {
+            std::optional<Action>& action;
+            ~DropAfter() { action.reset(); }
+        } const dropAfter{action_};
+        (*action_)();
     }
     std::optional<Action> action_;
 };
