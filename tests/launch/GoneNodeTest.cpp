@@ -34,7 +34,6 @@ constexpr std::string_view kNextScreen = R"({"screen": "Next", "nodes": [{"name"
 
 class GoneNodeTest : public LaunchTest {
   protected:
-    VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
     std::size_t NativeLoads() {
         std::size_t loads = 0;
         for (const auto& call : StoreCalls())

@@ -4,18 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "desktop/host/DesktopStack.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/sdk/VivoSDKManager.h"
+#include "tests/support/StackTest.h"
 
 namespace store::testing {
 
@@ -51,10 +51,10 @@ inline constexpr std::string_view kGateScreen = R"({"screen": "Launch", "nodes":
 
 // Launches on the desktop stack, each with a new stack (a new process of the app) over one
 // preferences file that lives for the whole test.
-class LaunchTest : public desktop::JvmTest {
+class LaunchTest : public StackTest {
   protected:
     void SetUp() override {
-        JvmTest::SetUp();
+        StackTest::SetUp();
         folder_ = std::filesystem::path(::testing::TempDir()) /
                   ("launch_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -63,9 +63,8 @@ class LaunchTest : public desktop::JvmTest {
         preferencesFile_ = folder_ / "prefs.json";
     }
     void TearDown() override {
-        stack_.reset();
+        StackTest::TearDown();
         std::filesystem::remove_all(folder_);
-        JvmTest::TearDown();
     }
 
     // Ends the previous launch, if any, and starts the app: the stack, then the first screen,
@@ -74,11 +73,12 @@ class LaunchTest : public desktop::JvmTest {
         StartStack();
         stack_->Runtime().ChangeScreenText(screen);
     }
+    // The previous launch ends before the next one starts.
     void StartStack() {
         stack_.reset();
         desktop::StackOptions options;
         options.host.preferencesFile = preferencesFile_;
-        stack_ = std::make_unique<desktop::DesktopStack>(options);
+        StackTest::StartStack(std::move(options));
     }
 
     // What a previous run left in the preferences file.
@@ -104,6 +104,7 @@ class LaunchTest : public desktop::JvmTest {
     double Now() { return stack_->Host().Clock().ElapsedSeconds(); }
 
     // What the store received, "Class.method" each, once the UI thread has run its queue.
+    using StackTest::StoreCalls;
     std::vector<std::string> StoreCalls() {
         stack_->AwaitUiIdle();
         std::vector<std::string> calls;
@@ -113,7 +114,6 @@ class LaunchTest : public desktop::JvmTest {
         }
         return calls;
     }
-    std::size_t Lines(std::string_view text) { return stack_->Log().Count(text); }
     // Position of the first line with that text in the log; -1 when there is none.
     long LineIndex(std::string_view text) {
         const auto texts = stack_->Log().Texts();
@@ -124,7 +124,6 @@ class LaunchTest : public desktop::JvmTest {
 
     std::filesystem::path folder_;
     std::filesystem::path preferencesFile_;
-    std::unique_ptr<desktop::DesktopStack> stack_;
 };
 
 }  // namespace store::testing

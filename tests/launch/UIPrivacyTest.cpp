@@ -21,7 +21,6 @@ const Calls kSdkStart = {"VivoSDKInitializer.InitBaseSDK_NoLogin", "VivoSDKIniti
 class UIPrivacyTest : public LaunchTest {
   protected:
     std::vector<OpenScreenCall> Opened() { return Stack().Host().Game().Calls(); }
-    VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
 };
 
 TEST_F(UIPrivacyTest, AFirstLaunchShowsTheConsentPanelAndCallsNothing) {
