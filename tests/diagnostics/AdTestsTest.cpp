@@ -33,6 +33,14 @@ struct AdTestCase {
     std::function<bool(VivoSDKManager&)> fieldsEmpty;
 };
 
+// The five fields the interstitial, interstitial video and banner tests use.
+template <class Unit>
+bool CloseFieldsEmpty(const Unit& u) {
+    return u.onAdReadyCallback.IsEmpty() && u.onAdShowCallback.IsEmpty() &&
+           u.onAdFailedCallback.IsEmpty() && u.onAdClickCallback.IsEmpty() &&
+           u.onAdCloseCallback.IsEmpty();
+}
+
 const std::vector<AdTestCase>& Cases() {
     static const std::vector<AdTestCase> cases = {
         {"splash",
@@ -56,12 +64,7 @@ const std::vector<AdTestCase>& Cases() {
          {"准备InterstitialAD广告成功", "展示InterstitialAD广告成功", "点击InterstitialAD广告",
           "关闭InterstitialAD广告"},
          ConstantValue::vivo_InterAD,
-         [](VivoSDKManager& m) {
-             auto& u = *m.AD_InterstitialAD;
-             return u.onAdReadyCallback.IsEmpty() && u.onAdShowCallback.IsEmpty() &&
-                    u.onAdFailedCallback.IsEmpty() && u.onAdClickCallback.IsEmpty() &&
-                    u.onAdCloseCallback.IsEmpty();
-         }},
+         [](VivoSDKManager& m) { return CloseFieldsEmpty(*m.AD_InterstitialAD); }},
         {"interstitial video",
          &TestAD::OnClickShowInterVideoAD,
          SimAdKind::InterstitialVideo,
@@ -70,12 +73,7 @@ const std::vector<AdTestCase>& Cases() {
          {"准备InterstitialVideoAD广告成功", "展示InterstitialVideoAD广告成功",
           "点击InterstitialVideoAD广告", "关闭InterstitialVideoAD广告"},
          ConstantValue::vivo_InterVideoAD,
-         [](VivoSDKManager& m) {
-             auto& u = *m.AD_InterstitialVideoAD;
-             return u.onAdReadyCallback.IsEmpty() && u.onAdShowCallback.IsEmpty() &&
-                    u.onAdFailedCallback.IsEmpty() && u.onAdClickCallback.IsEmpty() &&
-                    u.onAdCloseCallback.IsEmpty();
-         }},
+         [](VivoSDKManager& m) { return CloseFieldsEmpty(*m.AD_InterstitialVideoAD); }},
         {"banner",
          &TestAD::OnClickBannerAD,
          SimAdKind::Banner,
@@ -84,12 +82,7 @@ const std::vector<AdTestCase>& Cases() {
          {"准备BannerAD广告AdReady", "展示BannerAD广告:AdShow", "点击BannerAD广告AdClick",
           "关闭BannerAD广告：AdClose"},
          ConstantValue::vivo_BannerAD,
-         [](VivoSDKManager& m) {
-             auto& u = *m.AD_BannerAD;
-             return u.onAdReadyCallback.IsEmpty() && u.onAdShowCallback.IsEmpty() &&
-                    u.onAdFailedCallback.IsEmpty() && u.onAdClickCallback.IsEmpty() &&
-                    u.onAdCloseCallback.IsEmpty();
-         }},
+         [](VivoSDKManager& m) { return CloseFieldsEmpty(*m.AD_BannerAD); }},
         {"rewarded video",
          &TestAD::OnClickShowRewardedVideoAD,
          SimAdKind::RewardVideo,
