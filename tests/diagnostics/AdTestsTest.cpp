@@ -197,6 +197,31 @@ TEST_F(ConsoleTest, ABannerPressInsideTheWindowWritesOnlyItsLogLine) {
     EXPECT_TRUE(started);
 }
 
+// Splash, interstitial and interstitial video have no throttle check: a second press inside
+// the window requests a second load, and each load is heard by its own press only. (The
+// simulated bridge object keeps only its latest ad, so the two shows play one ad.)
+TEST_F(ConsoleTest, TheUnthrottledTestsLoadOnEveryPressInsideTheWindow) {
+    for (const char* name : {"splash", "interstitial", "interstitial video"}) {
+        const AdTestCase& c = Case(name);
+        SCOPED_TRACE(c.name);
+        StoreSimulator::AnswerAdFill(c.kind, 500, c.play);
+        Console().OnClickClearInfo();
+        const std::size_t from = LogSize();
+        (Console().*c.press)();
+        (Console().*c.press)();
+        stack_->AwaitUiIdle();
+        EXPECT_EQ(Calls(c.bridgeClass, "LoadAD"), 2);
+        for (const auto& line : LogFrom(from))
+            EXPECT_EQ(line.text.find("正在加载中"), std::string::npos) << line.text;
+        Run(3.5);
+        // Each load's ready event asked once to show: the first press's handlers did not
+        // reach the second load.
+        EXPECT_EQ(Calls(c.bridgeClass, "ShowAD"), 2);
+        EXPECT_TRUE(c.fieldsEmpty(Manager()));
+    }
+    EXPECT_TRUE(StoreSimulator::ListenerFailures().empty());
+}
+
 TEST_F(ConsoleTest, TheRewardedTestLeavesThePostIdFieldAloneAndRefusesInsideItsWindow) {
     StoreSimulator::AnswerAdFill(SimAdKind::RewardVideo, 500, "");
     Console().OnClickShowSplashAD();
