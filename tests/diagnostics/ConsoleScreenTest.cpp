@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ConsoleFixture.h"
@@ -79,37 +80,26 @@ TEST_F(ConsoleScreenTest, EachButtonPressedByNameRunsItsOperation) {
         const char* button;
         std::function<void()> check;
     };
+    // An ad button: one load of its bridge class, and the post id field showing `postId`.
+    const auto loads = [this, &bridge](const char* bridgeClass, std::string_view postId) {
+        return [this, &bridge, bridgeClass, postId] {
+            EXPECT_EQ(StoreCalls(bridge + bridgeClass, "LoadAD"), 1);
+            EXPECT_EQ(PostId(), postId);
+        };
+    };
     const std::vector<Case> cases = {
         {"InitSDKButton",
          [&] {
              EXPECT_TRUE(Display().ends_with("按钮-初始化SDK\n按钮-初始化SDK结束\n"));
              EXPECT_EQ(StoreCalls(initializer, "InitADSDK"), 2);
          }},
-        {"SplashADButton",
-         [&] {
-             EXPECT_EQ(StoreCalls(bridge + "SplashADBridge", "LoadAD"), 1);
-             EXPECT_EQ(PostId(), ConstantValue::vivo_SplashAD);
-         }},
-        {"InterstitialADButton",
-         [&] {
-             EXPECT_EQ(StoreCalls(bridge + "InterstitialADShowBridge", "LoadAD"), 1);
-             EXPECT_EQ(PostId(), ConstantValue::vivo_InterAD);
-         }},
+        {"SplashADButton", loads("SplashADBridge", ConstantValue::vivo_SplashAD)},
+        {"InterstitialADButton", loads("InterstitialADShowBridge", ConstantValue::vivo_InterAD)},
         {"InterVideoADButton",
-         [&] {
-             EXPECT_EQ(StoreCalls(bridge + "InterstitialVideoADShowBridge", "LoadAD"), 1);
-             EXPECT_EQ(PostId(), ConstantValue::vivo_InterVideoAD);
-         }},
-        {"BannerADButton",
-         [&] {
-             EXPECT_EQ(StoreCalls(bridge + "BannerADShowBridge", "LoadAD"), 1);
-             EXPECT_EQ(PostId(), ConstantValue::vivo_BannerAD);
-         }},
-        {"RewardVideoADButton",
-         [&] {
-             EXPECT_EQ(StoreCalls(bridge + "RewardVideoADShowBridge", "LoadAD"), 1);
-             EXPECT_EQ(PostId(), ConstantValue::vivo_BannerAD);  // left as it was
-         }},
+         loads("InterstitialVideoADShowBridge", ConstantValue::vivo_InterVideoAD)},
+        {"BannerADButton", loads("BannerADShowBridge", ConstantValue::vivo_BannerAD)},
+        // The post id field is left as the banner test wrote it.
+        {"RewardVideoADButton", loads("RewardVideoADShowBridge", ConstantValue::vivo_BannerAD)},
         {"GameCenterButton",
          [&] {
              EXPECT_TRUE(Display().ends_with("跳转游戏中心(暂时无效)\n"));
