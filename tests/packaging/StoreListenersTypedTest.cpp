@@ -53,6 +53,18 @@ Case AdCase(std::string name) {
             "onAdClick"};
 }
 
+// A callback's event without arguments, fired by its Java method `method`.
+template <class C>
+Case NoArgumentCase(std::string name, Event<C> C::*event, std::string method) {
+    return {std::move(name),
+            [event, method](std::vector<std::string>& heard) {
+                auto callback = std::make_shared<C>();
+                Note((*callback).*event, heard, method);
+                return callback;
+            },
+            [method](const JObjectRef& callback) { callback.Call(method); }, method};
+}
+
 std::vector<Case> StoreCases() {
     std::vector<Case> cases = {
         AdCase<UnifiedVivoBannerAdListener>("banner"),
@@ -61,21 +73,9 @@ std::vector<Case> StoreCases() {
         AdCase<UnifiedVivoRewardVideoAdListener>("reward video"),
         AdCase<UnifiedVivoSplashAdListener>("splash"),
     };
-    cases.push_back({"sdk init",
-                     [](std::vector<std::string>& heard) {
-                         auto callback = std::make_shared<SdkInitCallback>();
-                         Note(callback->onInitFinishedCallback, heard, "onInitFinished");
-                         return callback;
-                     },
-                     [](const JObjectRef& callback) { callback.Call("onInitFinished"); },
-                     "onInitFinished"});
-    cases.push_back({"ad init",
-                     [](std::vector<std::string>& heard) {
-                         auto callback = std::make_shared<VInitCallback>();
-                         Note(callback->suceessCallback, heard, "suceess");
-                         return callback;
-                     },
-                     [](const JObjectRef& callback) { callback.Call("suceess"); }, "suceess"});
+    cases.push_back(
+        NoArgumentCase("sdk init", &SdkInitCallback::onInitFinishedCallback, "onInitFinished"));
+    cases.push_back(NoArgumentCase("ad init", &VInitCallback::suceessCallback, "suceess"));
     // The callbacks with arguments cover the natives of other shapes (long, objects).
     cases.push_back({"account",
                      [](std::vector<std::string>& heard) {
@@ -92,14 +92,8 @@ std::vector<Case> StoreCases() {
                          callback.Call("onVivoAccountLogin", {"玩家", "uid-7", "token"});
                      },
                      "玩家/uid-7/token"});
-    cases.push_back({"exit",
-                     [](std::vector<std::string>& heard) {
-                         auto callback = std::make_shared<VivoExitCallback>();
-                         Note(callback->onExitConfirmCallback, heard, "onExitConfirm");
-                         return callback;
-                     },
-                     [](const JObjectRef& callback) { callback.Call("onExitConfirm"); },
-                     "onExitConfirm"});
+    cases.push_back(
+        NoArgumentCase("exit", &VivoExitCallback::onExitConfirmCallback, "onExitConfirm"));
     cases.push_back({"real name",
                      [](std::vector<std::string>& heard) {
                          auto callback = std::make_shared<VivoRealNameInfoCallback>();
