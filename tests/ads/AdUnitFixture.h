@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/platform/java/Java.h"
 #include "storelayer/sdk/VivoSDKManager.h"
+#include "tests/support/Gate.h"
 #include "tests/support/Journal.h"
 
 namespace store::testing {
@@ -25,35 +24,19 @@ namespace store::testing {
 class UiThreadBlock {
   public:
     explicit UiThreadBlock(const JObjectRef& activity) {
-        // The runnable shares the state: it still reads it after the block has released it.
-        const JArgs args{JRunnable::Make([state = state_] {
-            std::unique_lock lock(state->mutex);
-            state->entered = true;
-            state->changed.notify_all();
-            state->changed.wait(lock, [&state] { return state->released; });
-        })};
+        // The runnable shares the gate: it still reads it after the block has released it.
+        const JArgs args{JRunnable::Make([gate = gate_] { gate->EnterAndWait(); })};
         activity.Call<void>("runOnUiThread", args);
-        std::unique_lock lock(state_->mutex);
-        state_->changed.wait(lock, [this] { return state_->entered; });
+        gate_->AwaitEntered();
     }
     ~UiThreadBlock() { Release(); }
     UiThreadBlock(const UiThreadBlock&) = delete;
     UiThreadBlock& operator=(const UiThreadBlock&) = delete;
 
-    void Release() {
-        const std::lock_guard lock(state_->mutex);
-        state_->released = true;
-        state_->changed.notify_all();
-    }
+    void Release() { gate_->Release(); }
 
   private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool entered = false;
-        bool released = false;
-    };
-    const std::shared_ptr<State> state_ = std::make_shared<State>();
+    const std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
 };
 
 // A fresh desktop host (a phone: mobile platform, 1080 x 2340), a fresh simulated store and a

@@ -133,6 +133,46 @@ TEST_F(EventRoutingTest, NativeTemplate) {
                        "failed 40218 no ad to fill"}));
 }
 
+// The two interstitial units share a listener class, not a listener: with loads of both in
+// flight at once, each unit's events reach its own handlers and its show its own bridge object.
+TEST_F(EventRoutingTest, BothInterstitialUnitsServeTheirOwnLoadsInFlightAtOnce) {
+    CreateManager();
+    Journal imageHeard;
+    Journal videoHeard;
+    const auto listen = [](auto& unit, Journal& heard) {
+        auto* raw = unit.get();
+        unit->onAdReadyCallback += [raw, &heard] {
+            heard.Add("ready");
+            raw->ShowAD();
+        };
+        unit->onAdShowCallback += [&heard] { heard.Add("show"); };
+        unit->onAdClickCallback += [&heard] { heard.Add("click"); };
+        unit->onAdCloseCallback += [&heard] { heard.Add("close"); };
+        unit->onAdFailedCallback +=
+            [&heard](const VivoAdErrorObjectAgent&) { heard.Add("failed"); };
+    };
+    const auto image = std::make_shared<InterstitialAD>("image-id");
+    const auto video = std::make_shared<InterstitialVideoAD>("video-id");
+    listen(image, imageHeard);
+    listen(video, videoHeard);
+    StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 300, "show@0 click@10 close@100");
+    StoreSimulator::AnswerAdFill(SimAdKind::InterstitialVideo, 100, "show@0 close@500");
+    image->LoadAD();
+    video->LoadAD();  // ready first, closed last: its events come around the image's
+    DeliverFor(2000);
+
+    EXPECT_EQ(imageHeard.Entries(), (Entries{"ready", "show", "click", "close"}));
+    EXPECT_EQ(videoHeard.Entries(), (Entries{"ready", "show", "close"}));
+    const auto imageCalls = CallsOn("InterstitialADShowBridge");
+    const auto videoCalls = CallsOn("InterstitialVideoADShowBridge");
+    ASSERT_EQ(Methods(imageCalls), (Entries{"LoadAD", "ShowAD"}));
+    ASSERT_EQ(Methods(videoCalls), (Entries{"LoadAD", "ShowAD"}));
+    EXPECT_EQ(imageCalls[0].args.at(1), "image-id");
+    EXPECT_EQ(videoCalls[0].args.at(1), "video-id");
+    EXPECT_NE(imageCalls[0].target, videoCalls[0].target);
+    EXPECT_TRUE(StoreSimulator::ListenerFailures().empty());
+}
+
 TEST_F(EventRoutingTest, AHandlerAddedAfterTheRequestServesOnlyLaterLoads) {
     CreateManager();
     const auto unit = std::make_shared<BannerAD>("id");

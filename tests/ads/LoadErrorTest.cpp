@@ -135,12 +135,15 @@ TEST_P(RefusalTest, TheRefusalComesBeforeTheManagerIsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Units, RefusalTest,
-    ::testing::Values(Refusal{KindOf<InterstitialAD>("InterstitialAD", "InterstitialADShowBridge"),
+    ::testing::Values(Refusal{KindOf<InterstitialAD>("InterstitialAD", "InterstitialADShowBridge",
+                                                     desktop::SimAdKind::Interstitial),
                               "InterstitialAD LoadAD timeout postId is null or empty`"},
                       Refusal{KindOf<InterstitialVideoAD>("InterstitialVideoAD",
-                                                          "InterstitialVideoADShowBridge"),
+                                                          "InterstitialVideoADShowBridge",
+                                                          desktop::SimAdKind::InterstitialVideo),
                               "InterstitialVideoAD Timeout LoadAD postId is null or empty"},
-                      Refusal{KindOf<RewardVideoAD>("RewardVideoAD", "RewardVideoADShowBridge"),
+                      Refusal{KindOf<RewardVideoAD>("RewardVideoAD", "RewardVideoADShowBridge",
+                                                    desktop::SimAdKind::RewardVideo),
                               "RewardVideoAD Timeout LoadAD postId is null or empty"}),
     RefusalName);
 

@@ -9,17 +9,7 @@
 namespace store::testing {
 namespace {
 
-using desktop::SimAdKind;
 using desktop::StoreSimulator;
-
-SimAdKind SimKindOf(const std::string& unitName) {
-    if (unitName == "SplashAD") return SimAdKind::Splash;
-    if (unitName == "BannerAD") return SimAdKind::Banner;
-    if (unitName == "InterstitialAD") return SimAdKind::Interstitial;
-    if (unitName == "InterstitialVideoAD") return SimAdKind::InterstitialVideo;
-    if (unitName == "RewardVideoAD") return SimAdKind::RewardVideo;
-    return SimAdKind::NativeTemplate;
-}
 
 // A load in flight keeps its unit alive, with nobody else holding it, until the load has
 // ended; then nothing of it keeps the unit.
@@ -27,7 +17,7 @@ class LoadLifetimeTest : public AdUnitTest, public ::testing::WithParamInterface
 
 TEST_P(LoadLifetimeTest, ALoadKeepsItsUnitUntilItsFailureEvent) {
     CreateManager();
-    StoreSimulator::AnswerAdNoFill(SimKindOf(GetParam().name), 40218, "no fill", 200);
+    StoreSimulator::AnswerAdNoFill(GetParam().simKind, 40218, "no fill", 200);
     std::weak_ptr<ADBridge> unit;
     {
         const auto owned = GetParam().make("id");
@@ -44,7 +34,7 @@ TEST_P(LoadLifetimeTest, ALoadKeepsItsUnitUntilItsFailureEvent) {
 
 TEST_P(LoadLifetimeTest, TwoLoadsInFlightKeepTheUnitUntilTheLaterEnds) {
     CreateManager();
-    StoreSimulator::AnswerAdNoFill(SimKindOf(GetParam().name), 40218, "no fill", 200);
+    StoreSimulator::AnswerAdNoFill(GetParam().simKind, 40218, "no fill", 200);
     std::weak_ptr<ADBridge> unit;
     {
         const auto owned = GetParam().make("id");
@@ -61,7 +51,7 @@ TEST_P(LoadLifetimeTest, TwoLoadsInFlightKeepTheUnitUntilTheLaterEnds) {
 
 TEST_P(LoadLifetimeTest, DestroyLetsGoOfTheLoadsInFlight) {
     CreateManager();
-    StoreSimulator::AnswerAdFill(SimKindOf(GetParam().name), 200, "show@0");
+    StoreSimulator::AnswerAdFill(GetParam().simKind, 200, "show@0");
     std::weak_ptr<ADBridge> unit;
     {
         const auto owned = GetParam().make("id");

@@ -1,49 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "desktop/android/AndroidDevice.h"
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
-#include "desktop/android/AndroidDevice.h"
 #include "tests/ads/AdUnitFixture.h"
+#include "tests/support/Gate.h"
 
 namespace store::testing {
 namespace {
 
 using desktop::SimAdKind;
 using desktop::StoreSimulator;
-
-// Holds the SDK thread inside a handler until the test lets it go.
-class Gate {
-  public:
-    void EnterAndWait() {
-        std::unique_lock lock(mutex_);
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-    }
-    void AwaitEntered() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return entered_; });
-    }
-    void Release() {
-        const std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool entered_ = false;
-    bool released_ = false;
-};
 
 // A host that destroys the manager while the store is still delivering its events: an event
 // that arrives after the manager is gone does nothing, and no thread touches the manager's

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +9,7 @@
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "storelayer/platform/java/Java.h"
 #include "storelayer/platform/java/ThreadHandover.h"
+#include "tests/support/Gate.h"
 
 namespace store {
 namespace {
@@ -48,33 +47,15 @@ TEST_F(JRunnableTest, PassesAsARunnableToAnyReferenceParameter) {
 // after something the test does next.
 class CleanerBlock : public JInterfaceProxy {
   public:
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool entered = false;
-        bool open = false;
-        void Open() {
-            {
-                const std::lock_guard lock(mutex);
-                open = true;
-            }
-            changed.notify_all();
-        }
-    };
-    explicit CleanerBlock(std::shared_ptr<Gate> gate)
+    explicit CleanerBlock(std::shared_ptr<testing::Gate> gate)
         : JInterfaceProxy("com.storelayer.test.Listener"), gate_(std::move(gate)) {
         Bind("onFlag", &CleanerBlock::OnFlag);
     }
-    ~CleanerBlock() override {
-        std::unique_lock lock(gate_->mutex);
-        gate_->entered = true;
-        gate_->changed.notify_all();
-        gate_->changed.wait(lock, [this] { return gate_->open; });
-    }
+    ~CleanerBlock() override { gate_->EnterAndWait(); }
     void OnFlag(bool) {}
 
   private:
-    std::shared_ptr<Gate> gate_;
+    std::shared_ptr<testing::Gate> gate_;
 };
 
 // Java may collect a runnable's Java object while the native side lives on and then get a new
@@ -83,7 +64,8 @@ class CleanerBlock : public JInterfaceProxy {
 TEST_F(JRunnableTest, AJavaObjectMadeAgainAfterACollectionHoldsTheRunnableToo) {
     const auto collect = [this](auto done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) events_.CallStatic("collect");
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            events_.CallStatic("collect");
         return done();
     };
     const auto peers = [] { return java::CurrentLiveCounts().javaPeers; };
@@ -93,15 +75,13 @@ TEST_F(JRunnableTest, AJavaObjectMadeAgainAfterACollectionHoldsTheRunnableToo) {
         collect([&] { return peers() == 0; });
         const std::size_t peersBefore = peers();
 
-        const auto gate = std::make_shared<CleanerBlock::Gate>();
-        const std::unique_ptr<CleanerBlock::Gate, void (*)(CleanerBlock::Gate*)> openAtTheEnd(
-            gate.get(), [](CleanerBlock::Gate* g) { g->Open(); });  // also when an assert fails
+        const auto gate = std::make_shared<testing::Gate>();
+        const std::unique_ptr<testing::Gate, void (*)(testing::Gate*)> openAtTheEnd(
+            gate.get(), [](testing::Gate* g) { g->Release(); });  // also when an assert fails
         if (cleanerLate) {
             std::make_shared<CleanerBlock>(gate)->JavaObject();  // only Java holds it now
-            ASSERT_TRUE(collect([&] {
-                const std::lock_guard lock(gate->mutex);
-                return gate->entered;
-            })) << "the cleaner did not start on the blocking proxy";
+            ASSERT_TRUE(collect([&] { return gate->Entered(); }))
+                << "the cleaner did not start on the blocking proxy";
         }
 
         int runs = 0;
@@ -115,7 +95,7 @@ TEST_F(JRunnableTest, AJavaObjectMadeAgainAfterACollectionHoldsTheRunnableToo) {
         }
         JObjectRef second = runnable->JavaObject();
         runnable.reset();
-        gate->Open();
+        gate->Release();
         // Only the second Java object is left holding a native side.
         ASSERT_TRUE(collect([&] { return peers() == peersBefore + 1; }));
         ASSERT_FALSE(watched.expired()) << "the Java object left holds no runnable";

@@ -199,10 +199,7 @@ public final class StressDriver implements AdDriver {
 
     /** Listener calls of one event ("ready", "failed", "show", ...) on one kind's listeners. */
     public long count(String kind, String event) {
-        for (int i = 0; i < EVENTS.length; i++) {
-            if (EVENTS[i].equals(event)) return counts.get(kindNamed(kind))[i].get();
-        }
-        throw new IllegalArgumentException("unknown event " + event);
+        return counts.get(kindNamed(kind))[indexOf(event)].get();
     }
 
     /** Rewarded-video loads in the order they arrived, and the verifications each got. */
