@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "storelayer/javabridge/UiThread.h"
 #include "storelayer/platform/Application.h"
 #include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Log.h"
 #include "storelayer/platform/Services.h"
-#include "storelayer/platform/java/JRunnable.h"
 #include "storelayer/platform/java/JavaError.h"
 
 namespace store {
@@ -105,25 +105,21 @@ void AndroidNativeTools::CallStaticMethod(std::string_view className, std::strin
 // thread, so the Java work is posted to the UI thread. A failure there or in posting writes
 // the same line.
 void AndroidNativeTools::ShowToast(std::string_view message) {
+    constexpr std::string_view kToastError = "显示Toast失败: ";
     try {
         const JObjectRef activity = GetCurrentActivity();
         RequireActivity(activity);
-        auto show = [held = activity, text = std::string(message)]() mutable {
-            // The activity handle goes when the action ends, not when Java lets go of it.
-            const JObjectRef activityRef = std::move(held);
-            try {
-                // Declaration order makes the release order: the toast, then the class.
+        PostToUiThreadWithConstantPrefix(
+            activity, kToastError, [activity, text = std::string(message)] {
+                // Declaration order makes the release order: the toast, then the class. The
+                // runnable drops this action, and with it the activity handle, once it has run.
                 const JClassRef toastClass{"android.widget.Toast"};
                 const JObjectRef toast = toastClass.CallStatic<JObjectRef>(
-                    "makeText", {activityRef, text, toastClass.GetStaticInt("LENGTH_SHORT")});
+                    "makeText", {activity, text, toastClass.GetStaticInt("LENGTH_SHORT")});
                 toast.Call("show");
-            } catch (...) {
-                LogFailure("显示Toast失败: ", std::current_exception());
-            }
-        };
-        activity.Call("runOnUiThread", {JRunnable::Make(std::move(show))});
+            });
     } catch (...) {
-        LogFailure("显示Toast失败: ", std::current_exception());
+        LogFailure(kToastError, std::current_exception());
     }
 }
 

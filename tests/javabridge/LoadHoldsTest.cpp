@@ -22,9 +22,12 @@ TEST(LoadHoldsTest, TheOwnerGoesWithTheLastLoadOfItsRound) {
     holds.End(second);  // a load ends once: a second end takes nothing from a later load
     owner = std::make_shared<int>(2);
     const std::weak_ptr<int> again = owner;
-    holds.Begin(owner);
+    const LoadHolds::Ticket third = holds.Begin(owner);
     owner.reset();
     EXPECT_FALSE(again.expired());
+    // The count was not taken below zero by the late end: one end lets the next owner go.
+    holds.End(third);
+    EXPECT_TRUE(again.expired()) << "a late end with no load in flight skewed the count";
 }
 
 TEST(LoadHoldsTest, ReleaseAllEndsEveryLoadAndTheirLateEndsTouchNoLaterOne) {
