@@ -216,9 +216,7 @@ class Parser {
             launchSeen_ = true;
             return;
         }
-        if (category == Category::Setup && (launched_ || launchSeen_))
-            throw ScenarioError(statement.pos, "'" + statement.source +
-                                                   "' sets up the launch; it must come before it");
+        if (launched_ || launchSeen_) RefuseSetup(statement);
     }
 
     // Puts `launch first` before the first statement that needs the game.
