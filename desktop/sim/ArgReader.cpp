@@ -19,14 +19,6 @@ std::string Join(const std::vector<std::string>& words) {
     return text;
 }
 
-// Characters of UTF-8 text: continuation bytes do not count.
-int Characters(const std::string& text) {
-    int count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 bool Whole(const Quantity& q) {
     return std::floor(q.lo) == q.lo && std::floor(q.hi) == q.hi;
 }

@@ -30,9 +30,8 @@ bool Within(std::int64_t value, const Quantity& q) {
 bool Matches(const Record& record, const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return record.sdk.method == name;
-    const auto& cls = record.sdk.className;
-    const auto shortClass = cls.substr(cls.rfind('.') + 1);
-    return record.sdk.method == name.substr(dot + 1) && shortClass == name.substr(0, dot);
+    return record.sdk.method == name.substr(dot + 1) &&
+           ShortName(record.sdk.className) == name.substr(0, dot);
 }
 
 }  // namespace

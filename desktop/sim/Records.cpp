@@ -14,10 +14,6 @@
 namespace store::desktop::sim {
 namespace {
 
-std::string ShortName(const std::string& className) {
-    return className.substr(className.rfind('.') + 1);
-}
-
 // The UI-thread failures the activity stand-in kept, with their stamps.
 std::vector<Record> UiFailures() {
     const JClassRef recorder("com.storelayer.desktop.AndroidRecorder");
@@ -71,6 +67,10 @@ void SortByOrder(std::vector<Record>& records) {
         return std::make_tuple(OrderEpoch(a.order), ThreadRank(a.thread), OrderSequence(a.order)) <
                std::make_tuple(OrderEpoch(b.order), ThreadRank(b.thread), OrderSequence(b.order));
     });
+}
+
+std::string ShortName(const std::string& className) {
+    return className.substr(className.rfind('.') + 1);
 }
 
 std::string DescribeSdk(const SdkCall& call) {

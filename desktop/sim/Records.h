@@ -51,6 +51,9 @@ void SortByOrder(std::vector<Record>& records);
 std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
                                    const std::vector<std::string>& secrets);
 
+// The class name without its package: "SplashADBridge" of "com.my.vivos.sdk.bridge.SplashADBridge".
+std::string ShortName(const std::string& className);
+
 // "Class.method(args)" of a store record.
 std::string DescribeSdk(const SdkCall& call);
 

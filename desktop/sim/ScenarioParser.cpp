@@ -216,9 +216,7 @@ class Parser {
             launchSeen_ = true;
             return;
         }
-        if (category == Category::Setup && (launched_ || launchSeen_))
-            throw ScenarioError(statement.pos, "'" + statement.source +
-                                                   "' sets up the launch; it must come before it");
+        if (launched_ || launchSeen_) RefuseSetup(statement);
     }
 
     // Puts `launch first` before the first statement that needs the game.
@@ -295,11 +293,8 @@ std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
         tokens.insert(tokens.end(), line.begin(), line.end());
         Token newline;
         newline.kind = Token::Kind::Newline;
-        // Just past the line, in characters (UTF-8 continuation bytes do not count).
-        int columns = 1;
-        for (std::size_t i = from; i < end; ++i)
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++columns;
-        newline.value.pos = {fileName, lineNumber, columns};
+        // Just past the line, in characters.
+        newline.value.pos = {fileName, lineNumber, 1 + Characters(text.substr(from, end - from))};
         tokens.push_back(newline);
         from = end + 1;
     }

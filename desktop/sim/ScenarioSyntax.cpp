@@ -7,6 +7,13 @@ std::string SourcePos::Text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
+int Characters(std::string_view text) {
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 ScenarioError::ScenarioError(const SourcePos& pos, const std::string& message)
     : std::runtime_error(pos.Text() + ": " + message), pos_(pos), message_(message) {}
 

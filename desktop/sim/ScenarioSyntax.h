@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct SourcePos {
     int column = 0;
     std::string Text() const;
 };
+
+// Characters of UTF-8 text, as columns count them: continuation bytes do not count.
+int Characters(std::string_view text);
 
 // Bad scenario input: "file:line:column: message".
 class ScenarioError : public std::runtime_error {

@@ -26,7 +26,6 @@ namespace {
 using Category = BoundCommand::Category;
 
 struct KindInfo {
-    const char* name;
     SimAdKind kind;
     // What a player who watches to the end does, after show@0; the terminal steps.
     const char* ending;
@@ -36,12 +35,12 @@ struct KindInfo {
 
 const std::vector<KindInfo>& Kinds() {
     static const std::vector<KindInfo> kinds = {
-        {"splash", SimAdKind::Splash, "timeover@5000", false, true},
-        {"banner", SimAdKind::Banner, "", true, false},
-        {"interstitial", SimAdKind::Interstitial, "close@3000", true, false},
-        {"interstitialVideo", SimAdKind::InterstitialVideo, "close@15000", true, false},
-        {"rewardVideo", SimAdKind::RewardVideo, "reward@15000 close@15500", true, false},
-        {"nativeTemplate", SimAdKind::NativeTemplate, "", true, false},
+        {SimAdKind::Splash, "timeover@5000", false, true},
+        {SimAdKind::Banner, "", true, false},
+        {SimAdKind::Interstitial, "close@3000", true, false},
+        {SimAdKind::InterstitialVideo, "close@15000", true, false},
+        {SimAdKind::RewardVideo, "reward@15000 close@15500", true, false},
+        {SimAdKind::NativeTemplate, "", true, false},
     };
     return kinds;
 }
@@ -173,7 +172,7 @@ std::string PlayScript(Runner& runner, const KindInfo& kind, const std::vector<B
 BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
     const auto outcome = reader.Choice("an ad answer", {"fill", "nofill", "showfail", "nullerror"});
     const auto latency = reader.NamedDuration("latency");
-    const std::string name = kind.name;
+    const std::string name(ScriptName(kind.kind));
     if (outcome == "fill") {
         std::vector<Behaviour> steps;
         bool ignores = false;
@@ -251,7 +250,7 @@ BoundCommand BindFail(ArgReader& reader) {
 
 BoundCommand BindStore(ArgReader& reader) {
     std::vector<std::string> subjects = {"login", "realname", "adinit", "exit", "fail", "deliver"};
-    for (const auto& kind : Kinds()) subjects.push_back(kind.name);
+    for (const auto& kind : Kinds()) subjects.emplace_back(ScriptName(kind.kind));
     const auto subject = reader.Choice("what the store answers", subjects);
     if (subject == "login") return BindLogin(reader);
     if (subject == "realname") return BindRealName(reader);
@@ -260,7 +259,7 @@ BoundCommand BindStore(ArgReader& reader) {
     if (subject == "fail") return BindFail(reader);
     if (subject == "deliver") return BindDeliver(reader);
     for (const auto& kind : Kinds())
-        if (subject == kind.name) return BindAd(reader, kind);
+        if (subject == ScriptName(kind.kind)) return BindAd(reader, kind);
     reader.Finish();
     return {};
 }

@@ -7,10 +7,6 @@
 namespace store::desktop::sim {
 namespace {
 
-std::string ShortName(const std::string& className) {
-    return className.substr(className.rfind('.') + 1);
-}
-
 std::string AdKindOf(const std::string& bridgeClass) {
     const auto name = ShortName(bridgeClass);
     if (name == "SplashADBridge") return "splash";

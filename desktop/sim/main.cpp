@@ -68,10 +68,8 @@ int main(int argc, char** argv) {
         if (options.sessions > 0) return sim::RunSessions(options, scenarios.front(), std::cout);
         if (options.interactive) return sim::RunInteractive(options, scenarios);
         return Play(options, scenarios);
-    } catch (const sim::ScenarioError& e) {
-        std::cerr << "store-sim: " << e.what() << "\n";
-        return 2;
     } catch (const std::exception& e) {
+        // Bad scenario input (a ScenarioError, "file:line:column: ...") and every other fault.
         std::cerr << "store-sim: " << e.what() << "\n";
         return 2;
     }

@@ -225,6 +225,67 @@ TEST(Summary, FollowsAnAdFromItsRequestToItsEnd) {
     EXPECT_EQ(summary.adsShown, 1);
 }
 
+TEST(Summary, EndsEachSpanTheWayItsAdEnded) {
+    const std::string pkg = "com.my.vivos.sdk.bridge.";
+    const std::string interstitialListener =
+        "com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener";
+    const std::string splashListener =
+        "com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener";
+    std::uint32_t epoch = 0;
+    auto call = [&](const std::string& bridge, const std::string& target,
+                    const std::string& method) {
+        ++epoch;
+        Record r = Sdk(Record::Kind::Call, Stamp(epoch, epoch), "android-ui", pkg + bridge, target,
+                       method);
+        r.millis = epoch * 100;
+        return r;
+    };
+    auto event = [&](const std::string& listener, const std::string& method) {
+        ++epoch;
+        Record r = Sdk(Record::Kind::Event, Stamp(epoch, epoch), "vivo-sdk", listener, "", method);
+        r.millis = epoch * 100;
+        return r;
+    };
+    const std::vector<Record> records = {
+        call("InterstitialADShowBridge", "I#1", "LoadAD"),
+        event(interstitialListener, "onAdFailed"),
+        // Both interstitial kinds share one listener: the event goes to the open span.
+        call("InterstitialVideoADShowBridge", "V#1", "LoadAD"),
+        event(interstitialListener, "onAdClick"),
+        event(interstitialListener, "onAdClose"),
+        call("BannerADShowBridge", "B#1", "LoadAD"),
+        call("BannerADShowBridge", "B#1", "LoadAD"),
+        call("BannerADShowBridge", "B#1", "DestroyAD"),
+        call("SplashADBridge", "S#1", "LoadAD"),
+        event(splashListener, "onAdSkip"),
+        call("SplashADBridge", "S#2", "LoadAD"),
+        event(splashListener, "onAdTimeOver"),
+    };
+    const auto summary = Summarize(records);
+    struct Want {
+        const char* kind;
+        const char* outcome;
+        std::int64_t ended;
+        bool clicked;
+    };
+    const std::vector<Want> wanted = {
+        {"interstitial", "failed", 200, false}, {"interstitialVideo", "closed", 500, true},
+        {"banner", "replaced", 700, false},     {"banner", "destroyed", 800, false},
+        {"splash", "skipped", 1000, false},     {"splash", "timeover", 1200, false},
+    };
+    ASSERT_EQ(summary.ads.size(), wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const auto& ad = summary.ads[i];
+        EXPECT_EQ(ad.kind, wanted[i].kind) << i;
+        EXPECT_EQ(ad.outcome, wanted[i].outcome) << i;
+        EXPECT_EQ(ad.ended, wanted[i].ended) << i;
+        EXPECT_EQ(ad.clicked, wanted[i].clicked) << i;
+    }
+    EXPECT_EQ(summary.adsRequested, 6);
+    EXPECT_EQ(summary.adsFailed, 1);
+    EXPECT_EQ(summary.calls.at("BannerADShowBridge.LoadAD"), 2);
+}
+
 TEST(Distribution, NearestRankPercentiles) {
     std::vector<double> values;
     for (int i = 100; i >= 1; --i) values.push_back(i);

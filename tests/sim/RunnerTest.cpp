@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/sim/DefaultScenario.h"
@@ -129,6 +131,81 @@ TEST_F(RunnerTest, AStepTheScreenDoesNotOfferFailsTheRunAndTheRestGoesOn) {
               std::string::npos);
     EXPECT_TRUE(Find(run, "expectations").Held());
     EXPECT_GE(run.summary.virtualMillis, 2000);
+}
+
+TEST_F(RunnerTest, AnExpectLineThatDoesNotHoldFailsTheRunNamingItsLine) {
+    // A returning launch two seconds in: balance 200, no reward, the base SDK started once
+    // without login, the splash screen, no permission dialog and no report yet.
+    struct Line {
+        const char* text;
+        bool holds;
+    };
+    const std::vector<Line> lines = {
+        {"expect diamonds 200", true},
+        {"expect diamonds 0", false},
+        {"expect diamonds 100..200", true},
+        {"expect diamonds 201..300", false},
+        {"expect rewards 0", true},
+        {"expect rewards 1", false},
+        {"expect calls InitBaseSDK_NoLogin 1", true},
+        {"expect calls InitBaseSDK_NoLogin 2", false},
+        {"expect calls VivoSDKInitializer.InitBaseSDK_NoLogin 1", true},
+        {"expect calls BannerADShowBridge.InitBaseSDK_NoLogin 1", false},
+        {"expect events onAdReady 0", true},
+        {"expect events onAdReady 1..99", false},
+        {"expect log \"AD SDK is initialized\"", true},
+        {"expect log \"no such line anywhere\"", false},
+        {"expect no-log \"no such line anywhere\"", true},
+        {"expect no-log \"AD SDK is initialized\"", false},
+        {"expect running", true},
+        {"expect quit", false},
+        {"expect screen Splash", true},
+        {"expect screen Nowhere", false},
+        {"expect pref IsAgreePrivacy 1", true},
+        {"expect pref IsAgreePrivacy 0", false},
+        {"expect permission-dialogs 0", true},
+        {"expect permission-dialogs 1", false},
+        {"expect permissions granted", false},
+        {"expect permissions missing", false},
+    };
+    std::string text = "launch returning\nwait 2s\n";
+    std::set<std::string> failing;  // "t.scn:LINE:1"
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += std::string(lines[i].text) + "\n";
+        if (!lines[i].holds) failing.insert("t.scn:" + std::to_string(i + 3) + ":1");
+    }
+    const auto run = Play(ParseScenario(text, "t.scn"), {});
+    std::set<std::string> failed;
+    for (const auto& violation : Find(run, "expectations").violations)
+        failed.insert(violation.detail.substr(0, violation.detail.find(": ")));
+    EXPECT_EQ(failed, failing);
+    EXPECT_FALSE(run.Ok());
+    EXPECT_TRUE(Find(run, "steps-possible").Held());
+}
+
+TEST_F(RunnerTest, ARewardedVideoClosedPastItsRewardPointEarnsItAndOneClosedBeforeDoesNot) {
+    const auto run = Play(ParseScenario("store rewardVideo fill latency=700ms closes 20s\n"
+                                        "store rewardVideo fill latency=700ms closes 10s\n"
+                                        "launch returning\nwait 6s\n"
+                                        "manager ShowRewardVideo\n+25s\n"
+                                        "manager ShowRewardVideo\n+25s\n",
+                                        "t.scn"),
+                          {});
+    ASSERT_TRUE(run.Ok());
+    EXPECT_EQ(run.summary.rewards, 1);
+    std::vector<AdSpan> videos;
+    for (const auto& ad : run.summary.ads)
+        if (ad.kind == "rewardVideo") videos.push_back(ad);
+    ASSERT_EQ(videos.size(), 2u);
+    EXPECT_EQ(videos[0].outcome, "rewarded");
+    EXPECT_EQ(videos[1].outcome, "closed");
+    // The reward comes at its point, 15 s after the show, before the close at 20 s.
+    EXPECT_EQ(videos[0].ended - videos[0].shown, 20000);
+    const auto verify = IndexOf(run.records, [](const Record& r) {
+        return r.kind == Record::Kind::Event && r.sdk.method == "onRewardVerify";
+    });
+    ASSERT_GE(verify, 0);
+    EXPECT_EQ(run.records[static_cast<std::size_t>(verify)].millis - videos[0].shown, 15000);
 }
 
 }  // namespace
