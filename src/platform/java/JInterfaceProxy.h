@@ -90,6 +90,8 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     static Binding MakeBinding(std::string name, void (Self::*method)(P...));
     template <class Self, class... P>
     static Binding MakeBinding(std::string name, void (Self::*method)(P...) const);
+    template <class Self, class... P, class Method>
+    static Binding BindingOf(std::string name, Method method);
     template <class T>
     static T ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index);
     template <class T>
