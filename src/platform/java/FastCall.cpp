@@ -39,84 +39,12 @@ inline bool SameName(const LastCall& last, std::string_view name) {
     return true;
 }
 
-// The argument as Java has its kind, and the parameter type of that kind.
-inline jvalue OwnValue(const JArg& arg, ArgKind kind) {
-    jvalue out{};
-    const auto& v = arg.Get();
-    switch (kind) {
-        case ArgKind::Int:
-            out.i = *std::get_if<std::int32_t>(&v);
-            break;
-        case ArgKind::Boolean:
-            out.z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
-            break;
-        case ArgKind::Long:
-            out.j = *std::get_if<std::int64_t>(&v);
-            break;
-        case ArgKind::Float:
-            out.f = *std::get_if<float>(&v);
-            break;
-        default:
-            out.d = *std::get_if<double>(&v);
-            break;
-    }
-    return out;
-}
-
 bool TakesOwnTypes(const Resolution& r, const char* letters, std::size_t n) {
     if (r.id == nullptr || r.boxes) return false;
     for (std::size_t i = 0; i < n; ++i) {
         if (r.params[i].type != KindPrimitive(static_cast<ArgKind>(letters[i] - 'a'))) return false;
     }
     return true;
-}
-
-// The argument as the parameter's type takes it: as it is, or widened.
-inline jvalue ValueFor(const JArg& arg, JType type) {
-    jvalue out{};
-    const auto& v = arg.Get();
-    switch (KindOf(arg)) {
-        case ArgKind::Int: {
-            const std::int32_t i = *std::get_if<std::int32_t>(&v);
-            if (type == JType::Int) [[likely]] {
-                out.i = i;
-            } else if (type == JType::Long) {
-                out.j = i;
-            } else if (type == JType::Float) {
-                out.f = static_cast<jfloat>(i);
-            } else {
-                out.d = i;
-            }
-            break;
-        }
-        case ArgKind::Boolean:
-            out.z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
-            break;
-        case ArgKind::Long: {
-            const std::int64_t j = *std::get_if<std::int64_t>(&v);
-            if (type == JType::Long) [[likely]] {
-                out.j = j;
-            } else if (type == JType::Float) {
-                out.f = static_cast<jfloat>(j);
-            } else {
-                out.d = static_cast<jdouble>(j);
-            }
-            break;
-        }
-        case ArgKind::Float: {
-            const float f = *std::get_if<float>(&v);
-            if (type == JType::Float) [[likely]] {
-                out.f = f;
-            } else {
-                out.d = f;
-            }
-            break;
-        }
-        default:
-            out.d = *std::get_if<double>(&v);
-            break;
-    }
-    return out;
 }
 
 inline void CheckPending(JNIEnv* env) {
@@ -176,7 +104,7 @@ FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, job
         if (IsReferenceKind(kind)) return out;
         letters[i] = static_cast<char>('a' + static_cast<int>(kind));
         packed = packed << 8 | static_cast<std::uint8_t>(letters[i]);
-        values[i] = OwnValue(args[i], kind);
+        values[i] = PrimitiveValue(args[i], KindPrimitive(kind));
     }
     constexpr ResultKind result = ResultKindOf<R>();
     LastCall& last = lastCall;
@@ -205,7 +133,7 @@ FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, job
     if (!exact) {
         if (r->id == nullptr || r->boxes) return out;
         const Param* params = r->params.data();
-        for (std::size_t i = 0; i < n; ++i) values[i] = ValueFor(args[i], params[i].type);
+        for (std::size_t i = 0; i < n; ++i) values[i] = PrimitiveValue(args[i], params[i].type);
     }
     out.done = true;
     if (type != CallType::Constructor &&

@@ -24,12 +24,14 @@
 
 namespace store {
 
-using java::detail::KindsText;
 using java::detail::LocalFrame;
 using java::detail::LocalRef;
 using java::detail::ThrowIfPending;
 
-std::string java::detail::KindsText(const std::vector<JInterfaceProxy::Kind>& kinds) {
+namespace {
+
+// Parameter kinds as error messages name them: "int, text".
+std::string KindsText(const std::vector<JInterfaceProxy::Kind>& kinds) {
     static constexpr const char* kNames[] = {"int",    "boolean", "long",  "float",
                                              "double", "text",    "object"};
     std::string text;
@@ -38,6 +40,40 @@ std::string java::detail::KindsText(const std::vector<JInterfaceProxy::Kind>& ki
         text += kNames[static_cast<int>(kinds[i])];
     }
     return text;
+}
+
+}  // namespace
+
+int java::detail::MatchBinding(const std::vector<JInterfaceProxy::Binding>& bindings,
+                               std::string_view name,
+                               const std::vector<JInterfaceProxy::Kind>& kinds) {
+    using Kind = JInterfaceProxy::Kind;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t b = 0; b < bindings.size(); ++b) {
+            const auto& binding = bindings[b];
+            if (binding.name != name || binding.parameters.size() != kinds.size()) continue;
+            bool fits = true;
+            for (std::size_t k = 0; k < kinds.size() && fits; ++k) {
+                fits =
+                    binding.parameters[k] == kinds[k] ||
+                    (pass == 1 && binding.parameters[k] == Kind::Object && kinds[k] == Kind::Text);
+            }
+            if (fits) return static_cast<int>(b);
+        }
+    }
+    return -1;
+}
+
+void java::detail::RequireEveryBindingUsed(const std::vector<JInterfaceProxy::Binding>& bindings,
+                                           const std::vector<bool>& used,
+                                           std::string_view interfaceName) {
+    for (std::size_t b = 0; b < bindings.size(); ++b) {
+        if (!used[b]) {
+            throw JavaError("no method " + bindings[b].name + "(" +
+                            KindsText(bindings[b].parameters) + ") in " +
+                            std::string(interfaceName));
+        }
+    }
 }
 
 namespace {
@@ -125,34 +161,13 @@ std::shared_ptr<const DispatchTable> BuildTable(
             kinds.push_back(kind);
         }
         if (!mappable) continue;
-        // An exact match first; a JObjectRef parameter also takes a String.
-        std::size_t chosen = bindings.size();
-        for (int pass = 0; pass < 2 && chosen == bindings.size(); ++pass) {
-            for (std::size_t b = 0; b < bindings.size(); ++b) {
-                const auto& binding = bindings[b];
-                if (binding.name != name || binding.parameters.size() != kinds.size()) continue;
-                bool fits = true;
-                for (std::size_t k = 0; k < kinds.size() && fits; ++k) {
-                    fits = binding.parameters[k] == kinds[k] ||
-                           (pass == 1 && binding.parameters[k] == Kind::Object &&
-                            kinds[k] == Kind::Text);
-                }
-                if (fits) {
-                    chosen = b;
-                    break;
-                }
-            }
-        }
-        if (chosen == bindings.size()) continue;
-        used[chosen] = true;
-        table->methods.emplace_back(env->FromReflectedMethod(method), chosen);
+        const int chosen = java::detail::MatchBinding(bindings, name, kinds);
+        if (chosen < 0) continue;
+        used[static_cast<std::size_t>(chosen)] = true;
+        table->methods.emplace_back(env->FromReflectedMethod(method),
+                                    static_cast<std::size_t>(chosen));
     }
-    for (std::size_t b = 0; b < bindings.size(); ++b) {
-        if (!used[b]) {
-            throw JavaError("no method " + bindings[b].name + "(" +
-                            KindsText(bindings[b].parameters) + ") in " + interfaceName);
-        }
-    }
+    java::detail::RequireEveryBindingUsed(bindings, used, interfaceName);
     std::sort(table->methods.begin(), table->methods.end(),
               [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
     return table;

@@ -90,6 +90,8 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     static Binding MakeBinding(std::string name, void (Self::*method)(P...));
     template <class Self, class... P>
     static Binding MakeBinding(std::string name, void (Self::*method)(P...) const);
+    template <class Self, class... P, class Method>
+    static Binding BindingOf(std::string name, Method method);
     template <class T>
     static T ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index);
     template <class T>
@@ -106,8 +108,14 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
 };
 
 namespace java::detail {
-// Parameter kinds as error messages name them: "int, text".
-std::string KindsText(const std::vector<JInterfaceProxy::Kind>& kinds);
+// The binding that serves a Java method of this name and parameter kinds: one with exactly
+// these kinds first, else one whose object parameters take the method's strings; -1 for none.
+// Proxies and typed listener classes match alike.
+int MatchBinding(const std::vector<JInterfaceProxy::Binding>& bindings, std::string_view name,
+                 const std::vector<JInterfaceProxy::Kind>& kinds);
+// Throws JavaError naming the first binding not `used` by any method of the interface.
+void RequireEveryBindingUsed(const std::vector<JInterfaceProxy::Binding>& bindings,
+                             const std::vector<bool>& used, std::string_view interfaceName);
 }  // namespace java::detail
 
 }  // namespace store

@@ -64,9 +64,9 @@ T JInterfaceProxy::ArgumentAt(const java::detail::ProxyArguments& args, std::siz
     }
 }
 
-template <class Self, class... P>
-JInterfaceProxy::Binding JInterfaceProxy::MakeBinding(std::string name,
-                                                      void (Self::*method)(P...)) {
+// Const and non-const methods alike: a const method is called through Self& as well.
+template <class Self, class... P, class Method>
+JInterfaceProxy::Binding JInterfaceProxy::BindingOf(std::string name, Method method) {
     static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
     static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
     Binding binding;
@@ -78,27 +78,20 @@ JInterfaceProxy::Binding JInterfaceProxy::MakeBinding(std::string name,
         }
         (std::index_sequence_for<P...>{});
     };
-    binding.typed = java::detail::TypedInvoker(method);
+    binding.typed = java::detail::TypedInvoker<Self, P...>(method);
     return binding;
 }
 
 template <class Self, class... P>
 JInterfaceProxy::Binding JInterfaceProxy::MakeBinding(std::string name,
+                                                      void (Self::*method)(P...)) {
+    return BindingOf<Self, P...>(std::move(name), method);
+}
+
+template <class Self, class... P>
+JInterfaceProxy::Binding JInterfaceProxy::MakeBinding(std::string name,
                                                       void (Self::*method)(P...) const) {
-    static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
-    static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
-    Binding binding;
-    binding.name = std::move(name);
-    binding.parameters = {KindOf<std::remove_cvref_t<P>>()...};
-    binding.invoke = [method](JInterfaceProxy& self, const java::detail::ProxyArguments& args) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<const Self&>(self).*
-             method)(ArgumentAt<std::remove_cvref_t<P>>(args, I)...);
-        }
-        (std::index_sequence_for<P...>{});
-    };
-    binding.typed = java::detail::TypedInvoker(method);
-    return binding;
+    return BindingOf<Self, P...>(std::move(name), method);
 }
 
 template <class Self, class... P>

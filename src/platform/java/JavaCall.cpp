@@ -151,49 +151,6 @@ jobject ArgumentRefs::Make(std::size_t i, const JArg& arg) {
     }
 }
 
-template <class T>
-jvalue Widened(T v, JType type) {
-    jvalue out{};
-    switch (type) {
-        case JType::Int:
-            out.i = static_cast<jint>(v);
-            break;
-        case JType::Long:
-            out.j = static_cast<jlong>(v);
-            break;
-        case JType::Float:
-            out.f = static_cast<jfloat>(v);
-            break;
-        case JType::Double:
-            out.d = static_cast<jdouble>(v);
-            break;
-        default:
-            break;
-    }
-    return out;
-}
-
-jvalue PrimitiveValue(const JArg& arg, JType type) {
-    const auto& v = arg.Get();
-    switch (KindOf(arg)) {
-        case ArgKind::Int:
-            return Widened(*std::get_if<std::int32_t>(&v), type);
-        case ArgKind::Long:
-            return Widened(*std::get_if<std::int64_t>(&v), type);
-        case ArgKind::Float:
-            return Widened(*std::get_if<float>(&v), type);
-        case ArgKind::Double:
-            return Widened(*std::get_if<double>(&v), type);
-        case ArgKind::Boolean: {
-            jvalue out{};
-            out.z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
-            return out;
-        }
-        default:
-            return jvalue{};
-    }
-}
-
 jobject ArgumentRefs::Box(const JArg& arg) {
     const ArgKind kind = KindOf(arg);
     return Own(NewBox(env_, kind, PrimitiveValue(arg, KindPrimitive(kind))));

@@ -20,6 +20,50 @@ struct RawResult {
     jvalue value{};
 };
 
+template <class T>
+jvalue Widened(T v, JType type) {
+    jvalue out{};
+    switch (type) {
+        case JType::Int:
+            out.i = static_cast<jint>(v);
+            break;
+        case JType::Long:
+            out.j = static_cast<jlong>(v);
+            break;
+        case JType::Float:
+            out.f = static_cast<jfloat>(v);
+            break;
+        case JType::Double:
+            out.d = static_cast<jdouble>(v);
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+// A primitive argument as a parameter of the primitive `type` takes it: as it is, or widened.
+inline jvalue PrimitiveValue(const JArg& arg, JType type) {
+    const auto& v = arg.Get();
+    switch (KindOf(arg)) {
+        case ArgKind::Int:
+            return Widened(*std::get_if<std::int32_t>(&v), type);
+        case ArgKind::Long:
+            return Widened(*std::get_if<std::int64_t>(&v), type);
+        case ArgKind::Float:
+            return Widened(*std::get_if<float>(&v), type);
+        case ArgKind::Double:
+            return Widened(*std::get_if<double>(&v), type);
+        case ArgKind::Boolean: {
+            jvalue out{};
+            out.z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
+            return out;
+        }
+        default:
+            return jvalue{};
+    }
+}
+
 // The JNI call for a method `id` returning `returnType`: a constructor or static method of
 // `cls`, or an instance method of `target`. A Java exception is left pending for the caller.
 RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,

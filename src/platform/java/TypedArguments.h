@@ -47,22 +47,13 @@ T TypedArgument(JNIEnv* env, const jvalue& value) {
     }
 }
 
-template <class Self, class... P>
-TypedInvoke TypedInvoker(void (Self::*method)(P...)) {
+// For a const or non-const method of Self taking P...; a const one is called through Self&
+// as well.
+template <class Self, class... P, class Method>
+TypedInvoke TypedInvoker(Method method) {
     return [method](JInterfaceProxy& self, JNIEnv* env, const jvalue* values) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (static_cast<Self&>(self).*
-             method)(TypedArgument<std::remove_cvref_t<P>>(env, values[I])...);
-        }
-        (std::index_sequence_for<P...>{});
-    };
-}
-
-template <class Self, class... P>
-TypedInvoke TypedInvoker(void (Self::*method)(P...) const) {
-    return [method](JInterfaceProxy& self, JNIEnv* env, const jvalue* values) {
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (static_cast<const Self&>(self).*
              method)(TypedArgument<std::remove_cvref_t<P>>(env, values[I])...);
         }
         (std::index_sequence_for<P...>{});

@@ -268,8 +268,8 @@ const TypedClass* FindTyped(JNIEnv* env, const std::string& interfaceName) {
     return typed;
 }
 
-// Each slot served by the binding of its name and kinds: an exact match first, else one whose
-// object parameters take the slot's strings. Every binding must serve a slot.
+// Each slot served by the binding of its name and kinds, as the proxy matches methods. Every
+// binding must serve a slot.
 std::shared_ptr<const TypedTable> MatchSlots(const TypedClass& typed,
                                              const JInterfaceProxy& proxy) {
     const auto& bindings = proxy.Bindings();
@@ -277,30 +277,11 @@ std::shared_ptr<const TypedTable> MatchSlots(const TypedClass& typed,
     table->typed = &typed;
     std::vector<bool> used(bindings.size(), false);
     for (const TypedClass::Slot& slot : typed.slots) {
-        int chosen = -1;
-        for (int pass = 0; pass < 2 && chosen < 0; ++pass) {
-            for (std::size_t b = 0; b < bindings.size() && chosen < 0; ++b) {
-                const auto& binding = bindings[b];
-                if (binding.name != slot.name || binding.parameters.size() != slot.kinds.size())
-                    continue;
-                bool fits = true;
-                for (std::size_t k = 0; k < slot.kinds.size() && fits; ++k) {
-                    fits = binding.parameters[k] == slot.kinds[k] ||
-                           (pass == 1 && binding.parameters[k] == Kind::Object &&
-                            slot.kinds[k] == Kind::Text);
-                }
-                if (fits) chosen = static_cast<int>(b);
-            }
-        }
+        const int chosen = MatchBinding(bindings, slot.name, slot.kinds);
         if (chosen >= 0) used[static_cast<std::size_t>(chosen)] = true;
         table->bindingOfSlot.push_back(chosen);
     }
-    for (std::size_t b = 0; b < bindings.size(); ++b) {
-        if (!used[b]) {
-            throw JavaError("no method " + bindings[b].name + "(" +
-                            KindsText(bindings[b].parameters) + ") in " + proxy.InterfaceName());
-        }
-    }
+    RequireEveryBindingUsed(bindings, used, proxy.InterfaceName());
     return table;
 }
 
