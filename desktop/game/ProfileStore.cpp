@@ -4,11 +4,8 @@
 
 namespace store::desktop {
 
-ProfileStore::ProfileStore(int diamonds, const IClock& clock, std::thread::id mainThread)
-    : clock_(clock),
-      startTicks_(clock.UtcNowTicks()),
-      mainThread_(mainThread),
-      diamonds_(diamonds) {}
+ProfileStore::ProfileStore(int diamonds, std::thread::id mainThread)
+    : mainThread_(mainThread), diamonds_(diamonds) {}
 
 int ProfileStore::Diamonds() const {
     std::lock_guard lock(mutex_);
@@ -20,7 +17,6 @@ void ProfileStore::SetDiamonds(int diamonds) {
     change.after = diamonds;
     change.thread = CurrentThreadName();
     change.onMainThread = std::this_thread::get_id() == mainThread_;
-    change.seconds = static_cast<double>(clock_.UtcNowTicks() - startTicks_) / 1e7;
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(mutex_);

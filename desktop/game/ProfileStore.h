@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,8 +7,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "storelayer/platform/Clock.h"
 
 namespace store::desktop {
 
@@ -19,7 +16,6 @@ struct BalanceChange {
     int after = 0;
     std::string thread;         // name of the thread that made the change and announced it
     bool onMainThread = false;  // that thread was the game's main thread
-    double seconds = 0;         // virtual seconds since the start of the run
 };
 
 // The game's profile store: the player's diamond balance. A write records the new balance and
@@ -30,7 +26,7 @@ class ProfileStore : public std::enable_shared_from_this<ProfileStore> {
   public:
     using Listener = std::function<void(const BalanceChange&)>;
 
-    ProfileStore(int diamonds, const IClock& clock, std::thread::id mainThread);
+    ProfileStore(int diamonds, std::thread::id mainThread);
 
     int Diamonds() const;
     void SetDiamonds(int diamonds);
@@ -42,8 +38,6 @@ class ProfileStore : public std::enable_shared_from_this<ProfileStore> {
     std::vector<BalanceChange> Changes() const;
 
   private:
-    const IClock& clock_;
-    const std::int64_t startTicks_;
     const std::thread::id mainThread_;
     mutable std::mutex mutex_;
     int diamonds_;

@@ -55,8 +55,7 @@ SampleGame::SampleGame(DesktopStack& stack, GameOptions options)
     : stack_(stack),
       options_(std::move(options)),
       mainThread_(std::this_thread::get_id()),
-      profile_(std::make_shared<ProfileStore>(options_.startDiamonds, stack.Host().Clock(),
-                                              mainThread_)) {
+      profile_(std::make_shared<ProfileStore>(options_.startDiamonds, mainThread_)) {
     if (current != nullptr) throw std::logic_error("SampleGame: a game is already running");
     current = this;
     RegisterGameComponents(stack_.Host().Components());

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -45,6 +46,25 @@ TEST(DesktopHost, LogRecordsTimeLevelAndThread) {
     EXPECT_EQ(lines[0].ticks, VirtualClock::kStartTicks + kTicksPerSecond / 4);
     EXPECT_EQ(lines[1].thread, "sdk-worker");
     EXPECT_EQ(lines[1].level, LogLevel::Error);
+}
+
+// Each line carries the stamp its order source gave as the line was written; without a
+// source (none yet, or an empty one) the stamp is 0.
+TEST(DesktopHost, LogLinesCarryTheStampOfTheOrderSource) {
+    DesktopHost host;
+    LogInfo("before");
+    std::uint64_t next = 41;
+    host.Log().SetOrderSource([&next] { return ++next; });
+    LogInfo("first");
+    std::thread([] { LogWarning("second"); }).join();
+    host.Log().SetOrderSource({});
+    LogInfo("after");
+    const auto lines = host.Log().Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].order, 0u);
+    EXPECT_EQ(lines[1].order, 42u);
+    EXPECT_EQ(lines[2].order, 43u);
+    EXPECT_EQ(lines[3].order, 0u);
 }
 
 TEST(DesktopHost, VirtualClockMovesOnlyWithFrames) {

@@ -8,10 +8,9 @@
 
 #include "desktop/game/GameDriver.h"
 #include "desktop/host/DesktopStack.h"
-#include "desktop/jvm/JvmTestEnvironment.h"
 #include "desktop/runtime/VirtualClock.h"
 #include "desktop/storesim/StoreSimulator.h"
-#include "storelayer/sdk/VivoSDKManager.h"
+#include "tests/support/StackTest.h"
 
 namespace store::testing {
 
@@ -20,16 +19,15 @@ using desktop::GameScreens;
 using desktop::StoreSimulator;
 
 // The sample game on a fresh desktop stack per test.
-class GameTest : public desktop::JvmTest {
+class GameTest : public StackTest {
   protected:
     void SetUp() override {
-        JvmTest::SetUp();
-        stack_ = std::make_unique<desktop::DesktopStack>();
+        StackTest::SetUp();
+        StartStack();
     }
     void TearDown() override {
-        driver_.reset();
-        stack_.reset();
-        JvmTest::TearDown();
+        driver_.reset();  // the game before the stack it plays on
+        StackTest::TearDown();
     }
 
     GameDriver& Play(desktop::GameOptions options = {}) {
@@ -47,7 +45,6 @@ class GameTest : public desktop::JvmTest {
 
     GameDriver& Game() { return *driver_; }
     desktop::DesktopStack& Stack() { return *stack_; }
-    VivoSDKManager& Manager() { return VivoSDKManager::Instance(); }
 
     // "Class.method" of each store call so far.
     std::vector<std::string> StoreCalls() {
@@ -62,7 +59,6 @@ class GameTest : public desktop::JvmTest {
         const auto calls = StoreCalls();
         return std::count(calls.begin(), calls.end(), std::string(call));
     }
-    std::size_t Lines(std::string_view text) { return stack_->Log().Count(text); }
     // Virtual seconds of each log line with this text.
     std::vector<double> LineTimes(std::string_view text) {
         std::vector<double> times;
@@ -84,7 +80,6 @@ class GameTest : public desktop::JvmTest {
         return texts;
     }
 
-    std::unique_ptr<desktop::DesktopStack> stack_;
     std::unique_ptr<GameDriver> driver_;
 };
 

@@ -74,6 +74,13 @@ TEST_F(GameTest, ANavigationTapThreeSecondsAfterAnAcceptedOneOpensItsScreenButNo
     EXPECT_NE(std::find(first, texts.end(), "OnClick!!!"), texts.end());
     EXPECT_LT(EventTime("open screen 2 (SongList), animated"),
               EventTime("call ShowInterstitialAdA (navigation to 2)") + 1e-9);
+    // Both happen in one frame, so the journal's order is what tells them apart.
+    const auto events = EventTexts();
+    const auto opened =
+        std::find(events.begin(), events.end(), "open screen 2 (SongList), animated");
+    ASSERT_NE(opened, events.end());
+    EXPECT_NE(std::find(opened, events.end(), "call ShowInterstitialAdA (navigation to 2)"),
+              events.end());
 }
 
 struct Sequence {
