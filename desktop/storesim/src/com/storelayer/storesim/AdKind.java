@@ -36,7 +36,7 @@ public enum AdKind {
         return events.contains(event);
     }
 
-    static AdKind byScriptName(String name) {
+    public static AdKind byScriptName(String name) {
         for (AdKind kind : values()) {
             if (kind.scriptName.equals(name)) return kind;
         }

@@ -190,16 +190,16 @@ public final class StressDriver implements AdDriver {
 
     /** ShowAD calls on one kind's bridge objects. */
     public long shows(String kind) {
-        return shows.get(kindNamed(kind)).get();
+        return shows.get(AdKind.byScriptName(kind)).get();
     }
 
     public long loads(String kind) {
-        return loads.get(kindNamed(kind)).get();
+        return loads.get(AdKind.byScriptName(kind)).get();
     }
 
     /** Listener calls of one event ("ready", "failed", "show", ...) on one kind's listeners. */
     public long count(String kind, String event) {
-        return counts.get(kindNamed(kind))[indexOf(event)].get();
+        return counts.get(AdKind.byScriptName(kind))[indexOf(event)].get();
     }
 
     /** Rewarded-video loads in the order they arrived, and the verifications each got. */
@@ -264,13 +264,6 @@ public final class StressDriver implements AdDriver {
                 break;
         }
         return play;
-    }
-
-    private static AdKind kindNamed(String name) {
-        for (AdKind kind : AdKind.values()) {
-            if (kind.scriptName().equals(name)) return kind;
-        }
-        throw new IllegalArgumentException("unknown ad kind " + name);
     }
 
     /** Delivers steps[index] on a pool thread, then queues the next step of the same load. */
