@@ -183,15 +183,21 @@ TEST_F(TypedListenerTest, AStringMethodGoesToTheTextHandlerWhenBothCouldServeIt)
             const std::string which = std::string(typed ? "typed" : "proxy") +
                                       (textFirst ? ", text bound first" : ", object bound first");
             auto recorder = std::make_shared<ValueRecorder>(typed, textFirst);
-            EXPECT_EQ(recorder->JavaObject().ClassName() == "com.storelayer.bridge.TypedValues",
-                      typed)
-                << which;
-            values.CallStatic("send", {recorder, "词", list});
-            // A String passed to the Object overload stays with the object handler.
-            values.CallStatic("send", {recorder, JObjectRef(), "as object"});
+            try {
+                EXPECT_EQ(recorder->JavaObject().ClassName() == "com.storelayer.bridge.TypedValues",
+                          typed)
+                    << which;
+                values.CallStatic("send", {recorder, "词", list});
+                // A String passed to the Object overload stays with the object handler.
+                values.CallStatic("send", {recorder, JObjectRef(), "as object"});
+            } catch (const JavaError& error) {  // a handler that serves no method, say
+                ADD_FAILURE() << which << ": " << error.what();
+                continue;
+            }
             EXPECT_EQ(recorder->texts, (std::vector<Text>{Text("词"), Text()})) << which;
             ASSERT_EQ(recorder->objects.size(), 2u) << which;
             EXPECT_TRUE(recorder->objects[0].IsSameObject(list)) << which;
+            ASSERT_FALSE(recorder->objects[1].IsNone()) << which;
             EXPECT_EQ(recorder->objects[1].ClassName(), "java.lang.String") << which;
             EXPECT_EQ(recorder->objects[1].Call<Text>("toString"), "as object") << which;
         }
