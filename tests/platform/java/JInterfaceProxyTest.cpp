@@ -124,6 +124,36 @@ TEST_F(JInterfaceProxyTest, RejectsBindingsTheInterfaceDoesNotHave) {
     }
 }
 
+TEST_F(JInterfaceProxyTest, TakesStringsAsObjects) {
+    // Listener has no generated class, so the reflection proxy serves it, asked for one or not.
+    class ObjectText : public JInterfaceProxy {
+      public:
+        explicit ObjectText(bool preferTyped) : JInterfaceProxy("com.storelayer.test.Listener") {
+            if (preferTyped) PreferTypedClass();
+            Bind("onEvent", &ObjectText::OnEvent);  // onEvent takes (int, String)
+        }
+        void OnEvent(std::int32_t code, JObjectRef text) {
+            events.emplace_back(code, std::move(text));
+        }
+        std::vector<std::pair<std::int32_t, JObjectRef>> events;
+    };
+    for (bool preferTyped : {false, true}) {
+        const char* which = preferTyped ? "typed class asked for" : "typed class not asked for";
+        auto listener = std::make_shared<ObjectText>(preferTyped);
+        events_.CallStatic("fire", {listener, std::int32_t{7}, "seven 七"});
+        events_.CallStatic("fire", {listener, std::int32_t{8}, JObjectRef()});
+        EXPECT_EQ(listener->JavaObject().ClassName().find("com.storelayer.bridge.Typed"),
+                  std::string::npos);
+        ASSERT_EQ(listener->events.size(), 2u) << which;
+        EXPECT_EQ(listener->events[0].first, 7);
+        ASSERT_FALSE(listener->events[0].second.IsNone()) << which;
+        EXPECT_EQ(listener->events[0].second.ClassName(), "java.lang.String");
+        EXPECT_EQ(listener->events[0].second.Call<Text>("toString"), "seven 七");
+        EXPECT_EQ(listener->events[1].first, 8);
+        EXPECT_TRUE(listener->events[1].second.IsNone());
+    }
+}
+
 TEST_F(JInterfaceProxyTest, ServesManyJavaThreadsAtOnceOnTheirOwnThreads) {
     auto listener = std::make_shared<RecordingListener>();
     std::int32_t failures = 0;

@@ -160,6 +160,50 @@ TEST_F(TypedListenerTest, RejectsBindingsTheInterfaceDoesNotHaveAndTakesStringsA
     EXPECT_TRUE(untyped->texts[1].IsNone());
 }
 
+TEST_F(TypedListenerTest, AStringMethodGoesToTheTextHandlerWhenBothCouldServeIt) {
+    // Values has onValue(String) and onValue(Object); an object handler could take the String
+    // one too, but the handler of exactly its kind serves it, whichever was bound first.
+    class ValueRecorder : public JInterfaceProxy {
+      public:
+        ValueRecorder(bool typed, bool textFirst) : JInterfaceProxy("com.storelayer.test.Values") {
+            if (typed) PreferTypedClass();
+            if (textFirst) Bind("onValue", &ValueRecorder::OnText);
+            Bind("onValue", &ValueRecorder::OnObject);
+            if (!textFirst) Bind("onValue", &ValueRecorder::OnText);
+        }
+        void OnText(Text text) { texts.push_back(std::move(text)); }
+        void OnObject(JObjectRef value) { objects.push_back(std::move(value)); }
+        std::vector<Text> texts;
+        std::vector<JObjectRef> objects;
+    };
+    const JClassRef values("com.storelayer.test.ValueSource");
+    const JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    for (bool typed : {true, false}) {
+        for (bool textFirst : {true, false}) {
+            const std::string which = std::string(typed ? "typed" : "proxy") +
+                                      (textFirst ? ", text bound first" : ", object bound first");
+            auto recorder = std::make_shared<ValueRecorder>(typed, textFirst);
+            try {
+                EXPECT_EQ(recorder->JavaObject().ClassName() == "com.storelayer.bridge.TypedValues",
+                          typed)
+                    << which;
+                values.CallStatic("send", {recorder, "词", list});
+                // A String passed to the Object overload stays with the object handler.
+                values.CallStatic("send", {recorder, JObjectRef(), "as object"});
+            } catch (const JavaError& error) {  // a handler that serves no method, say
+                ADD_FAILURE() << which << ": " << error.what();
+                continue;
+            }
+            EXPECT_EQ(recorder->texts, (std::vector<Text>{Text("词"), Text()})) << which;
+            ASSERT_EQ(recorder->objects.size(), 2u) << which;
+            EXPECT_TRUE(recorder->objects[0].IsSameObject(list)) << which;
+            ASSERT_FALSE(recorder->objects[1].IsNone()) << which;
+            EXPECT_EQ(recorder->objects[1].ClassName(), "java.lang.String") << which;
+            EXPECT_EQ(recorder->objects[1].Call<Text>("toString"), "as object") << which;
+        }
+    }
+}
+
 TEST_F(TypedListenerTest, TurnsACppExceptionIntoAJavaExceptionForTheCaller) {
     auto recorder = std::make_shared<SignalRecorder>();
     testing::ExpectCppExceptionsReachJava(source_, recorder);
