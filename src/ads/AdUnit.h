@@ -104,11 +104,15 @@ class AdUnit : public ADBridge {
         LoadAD(self().OwnPostId());
     }
 
-    void ShowAD() override { PostBridgeCall("ShowAD"); }
+    void ShowAD() override {
+        static const std::string failurePrefix = std::string(Self::kName) + ".ShowAD failed: ";
+        PostBridgeCall("ShowAD", failurePrefix);
+    }
 
     // The destroyed ad owes no more events: the unit's loads end here.
     void DestroyAD() override {
-        PostBridgeCall("DestroyAD");
+        static const std::string failurePrefix = std::string(Self::kName) + ".DestroyAD failed: ";
+        PostBridgeCall("DestroyAD", failurePrefix);
         holds_->ReleaseAll();
     }
 
@@ -160,13 +164,14 @@ class AdUnit : public ADBridge {
     // Show and destroy: the bridge method without arguments, posted to the UI thread. The
     // action holds the unit; without a bridge object it does nothing. Off a mobile platform
     // nothing is posted.
-    void PostBridgeCall(std::string_view method) {
+    // `method` and `failurePrefix` live as long as the program.
+    void PostBridgeCall(std::string_view method, std::string_view failurePrefix) {
         if (!Application().IsMobilePlatform()) return;
         auto unit = SharedSelf();
-        std::string prefix = std::string(Self::kName) + "." + std::string(method) + " failed: ";
-        Port()->Post(std::move(prefix), [unit = std::move(unit), method = std::string(method)] {
-            unit->CallBridge(method, {});
-        });
+        PostToUiThreadWithConstantPrefix(Port()->Activity(), failurePrefix,
+                                         [unit = std::move(unit), method] {
+                                             unit->CallBridge(method, {});
+                                         });
     }
 
     // UI thread: a call on the bridge object; without one (no Java side) nothing happens.

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "storelayer/javabridge/UiThread.h"
 #include "storelayer/platform/AtomicSharedPtr.h"
 
 namespace store {
@@ -15,10 +14,6 @@ AtomicSharedPtr<const UiThreadPort>& RegisteredPort() {
 }
 
 }  // namespace
-
-void UiThreadPort::Post(std::string failurePrefix, std::function<void()> action) const {
-    PostToUiThread(Activity(), std::move(failurePrefix), std::move(action));
-}
 
 std::shared_ptr<const UiThreadPort> UiThreadPort::Registered() {
     auto port = RegisteredPort().Load();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +8,7 @@
 namespace store {
 
 // What an ad unit needs of the app around it: the current activity, read at the moment of
-// each request, and the hop to that activity's UI thread with its failure log. The SDK
+// each request, whose UI thread the unit posts its Java calls to (javabridge/UiThread.h). The SDK
 // manager hands its port to the units it creates, so the units never reach up to it. A port
 // may outlive its owner: once the owner is gone, Activity() throws std::logic_error, so a
 // late caller on any thread fails cleanly instead of reading freed memory.
@@ -20,11 +19,6 @@ class UiThreadPort {
     // A new handle to the owner's current activity (none when the owner has none). Throws
     // std::logic_error (kNoOwner) once the owner is gone.
     virtual JObjectRef Activity() const = 0;
-
-    // Posts `action` to the UI thread of Activity(); a failure of any kind inside the action
-    // is logged there as `failurePrefix` followed by its message. A failure to post (no owner,
-    // no activity, "runOnUiThread" throwing) reaches the caller.
-    void Post(std::string failurePrefix, std::function<void()> action) const;
 
     // The port of the registered SDK manager, for units made without one. Throws
     // std::logic_error (kNoOwner) while no manager is registered.
