@@ -9,16 +9,16 @@ set(STORE_INSTALL_JAVADIR ${CMAKE_INSTALL_DATADIR}/storelayer)
 install(TARGETS storelayer EXPORT StorePlatformLayerTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-# Public headers: every header of src/ except the bridge's inside, and the generated ones.
+# Public headers: every header of storelayer/ except the bridge's inside, and the generated ones.
 get_target_property(_store_internal storelayer STORE_INTERNAL_HEADERS)
-file(GLOB_RECURSE _store_headers RELATIVE ${PROJECT_SOURCE_DIR}/src CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.inl)
+file(GLOB_RECURSE _store_headers RELATIVE ${PROJECT_SOURCE_DIR}/storelayer CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/storelayer/*.h ${PROJECT_SOURCE_DIR}/storelayer/*.inl)
 if(_store_internal)
     list(REMOVE_ITEM _store_headers ${_store_internal})
 endif()
 foreach(_store_header IN LISTS _store_headers)
     cmake_path(GET _store_header PARENT_PATH _store_header_dir)
-    install(FILES ${PROJECT_SOURCE_DIR}/src/${_store_header}
+    install(FILES ${PROJECT_SOURCE_DIR}/storelayer/${_store_header}
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storelayer/${_store_header_dir})
 endforeach()
 install(DIRECTORY ${STORE_GENERATED_DIR}/storelayer/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/storelayer)

@@ -5,7 +5,7 @@
 #   tsan     the programs labelled "tsan" under ThreadSanitizer;
 #   release  the optimised build of the whole tree, benchmarks included, so that it cannot
 #            break unseen;
-#   android  src/ compiled for 64- and 32-bit ARM against Android's jni.h.
+#   android  storelayer/ compiled for 64- and 32-bit ARM against Android's jni.h.
 # STORE_JOBS sets the parallel jobs (default: the processors this script may run on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +36,7 @@ stage release
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 
-# Android checks: src/ compiled for 64- and 32-bit ARM against Android's jni.h, linked with
+# Android checks: storelayer/ compiled for 64- and 32-bit ARM against Android's jni.h, linked with
 # --no-undefined (scripts/android-check.sh).
 stage android
 bash scripts/android-check.sh
