@@ -9,10 +9,11 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohm
 # The simulator: its command line and the prompt's line editing.
 packages+=(libcli11-dev libedit-dev pkg-config)
 if [ "${1:-}" != "--build" ]; then
-    # Android checks: the shrinker for the keep-rules test, Android's jni.h and the ARM
-    # compilers for the portability build (scripts/android-check.sh).
+    # Android checks: the shrinker for the keep-rules test, Android's jni.h, the ARM cross
+    # compilers (with their glibc sysroots and binutils) and clang with libc++, the NDK's
+    # compiler family, for the portability build (scripts/android-check.sh).
     packages+=(proguard-cli android-libnativehelper-dev g++-12-aarch64-linux-gnu
-               g++-12-arm-linux-gnueabihf)
+               g++-12-arm-linux-gnueabihf clang-14 libc++-14-dev libc++abi-14-dev)
     # The simulator's tests: its HTML page in a headless browser, its prompt in a terminal
     # multiplexer.
     packages+=(chromium tmux)

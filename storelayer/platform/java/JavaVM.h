@@ -24,7 +24,9 @@ void Initialize(JavaVM* vm, jobject applicationClassLoader);
 //     }
 //
 // An app whose JNI_OnLoad does more work calls it first and returns its result on JNI_ERR.
-jint OnLoad(JavaVM* vm) noexcept;
+// The one symbol the layer exports (it is built with hidden visibility): a JNI_OnLoad in
+// another library of the app reaches it too.
+JNIEXPORT jint OnLoad(JavaVM* vm) noexcept;
 
 // Unbinds the bridge; later calls fail with JavaError("no Java environment").
 void Shutdown();
