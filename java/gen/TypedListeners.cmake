@@ -5,7 +5,10 @@
 #                                       (StoreListeners.txt beside this file) by default
 #       OUTPUT_NAME <name>              of the jar
 #       INCLUDE_JARS <jars or targets>  the jars declaring the interfaces (the store SDK's and
-#                                       what they need, android.jar on a game's build))
+#                                       what they need, android.jar on a game's build); an
+#                                       Android library (.aar), as store SDKs ship, stands for
+#                                       its classes.jar, taken out of it at build time (jars
+#                                       under its libs/ are listed on their own))
 #
 # The bridge jar is on the compile class path by itself: the target storelayer_bridge_jar with
 # the layer built in the same tree, the installed jar with find_package(StorePlatformLayer).
@@ -34,6 +37,27 @@ function(store_typed_listeners_jar target)
                             "add_subdirectory or find_package(StorePlatformLayer) first")
     endif()
     list(REMOVE_DUPLICATES ARG_INCLUDE_JARS)
+    set(include_jars)
+    set(aar_index 0)
+    foreach(jar IN LISTS ARG_INCLUDE_JARS)
+        if(NOT TARGET ${jar} AND jar MATCHES "\\.aar$")
+            cmake_path(ABSOLUTE_PATH jar BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+            math(EXPR aar_index "${aar_index} + 1")
+            set(aar_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-aar/${aar_index})
+            # An .aar without classes.jar fails here with "classes.jar: Not found in archive".
+            add_custom_command(
+                OUTPUT ${aar_dir}/classes.jar
+                COMMAND ${CMAKE_COMMAND} -E rm -rf ${aar_dir}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${aar_dir}
+                COMMAND ${CMAKE_COMMAND} -E chdir ${aar_dir} ${CMAKE_COMMAND} -E tar xf ${jar}
+                        classes.jar
+                DEPENDS ${jar}
+                COMMENT "Taking classes.jar out of ${jar}"
+                VERBATIM)
+            set(jar ${aar_dir}/classes.jar)
+        endif()
+        list(APPEND include_jars ${jar})
+    endforeach()
     if(NOT Java_JAVAC_EXECUTABLE OR NOT Java_JAR_EXECUTABLE)
         find_package(Java 11 COMPONENTS Development)
         if(NOT Java_JAVAC_EXECUTABLE OR NOT Java_JAR_EXECUTABLE)
@@ -66,7 +90,7 @@ function(store_typed_listeners_jar target)
     add_jar(${target}
         SOURCES ${sources}
         RESOURCES NAMESPACE META-INF/proguard ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/typed-listeners.pro
-        INCLUDE_JARS ${ARG_INCLUDE_JARS}
+        INCLUDE_JARS ${include_jars}
         OUTPUT_NAME ${ARG_OUTPUT_NAME})
     set_property(TARGET ${target}
                  PROPERTY STORE_KEEP_RULES ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/typed-listeners.pro)

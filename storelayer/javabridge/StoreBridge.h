@@ -43,6 +43,74 @@ inline constexpr std::string_view kRewardVideoListener =
 inline constexpr std::string_view kSplashListener =
     "com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener";
 
+// The Java declarations the app's bridge classes (and the store's ad error) must have for the
+// layer's calls: the types the layer passes, in Java's own words. Contract() names the same
+// methods by name and parameter count; the build writes the app's contract document from this
+// table (cmake/GenerateBridgeContract.cmake), and a test holds the two together.
+struct JavaDeclaration {
+    std::string_view className;
+    std::string_view declaration;  // "public [static] <type> <name>(<type> <parameter>, ...)"
+};
+inline constexpr JavaDeclaration kJavaDeclarations[] = {
+    {kInitializer,
+     "public static void InitBaseSDK(android.app.Activity activity, "
+     "com.vivo.unionsdk.open.VivoAccountCallback callback)"},
+    {kInitializer, "public static void InitBaseSDK_NoLogin(android.app.Activity activity)"},
+    {kInitializer,
+     "public static void InitADSDK(android.app.Activity activity, java.lang.String mediaId, "
+     "boolean isDebugMode, com.vivo.mobilead.manager.VInitCallback callback)"},
+    {kInitializer,
+     "public static void ExitGame(android.app.Activity activity, "
+     "com.vivo.unionsdk.open.VivoExitCallback callback)"},
+    {kInitializer,
+     "public static void RealNameInfo(android.app.Activity activity, "
+     "com.vivo.unionsdk.open.VivoRealNameInfoCallback callback)"},
+    {kInitializer, "public static void JumpGameCenter(android.app.Activity activity)"},
+    {kSplashAD, "public SplashADBridge()"},
+    {kSplashAD,
+     "public void LoadAD(android.app.Activity activity, java.lang.String posId, int fetchTimeout, "
+     "int portraitOrLandscape, "
+     "com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener listener)"},
+    {kBannerAD, "public BannerADShowBridge()"},
+    {kBannerAD,
+     "public void LoadAD(android.app.Activity activity, java.lang.String posId, int fetchTimeout, "
+     "boolean isHorizontal, com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener "
+     "listener)"},
+    {kInterstitialAD, "public InterstitialADShowBridge()"},
+    {kInterstitialAD,
+     "public void LoadAD(android.app.Activity activity, java.lang.String posId, int fetchTimeout, "
+     "com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener listener)"},
+    {kInterstitialVideoAD, "public InterstitialVideoADShowBridge()"},
+    {kInterstitialVideoAD,
+     "public void LoadAD(android.app.Activity activity, java.lang.String posId, int fetchTimeout, "
+     "com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener listener)"},
+    {kRewardVideoAD, "public RewardVideoADShowBridge()"},
+    {kRewardVideoAD,
+     "public void LoadAD(android.app.Activity activity, java.lang.String posId, int fetchTimeout, "
+     "boolean isMuted, com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener "
+     "listener)"},
+    {kNativeTemplateAD, "public NativeTemplateADShowBridge()"},
+    {kNativeTemplateAD,
+     "public void LoadAD(android.app.Activity activity, java.lang.String posId, int videoPolicy, "
+     "int[] adPos, boolean isHorizontal, int fetchTimeout, "
+     "com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener listener)"},
+    // Every ad bridge class has these two as well.
+    {kSplashAD, "public void ShowAD()"},
+    {kSplashAD, "public void DestroyAD()"},
+    {kBannerAD, "public void ShowAD()"},
+    {kBannerAD, "public void DestroyAD()"},
+    {kInterstitialAD, "public void ShowAD()"},
+    {kInterstitialAD, "public void DestroyAD()"},
+    {kInterstitialVideoAD, "public void ShowAD()"},
+    {kInterstitialVideoAD, "public void DestroyAD()"},
+    {kRewardVideoAD, "public void ShowAD()"},
+    {kRewardVideoAD, "public void DestroyAD()"},
+    {kNativeTemplateAD, "public void ShowAD()"},
+    {kNativeTemplateAD, "public void DestroyAD()"},
+    {kAdError, "public int getCode()"},
+    {kAdError, "public java.lang.String getMsg()"},
+};
+
 struct Method {
     std::string_view name;
     int parameters;

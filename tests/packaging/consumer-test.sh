@@ -7,8 +7,10 @@
 # and javac.
 #
 # Both ways the consumer also builds the typed listener jar through store_typed_listeners_jar(),
-# against the simulated store SDK's jar standing in for the game's store SDK jars; the typed
-# check program then runs with the jar built through find_package and the installed bridge jar.
+# against the simulated store SDK's jar standing in for the game's store SDK: through
+# find_package packed as an Android library (.aar, as store SDKs ship), through add_subdirectory
+# as the plain jar. The typed check program then runs with the jar built through find_package
+# and the installed bridge jar.
 #
 # Usage: consumer-test.sh <layer sources> <work dir> <game jni.h dirs> <cmake> <generator>
 #            <store SDK jar> <android stand-ins jar> <typed check program>
@@ -59,12 +61,15 @@ check_app() {
 }
 
 step "layer-only build, installed"
+# The desktop switch alone: the tests and benchmarks follow it.
 "$cmake" -S "$src" -B "$work/layer" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
-    -DSTORE_BUILD_DESKTOP=OFF -DSTORE_BUILD_TESTS=OFF -DSTORE_BUILD_BENCH=OFF \
-    -DSTORE_WARNINGS_AS_ERRORS=ON -DSTORE_JNI_INCLUDE_DIRS="$jni" \
+    -DSTORE_BUILD_DESKTOP=OFF -DSTORE_WARNINGS_AS_ERRORS=ON -DSTORE_JNI_INCLUDE_DIRS="$jni" \
     -DCMAKE_INSTALL_PREFIX="$work/prefix" "${hidden[@]}" >"$work/layer.log"
 "$cmake" --build "$work/layer" -j "$jobs" >>"$work/layer.log"
 "$cmake" --install "$work/layer" >>"$work/layer.log"
+for d in desktop tests bench; do
+    [ ! -e "$work/layer/$d" ] || { echo "the layer-only build built $d/" >&2; exit 1; }
+done
 
 step "what the install holds"
 prefix=$work/prefix
@@ -92,10 +97,15 @@ if grep -rqE "/jvm/|$src|$work/layer" "$prefix/lib/cmake"; then
     exit 1
 fi
 
-step "consumer through find_package"
+step "consumer through find_package, the store SDK as an .aar"
+# An Android library as an SDK ships it: the classes in classes.jar, beside a manifest.
+mkdir -p "$work/aar"
+cp "$store_jar" "$work/aar/classes.jar"
+printf '%s\n' '<manifest package="com.storelayer.storesim"/>' >"$work/aar/AndroidManifest.xml"
+(cd "$work/aar" && "$cmake" -E tar cf ../store-sdk.aar --format=zip AndroidManifest.xml classes.jar)
 "$cmake" -S "$here/consumer" -B "$work/find" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DGAME_JNI_INCLUDE_DIR="$jni" -DGAME_CHECK_HEADERS=ON -DGAME_STORE_SDK_JARS="$sdk_jars" \
-    "${hidden[@]}" >"$work/find.log"
+    -DGAME_JNI_INCLUDE_DIR="$jni" -DGAME_CHECK_HEADERS=ON \
+    -DGAME_STORE_SDK_JARS="$work/store-sdk.aar;$standins_jar" "${hidden[@]}" >"$work/find.log"
 "$cmake" --build "$work/find" -j "$jobs" >>"$work/find.log"
 "$work/find/tiles_game"
 check_app "$work/find" "$prefix/lib/cmake/StorePlatformLayer/StoreListeners.txt"
