@@ -76,6 +76,8 @@ prefix=$work/prefix
 for f in lib/libstorelayer.a include/storelayer/sdk/VivoSDKManager.h \
     include/storelayer/sdk/ConstantValueSettings.h include/storelayer/platform/java/Java.h \
     share/storelayer/storelayer-bridge.jar share/storelayer/storelayer-bridge.pro \
+    share/storelayer/storelayer-host.pro share/storelayer/storelayer-permissions.xml \
+    share/storelayer/store-bridge-contract.md \
     lib/cmake/StorePlatformLayer/StorePlatformLayerConfig.cmake \
     lib/cmake/StorePlatformLayer/TypedListeners.cmake \
     lib/cmake/StorePlatformLayer/GenerateTypedListeners.cmake \
@@ -88,8 +90,10 @@ for f in JniRuntime.h MethodCache.h LocalRef.h ThreadHandover.h; do
     [ ! -e "$prefix/include/storelayer/platform/java/$f" ] ||
         { echo "internal header installed: platform/java/$f" >&2; exit 1; }
 done
-unzip -l "$prefix/share/storelayer/storelayer-bridge.jar" | grep -q 'META-INF/proguard/storelayer-bridge.pro' ||
-    { echo "the jar does not carry its keep rules" >&2; exit 1; }
+for rules in storelayer-bridge.pro storelayer-host.pro; do
+    unzip -l "$prefix/share/storelayer/storelayer-bridge.jar" | grep -q "META-INF/proguard/$rules" ||
+        { echo "the jar does not carry its keep rules $rules" >&2; exit 1; }
+done
 # Nothing of the build machine in the package: no JDK directory, no source or build path.
 if grep -rqE "/jvm/|$src|$work/layer" "$prefix/lib/cmake"; then
     echo "the package files name paths of the build machine:" >&2
