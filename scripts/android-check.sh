@@ -9,9 +9,10 @@
 #     there.
 # Then the 64-bit GCC objects are linked into a shared library with --no-undefined beside a
 # JNI_OnLoad like a game's (tests/platform/java/OnLoadLibrary.cpp), so that no symbol the layer
-# needs is left for a loader to miss, and the library's dynamic symbol table is checked: it
-# exports JNI_OnLoad and the layer's entry store::java::OnLoad, none of the layer's internals
-# (its natives are bound with RegisterNatives and need no export).
+# needs is left for a loader to miss, and the 64-bit clang objects likewise with lld (the C and
+# C++ libraries left to the loader). Each library's dynamic symbol table is checked: it exports
+# JNI_OnLoad and the layer's entry store::java::OnLoad, none of the layer's internals (its
+# natives are bound with RegisterNatives and need no export).
 #
 # Not checked here: Debian has no bionic. The C library's headers are glibc's cross sysroots
 # (those of the cross g++ packages), and clang's libc++ is compiled, not linked (Debian has no
@@ -19,8 +20,9 @@
 # is softfp, for which glibc wants gnu/stubs-soft.h: a one-line shim written below hands it the
 # hard-float list of unimplemented functions, which does not depend on the float ABI.
 #
-# Works in a fresh clone; everything goes under build/android-*. Takes about 1.5-2 minutes at
-# -j 4 on a shared machine (four layer builds and the link; measured with `time`).
+# Works in a fresh clone; everything goes under build/android-*. From empty build folders, at
+# -j 4 on a shared machine (measured with `time`): 89 s on its own, 180 s from a fresh clone
+# beside another -j 4 build; about 60 s when the builds are up to date but for the links.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -124,10 +126,25 @@ exports_only_entry_points() {
     return $status
 }
 
+# check_exports <library>
+check_exports() {
+    exports_only_entry_points "$1"
+    echo "$1: $(wc -c <"$1") bytes, $(exports "$1" | wc -l) exported symbols," \
+        "$(exports "$1" | grep -c '^store::') of them the layer's"
+}
 echo "== arm64-v8a: the shared library exports the entry points only"
-exports_only_entry_points "$so"
-echo "$(wc -c <"$so") bytes, $(exports "$so" | wc -l) exported symbols," \
-    "$(exports "$so" | grep -c '^store::') of them the layer's"
+check_exports "$so"
+
+echo "== clang-arm64-v8a: linking the layer and a game's JNI_OnLoad with lld, checking its exports"
+clang_dir=build/android-clang-arm64-v8a
+clang_so=$clang_dir/libstorelayer-check.so
+clang++-14 --target=aarch64-linux-android24 -std=c++20 -nostdlibinc -isystem "$libcxx_dir" \
+    -isystem /usr/aarch64-linux-gnu/include -isystem "$jni_dir" -I. -fPIC -O2 -fvisibility=hidden \
+    -c tests/platform/java/OnLoadLibrary.cpp -o "$clang_dir/OnLoadLibrary.o"
+clang++-14 --target=aarch64-linux-android24 -fuse-ld=lld -shared -nostdlib -o "$clang_so" \
+    "$clang_dir/OnLoadLibrary.o" \
+    -Wl,--whole-archive "$clang_dir/storelayer/libstorelayer.a" -Wl,--no-whole-archive
+check_exports "$clang_so"
 
 # Control: the same check refuses a library that exports one function of the layer's inside.
 leak=build/android-arm64-v8a/libleak-check.so

@@ -13,7 +13,7 @@ if [ "${1:-}" != "--build" ]; then
     # compilers (with their glibc sysroots and binutils) and clang with libc++, the NDK's
     # compiler family, for the portability build (scripts/android-check.sh).
     packages+=(proguard-cli android-libnativehelper-dev g++-12-aarch64-linux-gnu
-               g++-12-arm-linux-gnueabihf clang-14 libc++-14-dev libc++abi-14-dev)
+               g++-12-arm-linux-gnueabihf clang-14 lld-14 libc++-14-dev libc++abi-14-dev)
     # The simulator's tests: its HTML page in a headless browser, its prompt in a terminal
     # multiplexer.
     packages+=(chromium tmux)
