@@ -15,14 +15,16 @@
 # natives are bound with RegisterNatives and need no export).
 #
 # Not checked here: Debian has no bionic. The C library's headers are glibc's cross sysroots
-# (those of the cross g++ packages), and clang's libc++ is compiled, not linked (Debian has no
-# ARM build of it here). glibc's ARM headers know only the hard-float ABI; Android's armv7 ABI
-# is softfp, for which glibc wants gnu/stubs-soft.h: a one-line shim written below hands it the
-# hard-float list of unimplemented functions, which does not depend on the float ABI.
+# (those of the cross g++ packages), and clang's libc++ is compiled, not linked (that would need
+# Debian's ARM libc++ packages through multiarch, which this check does not set up). glibc's
+# ARM headers know only the hard-float ABI; Android's armv7 ABI is softfp, for which glibc wants
+# gnu/stubs-soft.h: a one-line shim written below hands it the hard-float list of the functions
+# glibc leaves unimplemented, which only marks them deprecated.
 #
 # Works in a fresh clone; everything goes under build/android-*. From empty build folders, at
 # -j 4 on a shared machine (measured with `time`): 89 s on its own, 180 s from a fresh clone
-# beside another -j 4 build; about 60 s when the builds are up to date but for the links.
+# beside another -j 4 build; about 60 s with the builds up to date (four configure steps and
+# the links).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
