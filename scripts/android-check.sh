@@ -18,8 +18,8 @@
 # (those of the cross g++ packages), and clang's libc++ is compiled, not linked (that would need
 # Debian's ARM libc++ packages through multiarch, which this check does not set up). glibc's
 # ARM headers know only the hard-float ABI; Android's armv7 ABI is softfp, for which glibc wants
-# gnu/stubs-soft.h: a one-line shim written below hands it the hard-float list of the functions
-# glibc leaves unimplemented, which only marks them deprecated.
+# gnu/stubs-soft.h: a one-line shim written below hands it the hard-float one, the __stub_*
+# macros naming the functions glibc leaves unimplemented, which the layer does not use.
 #
 # Works in a fresh clone; everything goes under build/android-*. From empty build folders, at
 # -j 4 on a shared machine (measured with `time`): 89 s on its own, 180 s from a fresh clone
