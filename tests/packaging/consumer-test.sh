@@ -90,8 +90,9 @@ for f in JniRuntime.h MethodCache.h LocalRef.h ThreadHandover.h; do
     [ ! -e "$prefix/include/storelayer/platform/java/$f" ] ||
         { echo "internal header installed: platform/java/$f" >&2; exit 1; }
 done
+jar_listing=$(unzip -l "$prefix/share/storelayer/storelayer-bridge.jar")
 for rules in storelayer-bridge.pro storelayer-host.pro; do
-    unzip -l "$prefix/share/storelayer/storelayer-bridge.jar" | grep -q "META-INF/proguard/$rules" ||
+    grep -qF "META-INF/proguard/$rules" <<<"$jar_listing" ||
         { echo "the jar does not carry its keep rules $rules" >&2; exit 1; }
 done
 # Nothing of the build machine in the package: no JDK directory, no source or build path.
