@@ -8,8 +8,8 @@
 #                                storelayer/javabridge/StoreBridge.h (at build time)
 # The last two are made by the target storelayer_app_files, which the layer depends on.
 
-# The lowest Android API level the layer supports (the app's minSdk); the Android checks
-# compile for it.
+# The lowest Android API level the layer supports (the app's minSdk); scripts/android-check.sh
+# reads it from this line and compiles for it.
 set(STORE_ANDROID_MIN_API 24)
 
 set(STORE_APP_DIR ${PROJECT_BINARY_DIR}/app)

@@ -4,9 +4,9 @@
 # project's warnings as errors, by two compiler families:
 #   - GCC 12, the cross compilers for glibc, with __ANDROID__ defined by hand;
 #   - clang 14 with libc++, the NDK's compiler and C++ library, for the NDK's own targets
-#     aarch64-linux-android24 and armv7a-linux-androideabi24, so that __ANDROID__ and
-#     __ANDROID_API__ (24, the layer's minimum API level) come from the compiler as they do
-#     there.
+#     aarch64-linux-android<level> and armv7a-linux-androideabi<level> at the layer's minimum
+#     API level (STORE_ANDROID_MIN_API of cmake/StoreAppFiles.cmake, 24), so that __ANDROID__
+#     and __ANDROID_API__ come from the compiler as they do there.
 # Then the 64-bit GCC objects are linked into a shared library with --no-undefined beside a
 # JNI_OnLoad like a game's (tests/platform/java/OnLoadLibrary.cpp), so that no symbol the layer
 # needs is left for a loader to miss, and the 64-bit clang objects likewise with lld (the C and
@@ -29,6 +29,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 started=$SECONDS
+api=$(sed -nE 's/^set\(STORE_ANDROID_MIN_API ([0-9]+)\)$/\1/p' cmake/StoreAppFiles.cmake)
+[ -n "$api" ] || { echo "no STORE_ANDROID_MIN_API in cmake/StoreAppFiles.cmake" >&2; exit 1; }
+arm64_target=aarch64-linux-android$api
 jni_dir=/usr/include/android/nativehelper
 libcxx_dir=/usr/lib/llvm-14/include/c++/v1
 need() {
@@ -87,14 +90,14 @@ printf '%s\n' "/* Android's armv7 ABI is softfp; glibc's ARM headers ship only t
 
 gcc arm64-v8a aarch64-linux-gnu-g++-12
 gcc armeabi-v7a arm-linux-gnueabihf-g++-12
-clang arm64-v8a aarch64-linux-android24 /usr/aarch64-linux-gnu
-clang armeabi-v7a armv7a-linux-androideabi24 /usr/arm-linux-gnueabihf
+clang arm64-v8a "$arm64_target" /usr/aarch64-linux-gnu
+clang armeabi-v7a "armv7a-linux-androideabi$api" /usr/arm-linux-gnueabihf
 
-# The clang builds really were the NDK's configuration: libc++, and API level 24 from the target.
+# The clang builds really were the NDK's configuration: libc++, and the API level from the target.
 probe=build/android-clang-arm64-v8a/probe.cpp
-printf '%s\n' '#include <string>' '#if !defined(_LIBCPP_VERSION) || __ANDROID_API__ != 24' \
-    '#error not libc++ for Android API 24' '#endif' >"$probe"
-clang++-14 --target=aarch64-linux-android24 -std=c++20 -nostdlibinc -isystem "$libcxx_dir" \
+printf '%s\n' '#include <string>' "#if !defined(_LIBCPP_VERSION) || __ANDROID_API__ != $api" \
+    "#error not libc++ for Android API $api" '#endif' >"$probe"
+clang++-14 --target="$arm64_target" -std=c++20 -nostdlibinc -isystem "$libcxx_dir" \
     -isystem /usr/aarch64-linux-gnu/include -fsyntax-only "$probe"
 
 echo "== arm64-v8a: linking the layer and a game's JNI_OnLoad into a shared library"
@@ -140,10 +143,10 @@ check_exports "$so"
 echo "== clang-arm64-v8a: linking the layer and a game's JNI_OnLoad with lld, checking its exports"
 clang_dir=build/android-clang-arm64-v8a
 clang_so=$clang_dir/libstorelayer-check.so
-clang++-14 --target=aarch64-linux-android24 -std=c++20 -nostdlibinc -isystem "$libcxx_dir" \
+clang++-14 --target="$arm64_target" -std=c++20 -nostdlibinc -isystem "$libcxx_dir" \
     -isystem /usr/aarch64-linux-gnu/include -isystem "$jni_dir" -I. -fPIC -O2 -fvisibility=hidden \
     -c tests/platform/java/OnLoadLibrary.cpp -o "$clang_dir/OnLoadLibrary.o"
-clang++-14 --target=aarch64-linux-android24 -fuse-ld=lld -shared -nostdlib -o "$clang_so" \
+clang++-14 --target="$arm64_target" -fuse-ld=lld -shared -nostdlib -o "$clang_so" \
     "$clang_dir/OnLoadLibrary.o" \
     -Wl,--whole-archive "$clang_dir/storelayer/libstorelayer.a" -Wl,--no-whole-archive
 check_exports "$clang_so"
