@@ -22,9 +22,9 @@
 # macros naming the functions glibc leaves unimplemented, which the layer does not use.
 #
 # Works in a fresh clone; everything goes under build/android-*. From empty build folders, at
-# -j 4 on a shared machine (measured with `time`): 89 s on its own, 180 s from a fresh clone
-# beside another -j 4 build; about 60 s with the builds up to date (four configure steps and
-# the links).
+# -j 4 on a shared machine (measured with `time`): 89 s on its own, 120-180 s from a fresh
+# clone at a load average of 25 (other builds beside it); about 60 s with the builds up to date
+# (four configure steps and the links).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
