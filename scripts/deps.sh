@@ -17,6 +17,8 @@ if [ "${1:-}" != "--build" ]; then
     # The simulator's tests: its HTML page in a headless browser, its prompt in a terminal
     # multiplexer.
     packages+=(chromium tmux)
+    # The JSON document's schema check.
+    packages+=(python3-jsonschema)
 fi
 
 missing=()

@@ -8,10 +8,12 @@
 namespace store::desktop::sim {
 
 // One self-contained page (no network): per run, the timeline drawn as swim lanes per thread on
-// the virtual time axis, ads as spans from request to their end, refusals and rewards marked,
-// the summary and the invariants beside it. The page's script draws from the JSON document
-// embedded in it; once drawn, <body> carries data-ready="yes" and data-lanes (lanes drawn),
-// and data-errors when a script error happened.
+// the virtual time axis, screens and popups, ads as spans from request to their end by outcome,
+// refusals, rewards and broken invariants marked, the summary and the invariants beside it.
+// The page's script draws from the JSON document embedded in it, fitted to the window, and
+// redraws what is in view on zoom and pan; once drawn, <body> carries data-ready="yes" and
+// data-lanes (lanes drawn), and data-errors when a script error happened. Each run's <section>
+// carries data-view-start / data-view-end, the virtual milliseconds in view.
 std::string HtmlPage(const std::vector<RunResult>& runs);
 
 }  // namespace store::desktop::sim
