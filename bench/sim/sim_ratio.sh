@@ -22,17 +22,15 @@ git worktree add --detach "$base_tree" "$base_rev" >/dev/null 2>&1
 base=$base_tree/build/release/desktop/sim/store-sim
 
 scenario=bench/sim/thousand-songs.scn
-frames=""
+frames=$("$new" --quiet "$scenario" | sed -n 's/.* in \([0-9]*\) frames.*/\1/p' | head -1)
 # run BINARY: prints the CPU seconds of one session on the chosen core.
 run() {
-    local out times
-    out=$(mktemp)
+    local times
     times=$(mktemp)
     TIMEFORMAT='%U %S'
-    { time taskset -c "$core" "$1" --quiet "$scenario" >"$out"; } 2>"$times"
-    frames=$(sed -n 's/.* in \([0-9]*\) frames.*/\1/p' "$out" | head -1)
+    { time taskset -c "$core" "$1" --quiet "$scenario" >/dev/null; } 2>"$times"
     awk '{ printf "%.3f\n", $1 + $2 }' "$times"
-    rm -f "$out" "$times"
+    rm -f "$times"
 }
 base_times=() new_times=()
 for ((i = 0; i < pairs; i++)); do
