@@ -15,8 +15,9 @@ DesktopStack::DesktopStack(StackOptions options) {
     host_ = std::make_unique<DesktopHost>(options.host);
     RegisterLayerComponents(host_->Components());
     if (options.startActivity) activity_ = AndroidDevice::StartActivity();
-    // What the last frame posted to the UI thread reaches the store before its time moves on.
-    host_->Runtime().AddFrameHook([this](std::int64_t) { AwaitUiIdle(); });
+    // The store's time moves on at each frame; it first waits until what the last frame posted
+    // to the UI thread has run (all activities share the one UI thread), so that work reaches
+    // the store before its time moves on.
     host_->Runtime().AddFrameHook(StoreSimulator::FrameHook());
 }
 

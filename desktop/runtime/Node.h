@@ -30,7 +30,10 @@ class Node final : public UINode {
     void Hide() override { shown_ = false; }
     bool IsActive() const override;
     void KeepAcrossScreens() override { keep_ = true; }
-    void DestroyAtEndOfFrame() override { destroyPending_ = true; }
+    void DestroyAtEndOfFrame() override {
+        destroyPending_ = true;
+        ++destroyRequests_;
+    }
     std::weak_ptr<const void> LifeToken() const override { return life_; }
 
     UIRect* Rect() override { return rect_.get(); }
@@ -42,6 +45,9 @@ class Node final : public UINode {
     bool Shown() const { return shown_; }
     bool Kept() const { return keep_; }
     bool DestroyPending() const { return destroyPending_; }
+    // How many times any node of the process was marked so far (main loop thread only): the
+    // runtime looks for marked nodes only when it grew.
+    static std::uint64_t DestroyRequests() { return destroyRequests_; }
     // Taken out of the tree: never active again. Its components are handed to the caller.
     std::vector<AttachedComponent> MarkDestroyed();
     bool Destroyed() const { return destroyed_; }
@@ -78,6 +84,7 @@ class Node final : public UINode {
     bool shown_ = true;
     bool keep_ = false;
     bool destroyPending_ = false;
+    static inline std::uint64_t destroyRequests_ = 0;
     bool destroyed_ = false;
     // Dropped when the node is taken out of the tree (or freed), which expires its LifeToken.
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);

@@ -54,6 +54,7 @@ Runtime::Runtime(VirtualClock& clock, FrameInfo& frame, MainThreadQueue& queue,
 Runtime::~Runtime() {
     life_.reset();
     // Coroutine frames and pending calls refer to components: drop them first.
+    stepOrder_.clear();
     tasks_.clear();
     invokes_.clear();
     components_.clear();
@@ -106,6 +107,7 @@ bool Runtime::OpenMappedScreen(int id) {
 }
 
 void Runtime::ChangeScreenNow(const nlohmann::json& screen) {
+    InvalidateOrder();
     std::vector<Node*> survivors;
     for (const auto& root : roots_) CollectSurvivors(*root, survivors);
 
@@ -190,6 +192,7 @@ Node& Runtime::CreateNode(std::string name, Node* parent) {
     Node& added =
         parent ? parent->AddChild(std::move(node)) : *roots_.emplace_back(std::move(node));
     nodes_[added.Id()] = &added;
+    InvalidateOrder();
     return added;
 }
 
@@ -206,6 +209,7 @@ void Runtime::AddComponent(Node& node, std::shared_ptr<Component> component, std
 void Runtime::AddAttached(Node& node, std::shared_ptr<Component> component, std::string type) {
     node.AddComponent(component, type);
     components_[component.get()] = {&node, std::move(type), false, false};
+    InvalidateOrder();
     RunCreate(*component);
 }
 
@@ -234,7 +238,15 @@ void Runtime::Report(const std::string& what, std::exception_ptr error) {
     log_.Write(LogLevel::Error, what + " failed: " + Message(error));
 }
 
+void Runtime::InvalidateOrder() {
+    orderStale_ = true;
+    // Outside the steps the components are let go at once, so that a destroyed node's are not
+    // kept alive by the order until the next frame.
+    if (!stepping_) stepOrder_.clear();
+}
+
 void Runtime::DestroyNode(Node& node) {
+    InvalidateOrder();
     std::vector<Node*> tree;
     CollectTree(node, tree);
     Buried buried;
@@ -277,16 +289,33 @@ void Runtime::FreeBuried() {
     });
 }
 
+template <class Visit>
+void Runtime::WalkTree(Visit visit) {
+    // Depth first, parents before children, children in order: the order a recursive walk has,
+    // on a stack kept from frame to frame.
+    walk_.clear();
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) walk_.push_back(it->get());
+    while (!walk_.empty()) {
+        Node* node = walk_.back();
+        walk_.pop_back();
+        if (!visit(*node)) continue;
+        const auto& children = node->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) walk_.push_back(it->get());
+    }
+}
+
 void Runtime::DestroyMarked() {
-    std::vector<Node*> marked;
-    std::function<void(Node&)> visit = [&](Node& node) {
-        if (node.DestroyPending()) {
-            marked.push_back(&node);
-            return;
-        }
-        for (const auto& child : node.Children()) visit(*child);
-    };
-    for (const auto& root : roots_) visit(*root);
+    if (Node::DestroyRequests() == destroyRequestsSeen_) return;
+    destroyRequestsSeen_ = Node::DestroyRequests();
+    marked_.clear();
+    WalkTree([&](Node& node) {
+        if (!node.DestroyPending()) return true;
+        marked_.push_back(&node);
+        return false;
+    });
+    if (marked_.empty()) return;
+    const std::vector<Node*> marked = std::move(marked_);
+    marked_.clear();
     for (Node* node : marked) DestroyNode(*node);
 }
 
@@ -352,28 +381,37 @@ void Runtime::RunDueInvokes(std::int64_t now) {
 }
 
 void Runtime::ResumeDueTasks(std::int64_t now) {
-    std::vector<std::uint64_t> due;
+    dueTasks_.clear();
     for (const auto& [id, task] : tasks_) {
-        if (task.dueTicks <= now) due.push_back(id);
+        if (task.dueTicks <= now) dueTasks_.push_back(id);
     }
+    if (dueTasks_.empty()) return;
+    // A task resumed here may start others, which resume on their own; this list is ours.
+    const std::vector<std::uint64_t> due = std::move(dueTasks_);
+    dueTasks_.clear();
     for (std::uint64_t id : due) ResumeTask(id);
 }
 
 // ---------------------------------------------------------------- frames
 
 void Runtime::RunHooks(std::int64_t now) {
-    std::vector<int> ids;
-    for (const auto& [id, hook] : hooks_) ids.push_back(id);
-    for (int id : ids) {
-        auto it = hooks_.find(id);
-        if (it == hooks_.end()) continue;
-        FrameHook hook = it->second;  // a hook may remove itself
+    // Hooks added meanwhile wait for the next frame. One removed meanwhile (itself included) is
+    // skipped and erased after the loop, so that a running hook is never destroyed under it.
+    const int limit = nextHookId_;
+    runningHooks_ = true;
+    for (auto it = hooks_.begin(); it != hooks_.end() && it->first < limit; ++it) {
+        if (std::find(removedHooks_.begin(), removedHooks_.end(), it->first) !=
+            removedHooks_.end())
+            continue;
         try {
-            hook(now);
+            it->second(now);
         } catch (...) {
             Report("Frame hook", std::current_exception());
         }
     }
+    runningHooks_ = false;
+    for (int id : removedHooks_) hooks_.erase(id);
+    removedHooks_.clear();
 }
 
 void Runtime::DrainQueue() {
@@ -385,32 +423,47 @@ void Runtime::DrainQueue() {
 }
 
 void Runtime::StepComponents() {
-    std::vector<std::pair<std::shared_ptr<Component>, Node*>> order;
-    std::function<void(Node&)> visit = [&](Node& node) {
-        for (const auto& attached : node.Components())
-            order.emplace_back(attached.component, &node);
-        for (const auto& child : node.Children()) visit(*child);
-    };
-    for (const auto& root : roots_) visit(*root);
-
-    for (auto& [component, node] : order) {
-        auto it = components_.find(component.get());
-        if (it == components_.end() || !node->IsActive()) continue;
-        if (!it->second.started) {
-            it->second.started = true;
+    // The order of the tree's components, taken again only after the tree changed. It holds
+    // the components, so that one destroyed by an earlier step stays valid until its turn,
+    // which is then skipped; a component added during the loop waits for the next frame.
+    if (orderStale_) {
+        stepOrder_.clear();
+        WalkTree([&](Node& node) {
+            for (const auto& attached : node.Components())
+                stepOrder_.push_back({attached.component, &node, &components_.at(attached.component.get())});
+            return true;
+        });
+        orderStale_ = false;
+    }
+    stepping_ = true;
+    for (std::size_t i = 0, count = stepOrder_.size(); i < count; ++i) {
+        const StepEntry& entry = stepOrder_[i];
+        Component* component = entry.component.get();
+        Node* node = entry.node;
+        // The state found when the order was taken holds until the tree changes (states are
+        // nodes of their map, which do not move); after a change, it is looked up again.
+        ComponentState* state = entry.state;
+        if (orderStale_) {
+            auto it = components_.find(component);
+            state = it == components_.end() ? nullptr : &it->second;
+        }
+        if (state == nullptr || !node->IsActive()) continue;
+        if (!state->started) {
+            state->started = true;
             try {
                 component->Start();
             } catch (...) {
                 Report(Describe(*component) + ": Start", std::current_exception());
             }
+            if (!IsLive(*component) || !node->IsActive()) continue;
         }
-        if (!IsLive(*component) || !node->IsActive()) continue;
         try {
             component->Tick();
         } catch (...) {
             Report(Describe(*component) + ": Frame", std::current_exception());
         }
     }
+    stepping_ = false;
 }
 
 void Runtime::DeliverTaps() {
@@ -514,6 +567,10 @@ int Runtime::AddFrameHook(FrameHook hook) {
 }
 
 void Runtime::RemoveFrameHook(int id) {
+    if (runningHooks_) {
+        if (hooks_.count(id) != 0) removedHooks_.push_back(id);
+        return;
+    }
     hooks_.erase(id);
 }
 

@@ -178,6 +178,11 @@ class Runtime final : public ComponentRuntime {
     std::string Describe(const Component& component) const;
     void Report(const std::string& what, std::exception_ptr error);
 
+    // Every node, depth first in tree order; `visit` returns whether to go below the node.
+    template <class Visit>
+    void WalkTree(Visit visit);
+    // The tree changed: the step order is taken again.
+    void InvalidateOrder();
     void RunHooks(std::int64_t now);
     void DrainQueue();
     void RunDueInvokes(std::int64_t now);
@@ -211,6 +216,22 @@ class Runtime final : public ComponentRuntime {
 
     std::map<int, FrameHook> hooks_;
     int nextHookId_ = 1;
+    bool runningHooks_ = false;
+    std::vector<int> removedHooks_;  // removed while the hooks run
+    // Lists every frame fills and empties again, kept so that a quiet frame allocates nothing.
+    std::vector<Node*> walk_;
+    std::vector<Node*> marked_;
+    std::uint64_t destroyRequestsSeen_ = 0;
+    // The components in tree order, kept until the tree changes (see StepComponents).
+    struct StepEntry {
+        std::shared_ptr<Component> component;
+        Node* node = nullptr;
+        ComponentState* state = nullptr;
+    };
+    std::vector<StepEntry> stepOrder_;
+    bool orderStale_ = true;
+    bool stepping_ = false;
+    std::vector<std::uint64_t> dueTasks_;
     bool inFrame_ = false;
     bool hasQuit_ = false;
     std::uint64_t frameCount_ = 0;

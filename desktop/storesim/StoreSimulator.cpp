@@ -6,6 +6,7 @@
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JClassRef.h"
 #include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/PreparedCall.h"
 #include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::desktop {
@@ -154,8 +155,11 @@ void StoreSimulator::DeliverOnUiThread(bool uiThread) {
 }
 
 void StoreSimulator::AdvanceTo(std::int64_t virtualMillis) {
+    // Every frame calls this: the method is chosen once for the process (the JVM and the
+    // simulator's class live as long as it).
+    static const PreparedStaticCall<void(std::int64_t)> advance(kJavaClass, "advanceTo");
     java::JavaWait wait;  // delivers on the SDK or UI thread and waits for it and the UI thread
-    Call("advanceTo", {virtualMillis});
+    advance(virtualMillis);
 }
 
 void StoreSimulator::AwaitIdle() {

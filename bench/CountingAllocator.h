@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+// Heap allocations made through operator new on the calling thread so far. A benchmark program
+// that links CountingAllocator.cpp counts every allocation of its threads this way.
+std::uint64_t ThreadAllocations();
