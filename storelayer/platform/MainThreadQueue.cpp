@@ -23,13 +23,17 @@ void MainThreadQueue::Post(std::string what, Work work) {
     if (!work) return;
     std::lock_guard lock(mutex_);
     pending_.push_back({std::move(what), std::move(work)});
+    count_.store(pending_.size(), std::memory_order_release);
 }
 
 std::size_t MainThreadQueue::Drain() {
-    std::vector<Item> batch;
+    if (count_.load(std::memory_order_acquire) == 0) return 0;
+    std::vector<Item> batch = std::move(spare_);
+    batch.clear();
     {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
+        count_.store(0, std::memory_order_relaxed);
     }
     for (auto& item : batch) {
         try {
@@ -38,7 +42,10 @@ std::size_t MainThreadQueue::Drain() {
             ReportFailure(item.what, std::current_exception());
         }
     }
-    return batch.size();
+    const std::size_t ran = batch.size();
+    batch.clear();  // the work's captures go now, as they did when the batch was a local
+    spare_ = std::move(batch);
+    return ran;
 }
 
 std::size_t MainThreadQueue::Pending() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,11 @@ class MainThreadQueue {
 
     mutable std::mutex mutex_;
     std::vector<Item> pending_;
+    // Items posted and not yet taken, readable without the lock: a frame with nothing to run
+    // takes no lock.
+    std::atomic<std::size_t> count_{0};
+    // The batch list of the previous drain, kept with its capacity for the next one.
+    std::vector<Item> spare_;
 };
 
 }  // namespace store
