@@ -49,6 +49,11 @@ std::int64_t Millis(Runner& runner, const std::optional<Quantity>& latency, std:
     return latency ? static_cast<std::int64_t>(std::llround(runner.Draw(*latency))) : fallback;
 }
 
+// An ad answer's latency: the scenario's, else the store's default.
+std::int64_t AdMillis(Runner& runner, const std::optional<Quantity>& latency) {
+    return Millis(runner, latency, StoreSimulator::Defaults().adLatencyMs);
+}
+
 std::int32_t Code(Runner& runner, const std::optional<Quantity>& code, std::int32_t fallback) {
     return code ? static_cast<std::int32_t>(runner.DrawInt(*code)) : fallback;
 }
@@ -61,27 +66,35 @@ BoundCommand BindLogin(ArgReader& reader) {
     const auto outcome = reader.Choice("a login outcome", {"ok", "cancel", "logout"});
     const auto latency = reader.NamedDuration("latency");
     if (outcome == "ok") {
-        const auto user = reader.NamedText("user").value_or("vivo_player");
-        const auto uid = reader.NamedText("uid").value_or("10086001");
-        const auto token = reader.NamedText("token").value_or("token-" + uid);
+        const auto user = reader.NamedText("user");
+        const auto uid = reader.NamedText("uid");
+        const auto token = reader.NamedText("token");
         reader.Finish();
         return Answer([=](Runner& runner) {
-            runner.AddSecret(token);
-            StoreSimulator::AnswerLogin(user, uid, token, Millis(runner, latency, 300));
-            runner.Note("store: login succeeds as " + user);
+            const auto defaults = StoreSimulator::Defaults();
+            const auto name = user.value_or(defaults.userName);
+            const auto id = uid.value_or(defaults.uid);
+            const auto secret = token ? *token : StoreSimulator::LoginToken(id);
+            runner.AddSecret(secret);
+            StoreSimulator::AnswerLogin(name, id, secret,
+                                        Millis(runner, latency, defaults.loginLatencyMs));
+            runner.Note("store: login succeeds as " + name);
         });
     }
     if (outcome == "cancel") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerLoginCancel(Millis(runner, latency, 300));
+            StoreSimulator::AnswerLoginCancel(
+                Millis(runner, latency, StoreSimulator::Defaults().loginLatencyMs));
             runner.Note("store: the player cancels the login");
         });
     }
     const auto code = reader.NamedCount("code");
     reader.Finish();
     return Answer([=](Runner& runner) {
-        StoreSimulator::AnswerLogout(Code(runner, code, 0), Millis(runner, latency, 300));
+        StoreSimulator::AnswerLogout(
+            Code(runner, code, 0),
+            Millis(runner, latency, StoreSimulator::Defaults().loginLatencyMs));
         runner.Note("store: the account logs out");
     });
 }
@@ -92,7 +105,8 @@ BoundCommand BindRealName(ArgReader& reader) {
     if (outcome == "fails") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerRealNameFailed(Millis(runner, latency, 200));
+            StoreSimulator::AnswerRealNameFailed(
+                Millis(runner, latency, StoreSimulator::Defaults().realNameLatencyMs));
             runner.Note("store: the real-name query fails");
         });
     }
@@ -100,8 +114,10 @@ BoundCommand BindRealName(ArgReader& reader) {
     reader.Finish();
     const bool verified = outcome == "verified";
     return Answer([=](Runner& runner) {
-        const auto years = Code(runner, age, 18);
-        StoreSimulator::AnswerRealName(verified, years, Millis(runner, latency, 200));
+        const auto defaults = StoreSimulator::Defaults();
+        const auto years = Code(runner, age, defaults.age);
+        StoreSimulator::AnswerRealName(verified, years,
+                                       Millis(runner, latency, defaults.realNameLatencyMs));
         runner.Note("store: real name " + outcome + ", age " + std::to_string(years));
     });
 }
@@ -112,14 +128,16 @@ BoundCommand BindAdInit(ArgReader& reader) {
     if (outcome == "ok") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerAdInitSuccess(Millis(runner, latency, 100));
+            StoreSimulator::AnswerAdInitSuccess(
+                Millis(runner, latency, StoreSimulator::Defaults().adInitLatencyMs));
             runner.Note("store: the ad SDK starts");
         });
     }
     if (outcome == "nullerror") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerAdInitNullFailure(Millis(runner, latency, 100));
+            StoreSimulator::AnswerAdInitNullFailure(
+                Millis(runner, latency, StoreSimulator::Defaults().adInitLatencyMs));
             runner.Note("store: the ad SDK start-up fails with no error object");
         });
     }
@@ -128,7 +146,8 @@ BoundCommand BindAdInit(ArgReader& reader) {
     reader.Finish();
     return Answer([=](Runner& runner) {
         const auto value = Code(runner, code, 40001);
-        StoreSimulator::AnswerAdInitFailure(value, msg, Millis(runner, latency, 100));
+        StoreSimulator::AnswerAdInitFailure(
+            value, msg, Millis(runner, latency, StoreSimulator::Defaults().adInitLatencyMs));
         runner.Note("store: the ad SDK start-up fails, code " + std::to_string(value));
     });
 }
@@ -138,10 +157,13 @@ BoundCommand BindExit(ArgReader& reader) {
     const auto latency = reader.NamedDuration("latency");
     reader.Finish();
     return Answer([=](Runner& runner) {
+        const auto millis = [&] {
+            return Millis(runner, latency, StoreSimulator::Defaults().exitLatencyMs);
+        };
         if (outcome == "confirm")
-            StoreSimulator::AnswerExitConfirm(Millis(runner, latency, 1000));
+            StoreSimulator::AnswerExitConfirm(millis());
         else if (outcome == "cancel")
-            StoreSimulator::AnswerExitCancel(Millis(runner, latency, 1000));
+            StoreSimulator::AnswerExitCancel(millis());
         else
             StoreSimulator::AnswerExitNone();
         runner.Note("store: the exit dialog will be answered: " + outcome);
@@ -198,14 +220,14 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
             const std::string script = ignores ? ""
                                        : play  ? *play
                                                : PlayScript(runner, kind, steps);
-            StoreSimulator::AnswerAdFill(kind.kind, Millis(runner, latency, 500), script);
+            StoreSimulator::AnswerAdFill(kind.kind, AdMillis(runner, latency), script);
             runner.Note("store: " + name + " fills, then \"" + script + "\"");
         });
     }
     if (outcome == "nullerror") {
         reader.Finish();
         return Answer([=, &kind](Runner& runner) {
-            StoreSimulator::AnswerAdNullError(kind.kind, Millis(runner, latency, 500));
+            StoreSimulator::AnswerAdNullError(kind.kind, AdMillis(runner, latency));
             runner.Note("store: " + name + " fails with no error object");
         });
     }
@@ -217,10 +239,9 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
     return Answer([=, &kind](Runner& runner) {
         const auto value = Code(runner, code, noFill ? 40218 : 40211);
         if (noFill)
-            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg, Millis(runner, latency, 500));
+            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg, AdMillis(runner, latency));
         else
-            StoreSimulator::AnswerAdShowFailure(kind.kind, Millis(runner, latency, 500), value,
-                                                msg);
+            StoreSimulator::AnswerAdShowFailure(kind.kind, AdMillis(runner, latency), value, msg);
         runner.Note("store: " + name + (noFill ? " has no fill" : " fills but fails to show") +
                     ", code " + std::to_string(value));
     });

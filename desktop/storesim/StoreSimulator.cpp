@@ -77,6 +77,28 @@ std::string_view ScriptName(SimAdKind kind) {
     return "";
 }
 
+StoreSimulator::Answers StoreSimulator::Defaults() {
+    const JClassRef simulator = Simulator();
+    auto text = [&](std::string_view field) {
+        return Text(simulator.GetStaticObject(field), "toString");
+    };
+    Answers answers;
+    answers.loginLatencyMs = simulator.GetStaticInt("LOGIN_LATENCY_MS");
+    answers.userName = text("LOGIN_USER_NAME");
+    answers.uid = text("LOGIN_UID");
+    answers.token = LoginToken(answers.uid);
+    answers.realNameLatencyMs = simulator.GetStaticInt("REAL_NAME_LATENCY_MS");
+    answers.age = simulator.GetStaticInt("REAL_NAME_AGE");
+    answers.exitLatencyMs = simulator.GetStaticInt("EXIT_LATENCY_MS");
+    answers.adInitLatencyMs = simulator.GetStaticInt("AD_INIT_LATENCY_MS");
+    answers.adLatencyMs = simulator.GetStaticInt("AD_LATENCY_MS");
+    return answers;
+}
+
+std::string StoreSimulator::LoginToken(const std::string& uid) {
+    return Simulator().CallStatic<std::optional<std::string>>("loginToken", {uid}).value_or("");
+}
+
 void StoreSimulator::Reset() {
     Call("reset", {});
 }
