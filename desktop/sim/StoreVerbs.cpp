@@ -45,13 +45,13 @@ const std::vector<KindInfo>& Kinds() {
     return kinds;
 }
 
-std::int64_t Millis(Runner& runner, const std::optional<Quantity>& latency, std::int64_t fallback) {
-    return latency ? static_cast<std::int64_t>(std::llround(runner.Draw(*latency))) : fallback;
-}
+using Defaults = StoreSimulator::Answers;
 
-// An ad answer's latency: the scenario's, else the store's default.
-std::int64_t AdMillis(Runner& runner, const std::optional<Quantity>& latency) {
-    return Millis(runner, latency, StoreSimulator::Defaults().adLatencyMs);
+// A latency: the scenario's, else the store's default for this kind of answer.
+std::int64_t Millis(Runner& runner, const std::optional<Quantity>& latency,
+                    std::int64_t Defaults::*fallback) {
+    return latency ? static_cast<std::int64_t>(std::llround(runner.Draw(*latency)))
+                   : StoreSimulator::Defaults().*fallback;
 }
 
 std::int32_t Code(Runner& runner, const std::optional<Quantity>& code, std::int32_t fallback) {
@@ -77,24 +77,22 @@ BoundCommand BindLogin(ArgReader& reader) {
             const auto secret = token ? *token : StoreSimulator::LoginToken(id);
             runner.AddSecret(secret);
             StoreSimulator::AnswerLogin(name, id, secret,
-                                        Millis(runner, latency, defaults.loginLatencyMs));
+                                        Millis(runner, latency, &Defaults::loginLatencyMs));
             runner.Note("store: login succeeds as " + name);
         });
     }
     if (outcome == "cancel") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerLoginCancel(
-                Millis(runner, latency, StoreSimulator::Defaults().loginLatencyMs));
+            StoreSimulator::AnswerLoginCancel(Millis(runner, latency, &Defaults::loginLatencyMs));
             runner.Note("store: the player cancels the login");
         });
     }
     const auto code = reader.NamedCount("code");
     reader.Finish();
     return Answer([=](Runner& runner) {
-        StoreSimulator::AnswerLogout(
-            Code(runner, code, 0),
-            Millis(runner, latency, StoreSimulator::Defaults().loginLatencyMs));
+        StoreSimulator::AnswerLogout(Code(runner, code, 0),
+                                     Millis(runner, latency, &Defaults::loginLatencyMs));
         runner.Note("store: the account logs out");
     });
 }
@@ -106,7 +104,7 @@ BoundCommand BindRealName(ArgReader& reader) {
         reader.Finish();
         return Answer([=](Runner& runner) {
             StoreSimulator::AnswerRealNameFailed(
-                Millis(runner, latency, StoreSimulator::Defaults().realNameLatencyMs));
+                Millis(runner, latency, &Defaults::realNameLatencyMs));
             runner.Note("store: the real-name query fails");
         });
     }
@@ -114,10 +112,9 @@ BoundCommand BindRealName(ArgReader& reader) {
     reader.Finish();
     const bool verified = outcome == "verified";
     return Answer([=](Runner& runner) {
-        const auto defaults = StoreSimulator::Defaults();
-        const auto years = Code(runner, age, defaults.age);
+        const auto years = Code(runner, age, StoreSimulator::Defaults().age);
         StoreSimulator::AnswerRealName(verified, years,
-                                       Millis(runner, latency, defaults.realNameLatencyMs));
+                                       Millis(runner, latency, &Defaults::realNameLatencyMs));
         runner.Note("store: real name " + outcome + ", age " + std::to_string(years));
     });
 }
@@ -129,7 +126,7 @@ BoundCommand BindAdInit(ArgReader& reader) {
         reader.Finish();
         return Answer([=](Runner& runner) {
             StoreSimulator::AnswerAdInitSuccess(
-                Millis(runner, latency, StoreSimulator::Defaults().adInitLatencyMs));
+                Millis(runner, latency, &Defaults::adInitLatencyMs));
             runner.Note("store: the ad SDK starts");
         });
     }
@@ -137,7 +134,7 @@ BoundCommand BindAdInit(ArgReader& reader) {
         reader.Finish();
         return Answer([=](Runner& runner) {
             StoreSimulator::AnswerAdInitNullFailure(
-                Millis(runner, latency, StoreSimulator::Defaults().adInitLatencyMs));
+                Millis(runner, latency, &Defaults::adInitLatencyMs));
             runner.Note("store: the ad SDK start-up fails with no error object");
         });
     }
@@ -146,8 +143,8 @@ BoundCommand BindAdInit(ArgReader& reader) {
     reader.Finish();
     return Answer([=](Runner& runner) {
         const auto value = Code(runner, code, 40001);
-        StoreSimulator::AnswerAdInitFailure(
-            value, msg, Millis(runner, latency, StoreSimulator::Defaults().adInitLatencyMs));
+        StoreSimulator::AnswerAdInitFailure(value, msg,
+                                            Millis(runner, latency, &Defaults::adInitLatencyMs));
         runner.Note("store: the ad SDK start-up fails, code " + std::to_string(value));
     });
 }
@@ -157,13 +154,10 @@ BoundCommand BindExit(ArgReader& reader) {
     const auto latency = reader.NamedDuration("latency");
     reader.Finish();
     return Answer([=](Runner& runner) {
-        const auto millis = [&] {
-            return Millis(runner, latency, StoreSimulator::Defaults().exitLatencyMs);
-        };
         if (outcome == "confirm")
-            StoreSimulator::AnswerExitConfirm(millis());
+            StoreSimulator::AnswerExitConfirm(Millis(runner, latency, &Defaults::exitLatencyMs));
         else if (outcome == "cancel")
-            StoreSimulator::AnswerExitCancel(millis());
+            StoreSimulator::AnswerExitCancel(Millis(runner, latency, &Defaults::exitLatencyMs));
         else
             StoreSimulator::AnswerExitNone();
         runner.Note("store: the exit dialog will be answered: " + outcome);
@@ -220,14 +214,16 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
             const std::string script = ignores ? ""
                                        : play  ? *play
                                                : PlayScript(runner, kind, steps);
-            StoreSimulator::AnswerAdFill(kind.kind, AdMillis(runner, latency), script);
+            StoreSimulator::AnswerAdFill(kind.kind, Millis(runner, latency, &Defaults::adLatencyMs),
+                                         script);
             runner.Note("store: " + name + " fills, then \"" + script + "\"");
         });
     }
     if (outcome == "nullerror") {
         reader.Finish();
         return Answer([=, &kind](Runner& runner) {
-            StoreSimulator::AnswerAdNullError(kind.kind, AdMillis(runner, latency));
+            StoreSimulator::AnswerAdNullError(kind.kind,
+                                              Millis(runner, latency, &Defaults::adLatencyMs));
             runner.Note("store: " + name + " fails with no error object");
         });
     }
@@ -239,9 +235,11 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
     return Answer([=, &kind](Runner& runner) {
         const auto value = Code(runner, code, noFill ? 40218 : 40211);
         if (noFill)
-            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg, AdMillis(runner, latency));
+            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg,
+                                           Millis(runner, latency, &Defaults::adLatencyMs));
         else
-            StoreSimulator::AnswerAdShowFailure(kind.kind, AdMillis(runner, latency), value, msg);
+            StoreSimulator::AnswerAdShowFailure(
+                kind.kind, Millis(runner, latency, &Defaults::adLatencyMs), value, msg);
         runner.Note("store: " + name + (noFill ? " has no fill" : " fills but fails to show") +
                     ", code " + std::to_string(value));
     });
