@@ -27,20 +27,15 @@ using Category = BoundCommand::Category;
 
 struct KindInfo {
     SimAdKind kind;
-    // What a player who watches to the end does, after show@0; the terminal steps.
-    const char* ending;
     bool closes;  // reports close (all but splash)
     bool skips;   // reports skip (splash)
 };
 
 const std::vector<KindInfo>& Kinds() {
     static const std::vector<KindInfo> kinds = {
-        {SimAdKind::Splash, "timeover@5000", false, true},
-        {SimAdKind::Banner, "", true, false},
-        {SimAdKind::Interstitial, "close@3000", true, false},
-        {SimAdKind::InterstitialVideo, "close@15000", true, false},
-        {SimAdKind::RewardVideo, "reward@15000 close@15500", true, false},
-        {SimAdKind::NativeTemplate, "", true, false},
+        {SimAdKind::Splash, false, true},       {SimAdKind::Banner, true, false},
+        {SimAdKind::Interstitial, true, false}, {SimAdKind::InterstitialVideo, true, false},
+        {SimAdKind::RewardVideo, true, false},  {SimAdKind::NativeTemplate, true, false},
     };
     return kinds;
 }
@@ -173,15 +168,18 @@ struct Behaviour {
 std::string PlayScript(Runner& runner, const KindInfo& kind, const std::vector<Behaviour>& steps) {
     std::string play = "show@0";
     bool ended = false;
+    const auto rewardAt = StoreSimulator::RewardAfterMillis(kind.kind);
     for (const auto& step : steps) {
         const auto at = static_cast<std::int64_t>(std::llround(runner.Draw(step.at)));
-        // A rewarded video watched past its reward point earns it before the close.
-        if (kind.kind == SimAdKind::RewardVideo && step.event == "close" && at > 15000)
-            play += " reward@15000";
+        // An ad watched past its reward point earns it before the close.
+        if (rewardAt >= 0 && step.event == "close" && at > rewardAt)
+            play += " reward@" + std::to_string(rewardAt);
         play += " " + step.event + "@" + std::to_string(at);
         ended |= step.event == "close" || step.event == "skip";
     }
-    if (!ended && *kind.ending != '\0') play += std::string(" ") + kind.ending;
+    // Otherwise the player watches to the end, as the store plays it by default.
+    const auto ending = ended ? std::string() : StoreSimulator::WatchedToTheEnd(kind.kind);
+    if (!ending.empty()) play += " " + ending;
     return play;
 }
 

@@ -99,6 +99,16 @@ std::string StoreSimulator::LoginToken(const std::string& uid) {
     return Simulator().CallStatic<std::optional<std::string>>("loginToken", {uid}).value_or("");
 }
 
+std::string StoreSimulator::WatchedToTheEnd(SimAdKind kind) {
+    return Simulator()
+        .CallStatic<std::optional<std::string>>("watchedToTheEnd", {Kind(kind)})
+        .value_or("");
+}
+
+std::int64_t StoreSimulator::RewardAfterMillis(SimAdKind kind) {
+    return Simulator().CallStatic<std::int64_t>("rewardAfterMillis", {Kind(kind)});
+}
+
 void StoreSimulator::Reset() {
     Call("reset", {});
 }

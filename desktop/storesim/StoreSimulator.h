@@ -52,6 +52,12 @@ class StoreSimulator {
     static Answers Defaults();
     // The auth token of a login whose answer names none.
     static std::string LoginToken(const std::string& uid);
+    // What a player who watches a shown ad of `kind` to its end does after the show:
+    // "event@ms ..." from ShowAD, "" when it never ends on its own (the default play is
+    // "show@0" followed by it).
+    static std::string WatchedToTheEnd(SimAdKind kind);
+    // When such a player earns the ad's reward, after ShowAD; -1 for a kind with no reward.
+    static std::int64_t RewardAfterMillis(SimAdKind kind);
 
     // Defaults again; virtual time 0; nothing due or recorded; delivery on the SDK thread.
     static void Reset();

@@ -117,5 +117,23 @@ TEST_F(RecordSourcesTest, ALoginThatNamesOnlyItsUidGetsTheStoresTokenForIt) {
     EXPECT_NE(std::find(secrets.begin(), secrets.end(), "token-555"), secrets.end());
 }
 
+TEST_F(RecordSourcesTest, APlayScriptEndsAndEarnsItsRewardAsTheStorePlaysByDefault) {
+    using Sim = StoreSimulator;
+    EXPECT_EQ(Sim::WatchedToTheEnd(SimAdKind::RewardVideo), "reward@15000 close@15500");
+    EXPECT_EQ(Sim::RewardAfterMillis(SimAdKind::RewardVideo), 15000);
+    EXPECT_EQ(Sim::WatchedToTheEnd(SimAdKind::Banner), "");
+    EXPECT_EQ(Sim::RewardAfterMillis(SimAdKind::Interstitial), -1);
+    Run("store rewardVideo fill closes 20s\nstore rewardVideo fill closes 4s\n"
+        "store interstitial fill clicks 1s\nstore banner fill clicks 1s\n");
+    auto notes = Texts(Record::Kind::Step);
+    std::erase_if(notes, [](const std::string& text) { return text.rfind("store: ", 0) != 0; });
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "store: rewardVideo fills, then \"show@0 reward@15000 close@20000\"",
+                         "store: rewardVideo fills, then \"show@0 close@4000\"",
+                         "store: interstitial fills, then \"show@0 click@1000 " +
+                             Sim::WatchedToTheEnd(SimAdKind::Interstitial) + "\"",
+                         "store: banner fills, then \"show@0 click@1000\""}));
+}
+
 }  // namespace
 }  // namespace store::desktop::sim

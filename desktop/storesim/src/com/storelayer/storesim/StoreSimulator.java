@@ -55,6 +55,20 @@ public final class StoreSimulator {
         return "token-" + uid;
     }
 
+    /**
+     * What a player who watches a shown ad of `kind` to its end does after the show, as
+     * "event@ms ..." from ShowAD (the default play without its show@0); "" when such an ad
+     * never ends on its own.
+     */
+    public static String watchedToTheEnd(String kind) {
+        return AdKind.byScriptName(kind).watchedToTheEnd();
+    }
+
+    /** When an ad of `kind` watched to its end earns its reward, after ShowAD; -1: never. */
+    public static long rewardAfterMillis(String kind) {
+        return AdKind.byScriptName(kind).rewardAfterMillis();
+    }
+
     static final Object LOCK = new Object();
 
     private static final ExecutorService SDK_THREAD = Executors.newSingleThreadExecutor(task -> {
