@@ -25,9 +25,9 @@ Node* FindNavigation(Node& node, int target) {
 
 }  // namespace
 
-GameDriver::GameDriver(DesktopStack& stack, GameOptions options, double frameSeconds)
-    : stack_(stack),
-      game_(std::make_unique<SampleGame>(stack, std::move(options))),
+GameDriver::GameDriver(DesktopHost& host, GameOptions options, double frameSeconds)
+    : host_(host),
+      game_(std::make_unique<SampleGame>(host, std::move(options))),
       frameSeconds_(frameSeconds) {}
 
 GameDriver::~GameDriver() = default;
@@ -38,7 +38,7 @@ std::string GameDriver::ScreenText() const {
 }
 
 Node& GameDriver::Control(std::string_view action, std::string_view path) const {
-    Node* node = stack_.Runtime().FindNode(path);
+    Node* node = host_.Runtime().FindNode(path);
     if (node == nullptr || !node->IsActive()) {
         throw DriverError(std::string(action) + ": \"" + std::string(path) +
                           "\" is not on screen (the screen is " + ScreenText() + ")");
@@ -48,12 +48,12 @@ Node& GameDriver::Control(std::string_view action, std::string_view path) const 
 
 void GameDriver::TapControl(std::string_view action, std::string_view path) {
     Node& node = Control(action, path);
-    stack_.Runtime().Tap(node, node.Rect() ? node.Rect()->PivotScreenPosition() : Vec2{});
+    host_.Runtime().Tap(node, node.Rect() ? node.Rect()->PivotScreenPosition() : Vec2{});
     Step();
 }
 
 void GameDriver::RunInFrame(std::function<void()> step) {
-    stack_.Host().MainThread().Post(std::move(step));
+    host_.MainThread().Post(std::move(step));
     Step();
 }
 
@@ -79,23 +79,23 @@ void GameDriver::TapConsentLink(int index) {
         throw DriverError("TapConsentLink: the consent text has no link " + std::to_string(index));
     }
     const ScreenRect& area = rich->Links()[static_cast<std::size_t>(index)].area;
-    stack_.Runtime().Tap(terms, {area.x + area.width / 2, area.y + area.height / 2});
+    host_.Runtime().Tap(terms, {area.x + area.width / 2, area.y + area.height / 2});
     Step();
 }
 
 bool GameDriver::ConsentPanelShown() const {
-    const Node* node = stack_.Runtime().FindNode("Privacy/Consent");
+    const Node* node = host_.Runtime().FindNode("Privacy/Consent");
     return node != nullptr && node->IsActive();
 }
 
 bool GameDriver::NoticeShown() const {
-    const Node* node = stack_.Runtime().FindNode("Privacy/Notice");
+    const Node* node = host_.Runtime().FindNode("Privacy/Notice");
     return node != nullptr && node->IsActive();
 }
 
 void GameDriver::TapNavigation(int target) {
     Node* found = nullptr;
-    for (Node* root : stack_.Runtime().Roots()) {
+    for (Node* root : host_.Runtime().Roots()) {
         if ((found = FindNavigation(*root, target)) != nullptr) break;
     }
     if (found == nullptr) {
@@ -103,7 +103,7 @@ void GameDriver::TapNavigation(int target) {
                           std::to_string(target) + " on screen (the screen is " + ScreenText() +
                           ")");
     }
-    stack_.Runtime().Tap(*found, {});
+    host_.Runtime().Tap(*found, {});
     Step();
 }
 
@@ -145,24 +145,24 @@ void GameDriver::CloseMessageBox() {
 }
 
 void GameDriver::PressBackKey() {
-    stack_.Host().PressBackKey();
+    host_.PressBackKey();
     Step();
 }
 
 void GameDriver::Step() {
-    stack_.Step(frameSeconds_);
+    host_.Step(frameSeconds_);
 }
 
 void GameDriver::RunFor(double seconds) {
-    stack_.RunFor(seconds, frameSeconds_);
+    host_.RunFor(seconds, frameSeconds_);
 }
 
 double GameDriver::Now() const {
-    return stack_.Host().Clock().ElapsedSeconds();
+    return host_.Clock().ElapsedSeconds();
 }
 
 bool GameDriver::HasQuit() const {
-    return stack_.Host().QuitRequested();
+    return host_.QuitRequested();
 }
 
 }  // namespace store::desktop

@@ -9,12 +9,13 @@
 
 #include "desktop/game/GameScreens.h"
 #include "desktop/game/SampleGame.h"
-#include "desktop/host/DesktopStack.h"
+#include "desktop/runtime/DesktopHost.h"
 
 namespace store::desktop {
 
 // What a player does with the sample game, and what the game's state is, for the simulator
-// and the tests. It plays on a DesktopStack that the caller owns and that outlives it.
+// and the tests. It plays on a desktop host that the caller owns and that outlives it: the
+// host's runtime and services only, so it plays on whatever stack the caller built around it.
 //
 // Time. Every action (but FinishSong, see there) runs exactly one frame of FrameSeconds() (1/60 s
 // by default) of virtual time: a tap is queued and delivered in that frame, a game step runs inside
@@ -30,7 +31,7 @@ namespace store::desktop {
 // A first launch, then the game:
 //
 //   DesktopStack stack;
-//   GameDriver game(stack);
+//   GameDriver game(stack.Host());
 //   game.Launch();                 // screen 0: manager, consent gate; the consent panel shows
 //   game.RunFor(1.0);
 //   game.TapAllow();               // "IsAgreePrivacy" = 1, the notice, the SDKs start
@@ -50,7 +51,7 @@ class GameDriver {
         using std::runtime_error::runtime_error;
     };
 
-    explicit GameDriver(DesktopStack& stack, GameOptions options = {},
+    explicit GameDriver(DesktopHost& host, GameOptions options = {},
                         double frameSeconds = 1.0 / 60.0);
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
@@ -123,7 +124,7 @@ class GameDriver {
     bool HasQuit() const;
 
     SampleGame& Game() { return *game_; }
-    DesktopStack& Stack() { return stack_; }
+    DesktopHost& Host() { return host_; }
 
   private:
     // Node of the current screen by path; throws DriverError when it is absent or not on
@@ -134,7 +135,7 @@ class GameDriver {
     void RunInFrame(std::function<void()> step);
     std::string ScreenText() const;
 
-    DesktopStack& stack_;
+    DesktopHost& host_;
     std::unique_ptr<SampleGame> game_;
     const double frameSeconds_;
 };

@@ -13,15 +13,24 @@ int ProfileStore::Diamonds() const {
 }
 
 void ProfileStore::SetDiamonds(int diamonds) {
+    Change(diamonds, false);
+}
+
+void ProfileStore::GrantReward(int diamonds) {
+    Change(diamonds, true);
+}
+
+void ProfileStore::Change(int amount, bool reward) {
     BalanceChange change;
-    change.after = diamonds;
     change.thread = CurrentThreadName();
     change.onMainThread = std::this_thread::get_id() == mainThread_;
+    change.reward = reward;
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(mutex_);
         change.before = diamonds_;
-        diamonds_ = diamonds;
+        change.after = reward ? diamonds_ + amount : amount;
+        diamonds_ = change.after;
         changes_.push_back(change);
         for (const auto& [id, listener] : listeners_) listeners.push_back(listener);
     }

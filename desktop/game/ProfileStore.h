@@ -16,6 +16,7 @@ struct BalanceChange {
     int after = 0;
     std::string thread;         // name of the thread that made the change and announced it
     bool onMainThread = false;  // that thread was the game's main thread
+    bool reward = false;        // the game granted a reward (GrantReward), not another change
 };
 
 // The game's profile store: the player's diamond balance. A write records the new balance and
@@ -30,6 +31,8 @@ class ProfileStore : public std::enable_shared_from_this<ProfileStore> {
 
     int Diamonds() const;
     void SetDiamonds(int diamonds);
+    // Adds a reward to the balance; the change says it is one.
+    void GrantReward(int diamonds);
 
     int Subscribe(Listener listener);
     void Unsubscribe(int id);
@@ -38,6 +41,10 @@ class ProfileStore : public std::enable_shared_from_this<ProfileStore> {
     std::vector<BalanceChange> Changes() const;
 
   private:
+    // A reward adds `amount` to the balance, any other change sets it to `amount`; the change
+    // is recorded and announced.
+    void Change(int amount, bool reward);
+
     const std::thread::id mainThread_;
     mutable std::mutex mutex_;
     int diamonds_;

@@ -21,6 +21,9 @@ namespace {
 
 SampleGame* current = nullptr;
 
+// What one verified rewarded video earns.
+constexpr int kRewardDiamonds = 100;
+
 std::string Describe(const GameScreenInfo& info) {
     return "screen " + std::to_string(info.id) + " (" + std::string(info.name) + ")";
 }
@@ -51,23 +54,22 @@ std::filesystem::path GameOptions::DefaultScreensDir() {
     return STORE_GAME_SCREENS_DIR;
 }
 
-SampleGame::SampleGame(DesktopStack& stack, GameOptions options)
-    : stack_(stack),
+SampleGame::SampleGame(DesktopHost& host, GameOptions options)
+    : host_(host),
       options_(std::move(options)),
       mainThread_(std::this_thread::get_id()),
       profile_(std::make_shared<ProfileStore>(options_.startDiamonds, mainThread_)) {
     if (current != nullptr) throw std::logic_error("SampleGame: a game is already running");
     current = this;
-    RegisterGameComponents(stack_.Host().Components());
+    RegisterGameComponents(host_.Components());
     for (const auto& info : GameScreenList()) {
-        if (!info.file.empty())
-            stack_.Runtime().MapScreen(info.id, options_.screensDir / info.file);
+        if (!info.file.empty()) host_.Runtime().MapScreen(info.id, options_.screensDir / info.file);
     }
     InstallHostGame(this);
 }
 
 SampleGame::~SampleGame() {
-    InstallHostGame(&stack_.Host().Game());
+    InstallHostGame(&host_.Game());
     current = nullptr;
 }
 
@@ -77,7 +79,7 @@ SampleGame& SampleGame::Current() {
 }
 
 double SampleGame::Seconds() const {
-    return stack_.Host().Clock().ElapsedSeconds();
+    return host_.Clock().ElapsedSeconds();
 }
 
 void SampleGame::Note(std::string what) {
@@ -131,7 +133,7 @@ void SampleGame::OpenFullScreen(const GameScreenInfo& info, const std::optional<
         return;
     }
     try {
-        stack_.Runtime().OpenMappedScreen(info.id);
+        host_.Runtime().OpenMappedScreen(info.id);
     } catch (const std::exception& e) {
         LogError("SampleGame: " + Describe(info) + " cannot open: " + e.what());
         return;
@@ -150,7 +152,7 @@ void SampleGame::AttachPopup(int screenId, const std::shared_ptr<Popup>& popup) 
 
 void SampleGame::OpenPopup(const GameScreenInfo& info) {
     auto popup = popups_[info.id].lock();
-    if (!popup || !stack_.Runtime().IsLive(*popup)) {
+    if (!popup || !host_.Runtime().IsLive(*popup)) {
         LogError("SampleGame: popup " + Describe(info) + " is not on this screen");
         return;
     }
@@ -162,7 +164,7 @@ void SampleGame::OpenPopup(const GameScreenInfo& info) {
 
 void SampleGame::ClosePopup(int screenId) {
     auto popup = popups_[screenId].lock();
-    if (popup && stack_.Runtime().IsLive(*popup)) popup->Node().Hide();
+    if (popup && host_.Runtime().IsLive(*popup)) popup->Node().Hide();
     if (std::find(opened_.begin(), opened_.end(), screenId) == opened_.end()) return;
     std::erase(opened_, screenId);
     const GameScreenInfo* info = FindGameScreen(screenId);
@@ -177,7 +179,7 @@ void SampleGame::CloseAllPopups() {
 }
 
 int SampleGame::CurrentScreen() const {
-    const std::string& name = stack_.Runtime().ScreenName();
+    const std::string& name = host_.Runtime().ScreenName();
     for (const auto& info : GameScreenList())
         if (!info.file.empty() && info.name == name) return info.id;
     return requestedScreen_;
@@ -235,8 +237,8 @@ void SampleGame::OpenPrivacy() {
 
 void SampleGame::ShowMessage(const std::string& text) {
     auto box = popups_[GameScreens::MessageBox].lock();
-    if (box && stack_.Runtime().IsLive(*box)) {
-        if (UINode* node = stack_.Runtime().FindNode("GameOverlay/MessageBox/Text")) {
+    if (box && host_.Runtime().IsLive(*box)) {
+        if (UINode* node = host_.Runtime().FindNode("GameOverlay/MessageBox/Text")) {
             if (TextDisplay* display = node->Text()) display->SetText(text);
         }
     }
@@ -250,7 +252,7 @@ const RewardAction& SampleGame::Reward() {
         std::weak_ptr<ProfileStore> weak = profile_;
         const std::thread::id mainThread = mainThread_;
         auto grant = [weak] {
-            if (auto profile = weak.lock()) profile->SetDiamonds(profile->Diamonds() + 100);
+            if (auto profile = weak.lock()) profile->GrantReward(kRewardDiamonds);
         };
         reward_ = RewardAction([grant, mainThread] {
             // The balance belongs to the main thread: an action that runs elsewhere hands the

@@ -11,7 +11,7 @@
 
 #include "desktop/game/GameScreens.h"
 #include "desktop/game/ProfileStore.h"
-#include "desktop/host/DesktopStack.h"
+#include "desktop/runtime/DesktopHost.h"
 #include "storelayer/hostgame/HostGame.h"
 
 namespace store::desktop {
@@ -51,15 +51,16 @@ struct GameOptions {
 
 // The sample host game: a music-tiles game reduced to its screens, its screen manager, its
 // diamond balance and the moments at which it calls the layer. It is not part of the layer;
-// it keeps the host-game contract (hostgame/HostGame.h) on the desktop stack, driven by the
-// screen files of desktop/game/screens.
+// it keeps the host-game contract (hostgame/HostGame.h) on the desktop runtime's services,
+// driven by the screen files of desktop/game/screens. Whoever builds the stack (the JVM, the
+// activity, the store) hands it the host.
 //
 // While it lives it is the installed host game and the game its components reach through
 // Current(). It calls the manager through VivoSDKManager::Instance() each time. Main loop
 // thread, except OpenScreen, which any thread may call (it hands itself over).
 class SampleGame final : public IHostGame {
   public:
-    explicit SampleGame(DesktopStack& stack, GameOptions options = {});
+    explicit SampleGame(DesktopHost& host, GameOptions options = {});
     ~SampleGame() override;
     SampleGame(const SampleGame&) = delete;
     SampleGame& operator=(const SampleGame&) = delete;
@@ -113,7 +114,7 @@ class SampleGame final : public IHostGame {
     // Adds a line to the journal.
     void Note(std::string what);
 
-    DesktopStack& Stack() { return stack_; }
+    DesktopHost& Host() { return host_; }
 
     // Popups make themselves known when their screen is created.
     void AttachPopup(int screenId, const std::shared_ptr<Popup>& popup);
@@ -125,7 +126,7 @@ class SampleGame final : public IHostGame {
     void CloseAllPopups();
     double Seconds() const;
 
-    DesktopStack& stack_;
+    DesktopHost& host_;
     const GameOptions options_;
     const std::thread::id mainThread_;
     std::shared_ptr<ProfileStore> profile_;

@@ -13,7 +13,7 @@
 namespace store::desktop {
 namespace {
 
-std::unique_ptr<IPreferences> MakePreferences(const HostOptions& options, ILog& log) {
+std::unique_ptr<IPreferences> MakeStore(const HostOptions& options, ILog& log) {
     if (options.preferencesFile) {
         return std::make_unique<FilePreferences>(*options.preferencesFile, log);
     }
@@ -26,7 +26,7 @@ DesktopHost::DesktopHost(HostOptions options)
     : clock_(options.realTimeClock),
       log_(clock_, options.echoLog),
       application_(options.mobilePlatform, options.screenWidth, options.screenHeight),
-      preferences_(MakePreferences(options, log_)),
+      preferences_(std::make_unique<WatchedPreferences>(MakeStore(options, log_))),
       permissions_(clock_),
       runtime_(clock_, frame_, mainThread_, application_, log_) {
     NameCurrentThread("main");

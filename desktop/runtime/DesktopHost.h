@@ -12,6 +12,7 @@
 #include "desktop/runtime/Runtime.h"
 #include "desktop/runtime/ScriptedPermissions.h"
 #include "desktop/runtime/VirtualClock.h"
+#include "desktop/runtime/WatchedPreferences.h"
 #include "storelayer/platform/MainThreadQueue.h"
 #include "storelayer/platform/Preferences.h"
 
@@ -48,6 +49,8 @@ class DesktopHost {
     VirtualClock& Clock() { return clock_; }
     DesktopApplication& Application() { return application_; }
     IPreferences& Preferences() { return *preferences_; }
+    // The same preferences, for watching what is written to them.
+    WatchedPreferences& PreferenceWrites() { return *preferences_; }
     ScriptedPermissions& Permissions() { return permissions_; }
     FrameInfo& Frame() { return frame_; }
     MainThreadQueue& MainThread() { return mainThread_; }
@@ -73,7 +76,7 @@ class DesktopHost {
     VirtualClock clock_;
     LogSink log_;
     DesktopApplication application_;
-    std::unique_ptr<IPreferences> preferences_;
+    std::unique_ptr<WatchedPreferences> preferences_;
     ScriptedPermissions permissions_;
     FrameInfo frame_;
     MainThreadQueue mainThread_;

@@ -5,12 +5,6 @@
 namespace store::desktop::sim {
 namespace {
 
-bool IsConsent(const Record& record) {
-    // Found stored at launch, or given now: the gate logs "Allow" as it stores it.
-    return record.kind == Record::Kind::Consent ||
-           (record.kind == Record::Kind::Log && record.text == "Allow");
-}
-
 InvariantResult Make(const char* name, const char* description) {
     InvariantResult result;
     result.name = name;
@@ -20,8 +14,16 @@ InvariantResult Make(const char* name, const char* description) {
 
 }  // namespace
 
-std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
+std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& timeline,
                                              const RunEnd& end) {
+    std::vector<Record> merged;
+    if (!end.consentGiven.empty()) {
+        merged = timeline;
+        merged.insert(merged.end(), end.consentGiven.begin(), end.consentGiven.end());
+        SortByOrder(merged);
+    }
+    const std::vector<Record>& records = merged.empty() ? timeline : merged;
+
     auto consent = Make("consent-before-sdk", "no store SDK call before consent");
     auto verified = Make("reward-verified", "no reward without a verification");
     auto once = Make("reward-once", "no reward twice for one verification");
@@ -42,7 +44,7 @@ std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records,
     std::int64_t lastVerification = -1;
 
     for (const auto& record : records) {
-        if (IsConsent(record)) consentGiven = true;
+        if (record.kind == Record::Kind::Consent) consentGiven = true;
         if (record.leaked)
             token.violations.push_back({record.millis, std::string("in a ") +
                                                            KindName(record.kind) + " of " +

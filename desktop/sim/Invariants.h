@@ -26,9 +26,12 @@ struct RunEnd {
     bool quit = false;  // the app quit, or asked to
     std::vector<std::string> listenerFailures;
     std::vector<ExpectationFailure> expectations;
+    // Consent records that are not in the timeline (the gate's, see Runner::ConsentGiven).
+    std::vector<Record> consentGiven;
 };
 
-// Every invariant, checked on the ordered records of one run; each must hold for any scenario.
+// Every invariant, checked on the ordered records of one run (the timeline with the end's
+// consent records); each must hold for any scenario.
 std::vector<InvariantResult> CheckInvariants(const std::vector<Record>& records, const RunEnd& end);
 
 bool AllHeld(const std::vector<InvariantResult>& results);

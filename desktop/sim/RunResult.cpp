@@ -20,6 +20,7 @@ RunResult Finish(Runner& runner, const std::string& scenario, std::uint64_t seed
     end.quit = result.summary.quit;
     end.listenerFailures = StoreSimulator::ListenerFailures();
     end.expectations = runner.Failures();
+    end.consentGiven = runner.ConsentGiven();
     result.invariants = CheckInvariants(result.records, end);
     result.skipped = runner.Skipped();
     return result;

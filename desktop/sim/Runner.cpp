@@ -8,6 +8,7 @@
 #include "desktop/runtime/ThreadName.h"
 #include "desktop/sim/RecordOrder.h"
 #include "desktop/storesim/StoreSimulator.h"
+#include "storelayer/launch/UIPrivacy.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
@@ -27,11 +28,12 @@ Runner::Runner(DesktopStack& stack, RunOptions options)
     : stack_(stack), options_(options), random_(options.seed), wallStart_(WallMillis()) {
     StampLogLines(stack_.Log());
     // The token the store hands out when no scenario line names one.
-    AddSecret("token-10086001");
+    AddSecret(StoreSimulator::Defaults().token);
 }
 
 Runner::~Runner() {
     if (game_ && balanceListener_ != 0) game_->Game().Profile().Unsubscribe(balanceListener_);
+    if (preferenceWatcher_ != 0) stack_.Host().PreferenceWrites().Unwatch(preferenceWatcher_);
 }
 
 void Runner::Own(Record record) {
@@ -44,17 +46,35 @@ void Runner::OnBalance(const BalanceChange& change) {
     record.order = NextOrder();
     record.millis = NowMillis();
     record.thread = change.thread;
-    const int delta = change.after - change.before;
-    record.kind = delta == 100 ? Record::Kind::Reward : Record::Kind::Step;
+    record.kind = change.reward ? Record::Kind::Reward : Record::Kind::Step;
     record.text =
-        (delta == 100 ? "reward granted: +100 diamonds, balance " : "diamonds: balance ") +
+        (change.reward ? "reward granted: +" + std::to_string(change.after - change.before) +
+                             " diamonds, balance "
+                       : std::string("diamonds: balance ")) +
         std::to_string(change.after);
     {
         std::lock_guard lock(mutex_);
         tally_.diamonds = change.after;
-        if (delta == 100) ++tally_.rewards;
+        if (change.reward) ++tally_.rewards;
     }
     Own(std::move(record));
+}
+
+void Runner::OnPreference(const PreferenceWrite& write) {
+    if (write.key != UIPrivacy::kConsentKey || write.value < 1) return;
+    Record record;
+    record.kind = Record::Kind::Consent;
+    record.order = NextOrder();
+    record.millis = NowMillis();
+    record.thread = write.thread;
+    record.text = "consent given: " + write.key + "=" + std::to_string(write.value);
+    std::lock_guard lock(mutex_);
+    consentGiven_.push_back(std::move(record));
+}
+
+std::vector<Record> Runner::ConsentGiven() const {
+    std::lock_guard lock(mutex_);
+    return consentGiven_;
 }
 
 GameTally Runner::Tally() const {
@@ -171,7 +191,10 @@ void Runner::Launch() {
         record.text = "consent found stored: IsAgreePrivacy=" + std::to_string(consent);
         Own(std::move(record));
     }
-    game_ = std::make_unique<GameDriver>(stack_, GameOptions{}, kFrameSeconds);
+    // From here on a consent stored is the gate's (the setup's own writes are above).
+    preferenceWatcher_ = stack_.Host().PreferenceWrites().Watch(
+        [this](const PreferenceWrite& write) { OnPreference(write); });
+    game_ = std::make_unique<GameDriver>(stack_.Host(), GameOptions{}, kFrameSeconds);
     auto& game = game_->Game();
     {
         std::lock_guard lock(mutex_);

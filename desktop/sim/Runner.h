@@ -10,6 +10,7 @@
 
 #include "desktop/game/GameDriver.h"
 #include "desktop/host/DesktopStack.h"
+#include "desktop/runtime/WatchedPreferences.h"
 #include "desktop/sim/Random.h"
 #include "desktop/sim/Records.h"
 #include "desktop/sim/ScenarioSyntax.h"
@@ -36,7 +37,7 @@ struct LaunchSetup {
 // What the game granted, as its profile store announced it.
 struct GameTally {
     int diamonds = 0;  // the balance now
-    int rewards = 0;   // +100 changes so far
+    int rewards = 0;   // rewards the game granted so far
 };
 
 // A failed `expect` line, or a step the scenario asked for that could not be done (a tap on
@@ -90,6 +91,9 @@ class Runner {
     // The game's shop reward, the one action it passes with every rewarded request.
     const RewardAction& ShopReward();
     GameTally Tally() const;
+    // The consent the gate stored during the run, as the host saw it written; kept out of the
+    // timeline, where the gate's own log line shows it.
+    std::vector<Record> ConsentGiven() const;
     // The game's permission requester (made on first use, on a node kept across screens) and
     // the flag of its last report.
     OPermissionHandler& Permissions();
@@ -112,6 +116,7 @@ class Runner {
     // Records the game's screen and top popup when they changed.
     void WatchScreens();
     void OnBalance(const BalanceChange& change);
+    void OnPreference(const PreferenceWrite& write);
 
     DesktopStack& stack_;
     RunOptions options_;
@@ -120,9 +125,11 @@ class Runner {
     bool launched_ = false;
     std::unique_ptr<GameDriver> game_;
     int balanceListener_ = 0;
+    int preferenceWatcher_ = 0;
     mutable std::mutex mutex_;  // the balance listener may be called on any thread
     GameTally tally_;
     std::vector<Record> own_;
+    std::vector<Record> consentGiven_;
     std::vector<std::string> secrets_;
     std::shared_ptr<OPermissionHandler> permissions_;
     int shownScreen_ = -1;

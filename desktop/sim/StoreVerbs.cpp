@@ -27,26 +27,26 @@ using Category = BoundCommand::Category;
 
 struct KindInfo {
     SimAdKind kind;
-    // What a player who watches to the end does, after show@0; the terminal steps.
-    const char* ending;
     bool closes;  // reports close (all but splash)
     bool skips;   // reports skip (splash)
 };
 
 const std::vector<KindInfo>& Kinds() {
     static const std::vector<KindInfo> kinds = {
-        {SimAdKind::Splash, "timeover@5000", false, true},
-        {SimAdKind::Banner, "", true, false},
-        {SimAdKind::Interstitial, "close@3000", true, false},
-        {SimAdKind::InterstitialVideo, "close@15000", true, false},
-        {SimAdKind::RewardVideo, "reward@15000 close@15500", true, false},
-        {SimAdKind::NativeTemplate, "", true, false},
+        {SimAdKind::Splash, false, true},       {SimAdKind::Banner, true, false},
+        {SimAdKind::Interstitial, true, false}, {SimAdKind::InterstitialVideo, true, false},
+        {SimAdKind::RewardVideo, true, false},  {SimAdKind::NativeTemplate, true, false},
     };
     return kinds;
 }
 
-std::int64_t Millis(Runner& runner, const std::optional<Quantity>& latency, std::int64_t fallback) {
-    return latency ? static_cast<std::int64_t>(std::llround(runner.Draw(*latency))) : fallback;
+using Defaults = StoreSimulator::Answers;
+
+// A latency: the scenario's, else the store's default for this kind of answer.
+std::int64_t Millis(Runner& runner, const std::optional<Quantity>& latency,
+                    std::int64_t Defaults::*fallback) {
+    return latency ? static_cast<std::int64_t>(std::llround(runner.Draw(*latency)))
+                   : StoreSimulator::Defaults().*fallback;
 }
 
 std::int32_t Code(Runner& runner, const std::optional<Quantity>& code, std::int32_t fallback) {
@@ -61,27 +61,33 @@ BoundCommand BindLogin(ArgReader& reader) {
     const auto outcome = reader.Choice("a login outcome", {"ok", "cancel", "logout"});
     const auto latency = reader.NamedDuration("latency");
     if (outcome == "ok") {
-        const auto user = reader.NamedText("user").value_or("vivo_player");
-        const auto uid = reader.NamedText("uid").value_or("10086001");
-        const auto token = reader.NamedText("token").value_or("token-" + uid);
+        const auto user = reader.NamedText("user");
+        const auto uid = reader.NamedText("uid");
+        const auto token = reader.NamedText("token");
         reader.Finish();
         return Answer([=](Runner& runner) {
-            runner.AddSecret(token);
-            StoreSimulator::AnswerLogin(user, uid, token, Millis(runner, latency, 300));
-            runner.Note("store: login succeeds as " + user);
+            const auto defaults = StoreSimulator::Defaults();
+            const auto name = user.value_or(defaults.userName);
+            const auto id = uid.value_or(defaults.uid);
+            const auto secret = token ? *token : StoreSimulator::LoginToken(id);
+            runner.AddSecret(secret);
+            StoreSimulator::AnswerLogin(name, id, secret,
+                                        Millis(runner, latency, &Defaults::loginLatencyMs));
+            runner.Note("store: login succeeds as " + name);
         });
     }
     if (outcome == "cancel") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerLoginCancel(Millis(runner, latency, 300));
+            StoreSimulator::AnswerLoginCancel(Millis(runner, latency, &Defaults::loginLatencyMs));
             runner.Note("store: the player cancels the login");
         });
     }
     const auto code = reader.NamedCount("code");
     reader.Finish();
     return Answer([=](Runner& runner) {
-        StoreSimulator::AnswerLogout(Code(runner, code, 0), Millis(runner, latency, 300));
+        StoreSimulator::AnswerLogout(Code(runner, code, 0),
+                                     Millis(runner, latency, &Defaults::loginLatencyMs));
         runner.Note("store: the account logs out");
     });
 }
@@ -92,7 +98,8 @@ BoundCommand BindRealName(ArgReader& reader) {
     if (outcome == "fails") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerRealNameFailed(Millis(runner, latency, 200));
+            StoreSimulator::AnswerRealNameFailed(
+                Millis(runner, latency, &Defaults::realNameLatencyMs));
             runner.Note("store: the real-name query fails");
         });
     }
@@ -100,8 +107,9 @@ BoundCommand BindRealName(ArgReader& reader) {
     reader.Finish();
     const bool verified = outcome == "verified";
     return Answer([=](Runner& runner) {
-        const auto years = Code(runner, age, 18);
-        StoreSimulator::AnswerRealName(verified, years, Millis(runner, latency, 200));
+        const auto years = Code(runner, age, StoreSimulator::Defaults().age);
+        StoreSimulator::AnswerRealName(verified, years,
+                                       Millis(runner, latency, &Defaults::realNameLatencyMs));
         runner.Note("store: real name " + outcome + ", age " + std::to_string(years));
     });
 }
@@ -112,14 +120,16 @@ BoundCommand BindAdInit(ArgReader& reader) {
     if (outcome == "ok") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerAdInitSuccess(Millis(runner, latency, 100));
+            StoreSimulator::AnswerAdInitSuccess(
+                Millis(runner, latency, &Defaults::adInitLatencyMs));
             runner.Note("store: the ad SDK starts");
         });
     }
     if (outcome == "nullerror") {
         reader.Finish();
         return Answer([=](Runner& runner) {
-            StoreSimulator::AnswerAdInitNullFailure(Millis(runner, latency, 100));
+            StoreSimulator::AnswerAdInitNullFailure(
+                Millis(runner, latency, &Defaults::adInitLatencyMs));
             runner.Note("store: the ad SDK start-up fails with no error object");
         });
     }
@@ -128,7 +138,8 @@ BoundCommand BindAdInit(ArgReader& reader) {
     reader.Finish();
     return Answer([=](Runner& runner) {
         const auto value = Code(runner, code, 40001);
-        StoreSimulator::AnswerAdInitFailure(value, msg, Millis(runner, latency, 100));
+        StoreSimulator::AnswerAdInitFailure(value, msg,
+                                            Millis(runner, latency, &Defaults::adInitLatencyMs));
         runner.Note("store: the ad SDK start-up fails, code " + std::to_string(value));
     });
 }
@@ -139,9 +150,9 @@ BoundCommand BindExit(ArgReader& reader) {
     reader.Finish();
     return Answer([=](Runner& runner) {
         if (outcome == "confirm")
-            StoreSimulator::AnswerExitConfirm(Millis(runner, latency, 1000));
+            StoreSimulator::AnswerExitConfirm(Millis(runner, latency, &Defaults::exitLatencyMs));
         else if (outcome == "cancel")
-            StoreSimulator::AnswerExitCancel(Millis(runner, latency, 1000));
+            StoreSimulator::AnswerExitCancel(Millis(runner, latency, &Defaults::exitLatencyMs));
         else
             StoreSimulator::AnswerExitNone();
         runner.Note("store: the exit dialog will be answered: " + outcome);
@@ -157,15 +168,18 @@ struct Behaviour {
 std::string PlayScript(Runner& runner, const KindInfo& kind, const std::vector<Behaviour>& steps) {
     std::string play = "show@0";
     bool ended = false;
+    const auto rewardAt = StoreSimulator::RewardAfterMillis(kind.kind);
     for (const auto& step : steps) {
         const auto at = static_cast<std::int64_t>(std::llround(runner.Draw(step.at)));
-        // A rewarded video watched past its reward point earns it before the close.
-        if (kind.kind == SimAdKind::RewardVideo && step.event == "close" && at > 15000)
-            play += " reward@15000";
+        // An ad watched past its reward point earns it before the close.
+        if (rewardAt >= 0 && step.event == "close" && at > rewardAt)
+            play += " reward@" + std::to_string(rewardAt);
         play += " " + step.event + "@" + std::to_string(at);
         ended |= step.event == "close" || step.event == "skip";
     }
-    if (!ended && *kind.ending != '\0') play += std::string(" ") + kind.ending;
+    // Otherwise the player watches to the end, as the store plays it by default.
+    const auto ending = ended ? std::string() : StoreSimulator::WatchedToTheEnd(kind.kind);
+    if (!ending.empty()) play += " " + ending;
     return play;
 }
 
@@ -198,14 +212,16 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
             const std::string script = ignores ? ""
                                        : play  ? *play
                                                : PlayScript(runner, kind, steps);
-            StoreSimulator::AnswerAdFill(kind.kind, Millis(runner, latency, 500), script);
+            StoreSimulator::AnswerAdFill(kind.kind, Millis(runner, latency, &Defaults::adLatencyMs),
+                                         script);
             runner.Note("store: " + name + " fills, then \"" + script + "\"");
         });
     }
     if (outcome == "nullerror") {
         reader.Finish();
         return Answer([=, &kind](Runner& runner) {
-            StoreSimulator::AnswerAdNullError(kind.kind, Millis(runner, latency, 500));
+            StoreSimulator::AnswerAdNullError(kind.kind,
+                                              Millis(runner, latency, &Defaults::adLatencyMs));
             runner.Note("store: " + name + " fails with no error object");
         });
     }
@@ -217,10 +233,11 @@ BoundCommand BindAd(ArgReader& reader, const KindInfo& kind) {
     return Answer([=, &kind](Runner& runner) {
         const auto value = Code(runner, code, noFill ? 40218 : 40211);
         if (noFill)
-            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg, Millis(runner, latency, 500));
+            StoreSimulator::AnswerAdNoFill(kind.kind, value, msg,
+                                           Millis(runner, latency, &Defaults::adLatencyMs));
         else
-            StoreSimulator::AnswerAdShowFailure(kind.kind, Millis(runner, latency, 500), value,
-                                                msg);
+            StoreSimulator::AnswerAdShowFailure(
+                kind.kind, Millis(runner, latency, &Defaults::adLatencyMs), value, msg);
         runner.Note("store: " + name + (noFill ? " has no fill" : " fills but fails to show") +
                     ", code " + std::to_string(value));
     });

@@ -78,6 +78,38 @@ std::string_view ScriptName(SimAdKind kind) {
     return "";
 }
 
+StoreSimulator::Answers StoreSimulator::Defaults() {
+    const JClassRef simulator = Simulator();
+    auto text = [&](std::string_view field) {
+        return Text(simulator.GetStaticObject(field), "toString");
+    };
+    Answers answers;
+    answers.loginLatencyMs = simulator.GetStaticInt("LOGIN_LATENCY_MS");
+    answers.userName = text("LOGIN_USER_NAME");
+    answers.uid = text("LOGIN_UID");
+    answers.token = LoginToken(answers.uid);
+    answers.realNameLatencyMs = simulator.GetStaticInt("REAL_NAME_LATENCY_MS");
+    answers.age = simulator.GetStaticInt("REAL_NAME_AGE");
+    answers.exitLatencyMs = simulator.GetStaticInt("EXIT_LATENCY_MS");
+    answers.adInitLatencyMs = simulator.GetStaticInt("AD_INIT_LATENCY_MS");
+    answers.adLatencyMs = simulator.GetStaticInt("AD_LATENCY_MS");
+    return answers;
+}
+
+std::string StoreSimulator::LoginToken(const std::string& uid) {
+    return Simulator().CallStatic<std::optional<std::string>>("loginToken", {uid}).value_or("");
+}
+
+std::string StoreSimulator::WatchedToTheEnd(SimAdKind kind) {
+    return Simulator()
+        .CallStatic<std::optional<std::string>>("watchedToTheEnd", {Kind(kind)})
+        .value_or("");
+}
+
+std::int64_t StoreSimulator::RewardAfterMillis(SimAdKind kind) {
+    return Simulator().CallStatic<std::int64_t>("rewardAfterMillis", {Kind(kind)});
+}
+
 void StoreSimulator::Reset() {
     Call("reset", {});
 }

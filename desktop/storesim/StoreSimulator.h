@@ -26,9 +26,8 @@ std::string_view ScriptName(SimAdKind kind);
 // needs a running JVM with the simulator's jar on its class path.
 //
 // Each kind of call takes its scripted answers in order and keeps the last for later calls;
-// before anything is scripted it has a default: login "vivo_player"/"10086001"/
-// "token-10086001" after 300 ms, real name verified at 18 after 200 ms, exit confirmed after
-// 1000 ms, ad SDK started after 100 ms, every ad filled after 500 ms and played to the end.
+// before anything is scripted it has a default (Defaults()): the login succeeds, the real name
+// is verified, the exit confirmed, the ad SDK started, every ad filled and played to the end.
 // Latencies are virtual milliseconds from the call.
 class StoreSimulator {
   public:
@@ -36,6 +35,29 @@ class StoreSimulator {
     static constexpr std::string_view kSdkThread = "vivo-sdk";
     // The error code of a ShowAD that finds no ready ad.
     static constexpr std::int32_t kAdNotReadyCode = 40210;
+
+    // What the store answers before anything is scripted, and what a scripted answer leaves
+    // out, as the Java simulator declares them (they are written there only).
+    struct Answers {
+        std::int64_t loginLatencyMs = 0;  // login, its cancel and a logout
+        std::string userName;
+        std::string uid;
+        std::string token;  // LoginToken(uid)
+        std::int64_t realNameLatencyMs = 0;
+        std::int32_t age = 0;  // of a verified real name
+        std::int64_t exitLatencyMs = 0;
+        std::int64_t adInitLatencyMs = 0;
+        std::int64_t adLatencyMs = 0;  // a load's fill or failure
+    };
+    static Answers Defaults();
+    // The auth token of a login whose answer names none.
+    static std::string LoginToken(const std::string& uid);
+    // What a player who watches a shown ad of `kind` to its end does after the show:
+    // "event@ms ..." from ShowAD, "" when it never ends on its own (the default play is
+    // "show@0" followed by it).
+    static std::string WatchedToTheEnd(SimAdKind kind);
+    // When such a player earns the ad's reward, after ShowAD; -1 for a kind with no reward.
+    static std::int64_t RewardAfterMillis(SimAdKind kind);
 
     // Defaults again; virtual time 0; nothing due or recorded; delivery on the SDK thread.
     static void Reset();

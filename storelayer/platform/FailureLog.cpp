@@ -1,7 +1,7 @@
 #include "storelayer/platform/FailureLog.h"
 
+#include "storelayer/platform/FailureTrace.h"
 #include "storelayer/platform/Log.h"
-#include "storelayer/platform/java/JavaError.h"
 
 namespace store {
 

@@ -18,8 +18,8 @@ std::string FailureMessage(const std::exception_ptr& failure);
 // An error line: `prefix` + message.
 void LogFailure(std::string_view prefix, const std::exception_ptr& failure);
 
-// A warning line: `prefix` + message + "\n" + the failure's stack trace (the Java one for a
-// Java exception).
+// A warning line: `prefix` + message + "\n" + the failure's stack trace (its own for a
+// TracedFailure such as a Java exception, see FailureTrace.h).
 void LogWarningWithTrace(std::string_view prefix, const std::exception_ptr& failure);
 
 // Runs `work`; a failure of any kind becomes one error line, `prefix` + message, and

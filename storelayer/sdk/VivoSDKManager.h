@@ -10,7 +10,7 @@
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/Component.h"
 #include "storelayer/platform/NodeRef.h"
-#include "storelayer/platform/java/Java.h"
+#include "storelayer/platform/java/JObjectRef.h"
 
 namespace store {
 

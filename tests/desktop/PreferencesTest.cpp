@@ -5,12 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop/runtime/FilePreferences.h"
 #include "desktop/runtime/LogSink.h"
+#include "desktop/runtime/MemoryPreferences.h"
+#include "desktop/runtime/ThreadName.h"
 #include "desktop/runtime/VirtualClock.h"
+#include "desktop/runtime/WatchedPreferences.h"
 
 namespace store::desktop {
 namespace {
@@ -140,6 +145,43 @@ TEST_F(FilePreferencesTest, AnUnwritableFolderFailsTheWriteLoudly) {
     FilePreferences prefs(folder / "missing" / "prefs.json", log);
     EXPECT_THROW(prefs.SetInt("IsAgreePrivacy", 1), std::system_error);
     EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 1);  // the run goes on with the value
+}
+
+// What a watcher heard, with the value the store held at that moment.
+struct Heard {
+    std::string key;
+    int value;
+    std::string thread;
+    int storedThen;
+    bool operator==(const Heard&) const = default;
+};
+
+TEST_F(FilePreferencesTest, WatchersHearEachWriteBeforeTheStoreAndAFailedOneToo) {
+    WatchedPreferences prefs(std::make_unique<FilePreferences>(folder / "missing" / "p.json", log));
+    std::vector<Heard> heard;
+    const int id = prefs.Watch([&](const PreferenceWrite& write) {
+        heard.push_back({write.key, write.value, write.thread, prefs.GetInt(write.key, -1)});
+    });
+    // The folder is missing: the store throws to the writer, and the write was still heard.
+    EXPECT_THROW(prefs.SetInt("IsAgreePrivacy", 1), std::system_error);
+    EXPECT_EQ(prefs.GetInt("IsAgreePrivacy", 0), 1);
+    prefs.Unwatch(id);
+    EXPECT_THROW(prefs.SetInt("Other", 2), std::system_error);
+    EXPECT_EQ(heard, (std::vector<Heard>{{"IsAgreePrivacy", 1, CurrentThreadName(), -1}}));
+}
+
+TEST(WatchedPreferences, AWatcherMayUnwatchItselfWhileItHearsAWrite) {
+    WatchedPreferences prefs(std::make_unique<MemoryPreferences>());
+    int heard = 0;
+    int id = 0;
+    id = prefs.Watch([&](const PreferenceWrite&) {
+        ++heard;
+        prefs.Unwatch(id);
+    });
+    prefs.SetInt("A", 1);
+    prefs.SetInt("A", 2);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(prefs.GetInt("A", 0), 2);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class GameTest : public StackTest {
     }
 
     GameDriver& Play(desktop::GameOptions options = {}) {
-        driver_ = std::make_unique<GameDriver>(*stack_, std::move(options));
+        driver_ = std::make_unique<GameDriver>(stack_->Host(), std::move(options));
         return *driver_;
     }
     // A first launch through the consent gate, the splash screen and into the main menu.

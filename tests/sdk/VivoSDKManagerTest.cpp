@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "desktop/storesim/StoreSimulator.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JRunnable.h"
 #include "tests/support/StackTest.h"
 
 namespace store {

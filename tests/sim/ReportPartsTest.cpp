@@ -114,11 +114,16 @@ TEST(Invariants, StoreCallsNeedConsentFirst) {
     EXPECT_TRUE(Find(CheckInvariants({Of(Record::Kind::Consent, Stamp(1, 1)), call(1)}, {}),
                      "consent-before-sdk")
                     .Held());
-    // The gate logs "Allow" as it stores consent, before InitSDK posts anything.
-    EXPECT_TRUE(Find(CheckInvariants({Line(Stamp(1, 1), "main", "Allow"), call(2)}, {}),
-                     "consent-before-sdk")
-                    .Held());
-    EXPECT_FALSE(Find(CheckInvariants({call(1), Line(Stamp(2, 2), "main", "Allow")}, {}),
+    // The consent the gate stored is kept beside the timeline and counts in the run's order.
+    auto given = [](std::uint32_t e) {
+        RunEnd end;
+        end.consentGiven = {Of(Record::Kind::Consent, Stamp(e, 1), "main")};
+        return end;
+    };
+    EXPECT_TRUE(Find(CheckInvariants({call(2)}, given(1)), "consent-before-sdk").Held());
+    EXPECT_FALSE(Find(CheckInvariants({call(1)}, given(2)), "consent-before-sdk").Held());
+    // The gate's log line is no consent: only what it stored is.
+    EXPECT_FALSE(Find(CheckInvariants({Line(Stamp(1, 1), "main", "Allow"), call(2)}, {}),
                       "consent-before-sdk")
                      .Held());
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "storelayer/platform/FailureTrace.h"
+
 namespace store {
 
 // A failure of the Java bridge itself: no Java environment, no class, no method or overload
@@ -14,8 +16,9 @@ class JavaError : public std::runtime_error {
 };
 
 // A Java exception that a call raised; it has been cleared on the Java side. what() is the
-// Java message, or the exception's class name when the message is null.
-class JavaException : public JavaError {
+// Java message, or the exception's class name when the message is null. Its stack trace is
+// Java's (StackTraceOf, the failure log).
+class JavaException : public JavaError, public TracedFailure {
   public:
     JavaException(std::string javaClass, std::optional<std::string> javaMessage,
                   std::string stackTrace);
@@ -23,16 +26,12 @@ class JavaException : public JavaError {
     const std::string& JavaClass() const { return javaClass_; }
     const std::optional<std::string>& JavaMessage() const { return javaMessage_; }
     // The Java stack trace as printStackTrace writes it.
-    const std::string& StackTrace() const { return stackTrace_; }
+    const std::string& StackTrace() const override { return stackTrace_; }
 
   private:
     std::string javaClass_;
     std::optional<std::string> javaMessage_;
     std::string stackTrace_;
 };
-
-// The best stack trace at hand for a caught exception: the Java one for Java exceptions, and
-// what C++ knows otherwise.
-std::string StackTraceOf(const std::exception& error);
 
 }  // namespace store

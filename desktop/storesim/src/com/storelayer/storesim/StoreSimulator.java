@@ -39,6 +39,36 @@ public final class StoreSimulator {
     public static final int AD_NOT_READY_CODE = 40210;
     public static final String AD_NOT_READY_MSG = "no ad is ready to show";
 
+    // The defaults: what each kind of call answers before anything is scripted, and what a
+    // scripted answer leaves out. Written here only; the scenario verbs read them.
+    public static final int LOGIN_LATENCY_MS = 300; // login, its cancel and a logout
+    public static final String LOGIN_USER_NAME = "vivo_player";
+    public static final String LOGIN_UID = "10086001";
+    public static final int REAL_NAME_LATENCY_MS = 200;
+    public static final int REAL_NAME_AGE = 18;
+    public static final int EXIT_LATENCY_MS = 1000;
+    public static final int AD_INIT_LATENCY_MS = 100;
+    public static final int AD_LATENCY_MS = 500; // a load's fill or failure
+
+    /** The auth token of a login whose answer names none. */
+    public static String loginToken(String uid) {
+        return "token-" + uid;
+    }
+
+    /**
+     * What a player who watches a shown ad of `kind` to its end does after the show, as
+     * "event@ms ..." from ShowAD (the default play without its show@0); "" when such an ad
+     * never ends on its own.
+     */
+    public static String watchedToTheEnd(String kind) {
+        return AdKind.byScriptName(kind).watchedToTheEnd();
+    }
+
+    /** When an ad of `kind` watched to its end earns its reward, after ShowAD; -1: never. */
+    public static long rewardAfterMillis(String kind) {
+        return AdKind.byScriptName(kind).rewardAfterMillis();
+    }
+
     static final Object LOCK = new Object();
 
     private static final ExecutorService SDK_THREAD = Executors.newSingleThreadExecutor(task -> {
@@ -47,18 +77,20 @@ public final class StoreSimulator {
         return thread;
     });
 
-    private static final AnswerQueue account = new AnswerQueue(
-            new Answer(Answer.What.LOGIN, 300).texts("vivo_player", "10086001", "token-10086001"));
-    private static final AnswerQueue realName =
-            new AnswerQueue(new Answer(Answer.What.REAL_NAME, 200).flag(true).code(18));
+    private static final AnswerQueue account =
+            new AnswerQueue(new Answer(Answer.What.LOGIN, LOGIN_LATENCY_MS)
+                                    .texts(LOGIN_USER_NAME, LOGIN_UID, loginToken(LOGIN_UID)));
+    private static final AnswerQueue realName = new AnswerQueue(
+            new Answer(Answer.What.REAL_NAME, REAL_NAME_LATENCY_MS).flag(true).code(REAL_NAME_AGE));
     private static final AnswerQueue exit =
-            new AnswerQueue(new Answer(Answer.What.EXIT_CONFIRM, 1000));
-    private static final AnswerQueue adInit = new AnswerQueue(new Answer(Answer.What.SUCCESS, 100));
+            new AnswerQueue(new Answer(Answer.What.EXIT_CONFIRM, EXIT_LATENCY_MS));
+    private static final AnswerQueue adInit =
+            new AnswerQueue(new Answer(Answer.What.SUCCESS, AD_INIT_LATENCY_MS));
     private static final Map<AdKind, AnswerQueue> ads = new EnumMap<>(AdKind.class);
 
     static {
         for (AdKind kind : AdKind.values()) {
-            ads.put(kind, new AnswerQueue(new Answer(Answer.What.FILL, 500)
+            ads.put(kind, new AnswerQueue(new Answer(Answer.What.FILL, AD_LATENCY_MS)
                                                   .play(PlayStep.parse(kind, kind.defaultPlay()))));
         }
     }
