@@ -47,7 +47,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
         if (!holds) runner.Fail(where, "'" + source + "' does not hold: " + found);
     };
     if (what == "diamonds" || what == "rewards") {
-        const auto wanted = reader.Count("the expected number");
+        const auto wanted = reader.Count("a number of " + what);
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
                     const auto tally = runner.Tally();
@@ -57,7 +57,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
     }
     if (what == "calls" || what == "events") {
         const auto method = reader.Text("a store method (like LoadAD or SplashADBridge.LoadAD)");
-        const auto wanted = reader.Count("the expected number");
+        const auto wanted = reader.Count("a number of " + what);
         reader.Finish();
         const auto kind = what == "calls" ? Record::Kind::Call : Record::Kind::Event;
         return {Category::Expect, [=](Runner& runner) {
@@ -84,7 +84,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
     }
     if (what == "pref") {
         const auto name = reader.Text("a preference name");
-        const auto wanted = reader.Count("the expected value");
+        const auto wanted = reader.Count("the value it should have");
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
                     const int value = runner.Stack().Host().Preferences().GetInt(name, 0);
@@ -92,7 +92,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
                 }};
     }
     if (what == "permission-dialogs") {
-        const auto wanted = reader.Count("the expected number");
+        const auto wanted = reader.Count("a number of dialogs");
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
                     const auto count = runner.Stack().Host().Permissions().Requests().size();

@@ -22,6 +22,7 @@ RunResult Finish(Runner& runner, const std::string& scenario, std::uint64_t seed
     end.expectations = runner.Failures();
     result.invariants = CheckInvariants(result.records, end);
     result.skipped = runner.Skipped();
+    result.secrets = runner.Secrets();
     return result;
 }
 

@@ -65,11 +65,13 @@ BoundCommand BindLogin(ArgReader& reader) {
         const auto uid = reader.NamedText("uid").value_or("10086001");
         const auto token = reader.NamedText("token").value_or("token-" + uid);
         reader.Finish();
-        return Answer([=](Runner& runner) {
+        BoundCommand bound = Answer([=](Runner& runner) {
             runner.AddSecret(token);
             StoreSimulator::AnswerLogin(user, uid, token, Millis(runner, latency, 300));
             runner.Note("store: login succeeds as " + user);
         });
+        bound.secrets.push_back(token);
+        return bound;
     }
     if (outcome == "cancel") {
         reader.Finish();
