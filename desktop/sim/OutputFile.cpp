@@ -15,8 +15,11 @@ namespace store::desktop::sim {
 namespace {
 
 std::string Failure(const std::string& path, const std::string& step) {
-    return "cannot write " + Printable(path) + ": " + step + " failed (" + std::strerror(errno) +
-           "); the file there is unchanged";
+    std::string message =
+        "cannot write " + Printable(path) + ": " + step + " failed (" + std::strerror(errno) + ")";
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0) message += "; what was there is unchanged";
+    return message;
 }
 
 bool WriteAll(int fd, const std::string& content) {

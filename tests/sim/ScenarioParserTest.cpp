@@ -66,12 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"launch\nmanager ShowBaner", 2, 9, "expected a manager operation ("},
         BadInput{"launch $", 1, 8, "unexpected character '$'"},
         BadInput{"note \"中文\" oops", 1, 11, "unexpected word 'oops'"},
-        BadInput{"launch\nexpect calls \"中文\"", 2, 18, "expected a number of calls (a whole number)"},
+        BadInput{"launch\nexpect calls \"中文\"", 2, 18,
+                 "expected a number of calls (a whole number)"},
         BadInput{"note \"中文\" x=", 1, 13, "expected a value after 'x='"},
         BadInput{"repeat 1.5 {\n}", 1, 8, "a repeat count must be a whole number"},
         BadInput{"store interstitial fill latency=1s latency=2s", 1, 36, "'latency' is set twice"},
         BadInput{"launch\nmanager ShowBanner {", 2, 20, "unexpected '{'"},
-        BadInput{"launch\nexpect calls LoadAD", 2, 20, "expected a number of calls (a whole number)"},
+        BadInput{"launch\nexpect calls LoadAD", 2, 20,
+                 "expected a number of calls (a whole number)"},
         BadInput{"launch\nmanager ShowBanner\nlaunch", 3, 1, "a second launch"},
         BadInput{"frobnicate", 1, 1, "expected a command (launch, pref, store, player,"}));
 
