@@ -119,7 +119,7 @@ std::optional<std::string> ArgReader::NamedText(const std::string& key) {
     if (value->kind == Arg::Kind::Word || value->kind == Arg::Kind::String ||
         (value->kind == Arg::Kind::Number && !value->value.Ranged()))
         return value->text;
-    FailAt(value->pos, "expected a text for '" + key + "', found " + Found(*value));
+    FailAt(value->pos, "expected a word or a string for '" + key + "', found " + Found(*value));
 }
 
 std::optional<Quantity> ArgReader::NamedDuration(const std::string& key) {
