@@ -33,15 +33,26 @@ has "$dir/timeout.out" "failed sessions: 1 of 2"
 # A killed worker: named by its signal; the other worker's session counts as usual.
 "$sim" --sessions 2 --jobs 2 "$dir/mid.scn" >"$dir/killed.out" 2>&1 &
 parent=$!
-worker=""
+workers=""
 for _ in $(seq 100); do
-    worker=$(pgrep -P "$parent" | head -1)
-    [ -n "$worker" ] && break
+    workers=$(pgrep -P "$parent")
+    [ "$(echo "$workers" | wc -w)" -eq 2 ] && break
     sleep 0.1
 done
-[ -n "$worker" ] || fail "no worker process seen"
+[ "$(echo "$workers" | wc -w)" -eq 2 ] || fail "not two worker processes: $workers"
+first=$(echo "$workers" | head -1)
+# No worker holds another's pipe: each one's end of output is seen when it ends.
+for w in $workers; do
+    out=$(readlink "/proc/$w/fd/1")
+    for other in $workers; do
+        [ "$other" = "$w" ] && continue
+        if ls -l "/proc/$other/fd" 2>/dev/null | grep -qF "$out"; then
+            fail "worker $other holds the output pipe of worker $w ($out)"
+        fi
+    done
+done
 sleep 1
-kill -KILL "$worker" 2>/dev/null
+kill -KILL "$first" 2>/dev/null
 wait "$parent"
 status=$?
 [ $status -eq 1 ] || fail "killed: status $status, expected 1"
