@@ -200,7 +200,7 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
     };
     write(options.jsonFile, JsonText(DocumentJson({result}), 1) + "\n");
     write(options.htmlFile, HtmlPage({result}));
-    if (!written || !std::cout) return 2;
+    if (!OutputWritten(std::cout) || !written) return 2;
     return result.Ok() ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "desktop/sim/ScenarioSyntax.h"
 
@@ -70,6 +71,13 @@ std::optional<std::string> WriteWhole(const std::string& path, const std::string
         return message;
     }
     return std::nullopt;
+}
+
+bool OutputWritten(std::ostream& out) {
+    out.flush();
+    if (out) return true;
+    std::cerr << "store-sim: cannot write the standard output; what it shows is incomplete\n";
+    return false;
 }
 
 }  // namespace store::desktop::sim

@@ -370,6 +370,7 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
             << ", their worker having ended before them\n";
     out << "  failed sessions: " << failures.size() << " of " << sessions << "\n";
     const bool ok = failures.empty() && unplayed == 0;
+    if (!OutputWritten(out)) return 2;
 
     if (options.jsonFile) {
         Json doc;
@@ -394,7 +395,6 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
         block["rows"] = list;
         doc["sessions"] = block;
         MaskStrings(doc, scenario.secrets);
-        out.flush();
         if (const auto failure = WriteWhole(*options.jsonFile, JsonText(doc, 1) + "\n")) {
             std::cerr << "store-sim: " << *failure << "\n";
             return 2;

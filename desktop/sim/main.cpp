@@ -48,7 +48,7 @@ int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scena
     // Each output is written whole; one that fails leaves what was there and the other.
     const bool json = WriteFile(options.jsonFile, sim::JsonText(sim::DocumentJson(runs), 1) + "\n");
     const bool html = WriteFile(options.htmlFile, sim::HtmlPage(runs));
-    if (!json || !html || !std::cout) return 2;
+    if (!json || !html || !sim::OutputWritten(std::cout)) return 2;
     return ok ? 0 : 1;
 }
 

@@ -19,6 +19,7 @@ struct BadRun {
     std::vector<std::string> args;
     std::string message;  // must appear on standard error
     std::string input = "";
+    std::string outputFile = "";  // standard output to this file instead of the test's
 };
 
 void PrintTo(const BadRun& run, std::ostream* out) {
@@ -56,7 +57,7 @@ TEST_P(BadInvocation, EndsWithStatusTwoAndOneMessageWithinSeconds) {
         }
         args.push_back(arg);
     }
-    const SimExit exit = RunSim(args, bad.input);
+    const SimExit exit = RunSim(args, bad.input, std::chrono::seconds(60), bad.outputFile);
     EXPECT_FALSE(exit.timedOut);
     EXPECT_EQ(exit.status, 2) << exit.err;
     EXPECT_NE(exit.err.find(bad.message), std::string::npos) << exit.err;
@@ -204,6 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
                {"-i", "--json", "/nonexistent/x.json", "--html", "{folder}/dir"},
                "cannot write /nonexistent/x.json: making a temporary file in its folder failed",
                "quit\n"},
+        BadRun{"standard_output_full",
+               "launch returning\n",
+               {"--quiet", "{file}"},
+               "store-sim: cannot write the standard output",
+               "",
+               "/dev/full"},
+        BadRun{"interactive_standard_output_full",
+               "",
+               {"-i"},
+               "store-sim: cannot write the standard output",
+               "status\nquit\n",
+               "/dev/full"},
         BadRun{"json_onto_a_folder",
                "launch returning\n",
                {"--json", "{folder}/dir", "{file}"},

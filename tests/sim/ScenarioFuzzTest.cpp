@@ -21,7 +21,7 @@ namespace store::desktop::sim {
 namespace {
 
 constexpr int kFiles = 400;
-constexpr int kRuns = 20;  // of the files that parse, played on the stack
+constexpr int kRuns = 20;                      // of the files that parse, played on the stack
 constexpr std::int64_t kRunCeiling = 180'000;  // virtual ms
 
 const std::vector<std::string> kVocabulary = {"launch",

@@ -43,10 +43,10 @@ std::string TempFolder::Read(const std::string& name) const {
 }
 
 SimExit RunSim(const std::vector<std::string>& args, const std::string& input,
-               std::chrono::seconds limit) {
+               std::chrono::seconds limit, const std::string& outputFile) {
     TempFolder io;
     const std::string in = io.Write("in", input);
-    const std::string out = (io.Path() / "out").string();
+    const std::string out = outputFile.empty() ? (io.Path() / "out").string() : outputFile;
     const std::string err = (io.Path() / "err").string();
     std::vector<std::string> all = {STORE_SIM};
     all.insert(all.end(), args.begin(), args.end());
@@ -87,7 +87,7 @@ SimExit RunSim(const std::vector<std::string>& args, const std::string& input,
     }
     exit.took = std::chrono::steady_clock::now() - started;
     exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    exit.out = io.Read("out");
+    if (outputFile.empty()) exit.out = io.Read("out");
     exit.err = io.Read("err");
     return exit;
 }

@@ -18,9 +18,11 @@ struct SimExit {
     std::chrono::duration<double> took{};
 };
 
-// Runs store-sim with `args` and `input` on its standard input; ends it after `limit`.
+// Runs store-sim with `args` and `input` on its standard input; ends it after `limit`. Its
+// standard output goes to `outputFile` when one is named (like /dev/full), else into `out`.
 SimExit RunSim(const std::vector<std::string>& args, const std::string& input = "",
-               std::chrono::seconds limit = std::chrono::seconds(60));
+               std::chrono::seconds limit = std::chrono::seconds(60),
+               const std::string& outputFile = "");
 
 // A fresh folder for one test's files, removed with everything in it at the end.
 class TempFolder {
