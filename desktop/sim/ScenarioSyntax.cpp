@@ -38,33 +38,36 @@ std::string Printable(std::string_view text) {
 }
 
 std::size_t InvalidUtf8At(std::string_view text) {
+    // The lead byte of each sequence length: its mask, its bits, the smallest code it may
+    // carry (anything smaller is an overlong form).
+    struct Form {
+        unsigned char mask;
+        unsigned char bits;
+        std::size_t length;
+        std::uint32_t least;
+    };
+    static constexpr Form kForms[] = {
+        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 1;
-        std::uint32_t code = lead;
-        std::uint32_t least = 0;
         if (lead < 0x80) {
             ++at;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, least = 0x10000;
-        } else {
-            return at;
         }
-        if (at + length > text.size()) return at;
-        for (std::size_t i = 1; i < length; ++i) {
+        const Form* form = nullptr;
+        for (const auto& candidate : kForms)
+            if ((lead & candidate.mask) == candidate.bits) form = &candidate;
+        if (form == nullptr || at + form->length > text.size()) return at;
+        std::uint32_t code = lead & static_cast<unsigned char>(~form->mask);
+        for (std::size_t i = 1; i < form->length; ++i) {
             const auto next = static_cast<unsigned char>(text[at + i]);
             if ((next & 0xC0) != 0x80) return at;
             code = (code << 6) | (next & 0x3F);
         }
-        // Overlong forms, UTF-16 surrogates and values past Unicode are not UTF-8.
-        if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return at;
-        at += length;
+        // UTF-16 surrogates and values past Unicode are not UTF-8 either.
+        if (code < form->least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return at;
+        at += form->length;
     }
     return std::string_view::npos;
 }
