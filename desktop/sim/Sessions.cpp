@@ -107,7 +107,6 @@ struct Worker {
     int fd = -1;
     std::string buffer;
     std::vector<std::uint64_t> seeds;
-    std::size_t reported = 0;    // rows read so far; seeds[reported] is being played
     Clock::time_point progress;  // the start, or the last row
     bool timedOut = false;
 };
@@ -195,7 +194,6 @@ void Collect(std::vector<Worker>& workers, std::vector<Row>& rows, Clock::durati
                     if (line.rfind(kRowPrefix, 0) != 0) continue;
                     if (auto row = ReadRow(line.substr(kRowPrefix.size()))) {
                         rows.push_back(std::move(*row));
-                        ++worker.reported;
                         worker.progress = Clock::now();
                     }
                 }
