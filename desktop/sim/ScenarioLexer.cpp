@@ -184,6 +184,9 @@ class LineLexer {
                 throw ScenarioError(
                     unitPos, "unknown unit '" + literal.unit + "'; expected ms, s, min, h or %");
             }
+            if (literal.value < 0)
+                throw ScenarioError(start, "'" + std::string(line_.substr(from, at_ - from)) +
+                                               "' is negative; a duration is 0 or more");
             if (std::fabs(literal.value) > kMaxLiteral)
                 throw ScenarioError(start, "'" + std::string(line_.substr(from, at_ - from)) +
                                                "' is too long; a duration may be at most " +

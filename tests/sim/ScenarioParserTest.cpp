@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"repeat 2..100001 {\n}", 1, 8, "a repeat count may be at most 100000"},
         BadInput{"wait 1000000000000001ms", 1, 6, "'1000000000000001' is too large"},
         BadInput{"wait 1000000000000h", 1, 6, "'1000000000000h' is too long"},
+        BadInput{"store banner fill latency=-2s", 1, 27,
+                 "'-2s' is negative; a duration is 0 or more"},
         BadInput{"launch\nnote \"\xe4\xb8\xad\xe4\xb8\"", 2, 8, "this byte is not UTF-8 text"},
         BadInput{"note \"\xc0\xaf\"", 1, 7, "this byte is not UTF-8 text"},
         BadInput{"launch\nrepeat 2 { repeat 60000 { note x } }", 2, 1,
