@@ -94,7 +94,8 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
         ->check(CLI::ExistingFile);
     app.add_option("--seed", seed,
                    "seed of the random choices (ranges, chance blocks), 0 to 2^64-1, default 1; "
-                   "the same seed gives the same output byte for byte");
+                   "the same seed gives the same output byte for byte")
+        ->type_name("SEED");
     app.add_option("--json", options.jsonFile,
                    "write events, summary and invariant results as one JSON document");
     app.add_option("--html", options.htmlFile,
@@ -107,17 +108,22 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
                  "plus status, run DURATION, help and quit");
     app.add_option("--max-time", options.maxTimeText,
                    "the ceiling of a run's virtual time (default 48h); a run that would pass it "
-                   "is refused, or stopped there with status 2");
-    auto* sessionsOption = app.add_option(
-        "--sessions", sessions,
-        "play N seeded sessions of the scenario (seeds SEED..SEED+N-1, N from 1 to " +
-            std::to_string(kMaxSessions) + ") and print their distribution");
+                   "is refused, or stopped there with status 2")
+        ->type_name("DURATION");
+    auto* sessionsOption =
+        app.add_option(
+               "--sessions", sessions,
+               "play N seeded sessions of the scenario (seeds SEED..SEED+N-1, N from 1 to " +
+                   std::to_string(kMaxSessions) + ") and print their distribution")
+            ->type_name("N");
     app.add_option("--jobs,-j", jobs,
                    "worker processes for --sessions, one JVM each (default: one per core)")
+        ->type_name("J")
         ->needs(sessionsOption);
     app.add_option("--session-timeout", sessionTimeout,
                    "the wall-clock time one session of --sessions may take before its worker is "
                    "ended (default: from the scenario's longest virtual length)")
+        ->type_name("DURATION")
         ->needs(sessionsOption);
     app.add_option("--worker-seeds", options.workerSeeds, "")->group("");
 
