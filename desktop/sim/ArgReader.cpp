@@ -1,12 +1,14 @@
 #include "desktop/sim/ArgReader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace store::desktop::sim {
 namespace {
 
 std::string Found(const Arg& arg) {
-    if (arg.kind == Arg::Kind::String) return "the string \"" + arg.text + "\"";
+    if (arg.kind == Arg::Kind::String) return "string \"" + Printable(arg.text) + "\"";
     return std::string(KindName(arg.kind)) + " '" + arg.text + "'";
 }
 
@@ -21,6 +23,15 @@ std::string Join(const std::vector<std::string>& words) {
 
 bool Whole(const Quantity& q) {
     return std::floor(q.lo) == q.lo && std::floor(q.hi) == q.hi;
+}
+
+// The commands hold their whole numbers (codes, ages, counts, coordinates) in an int.
+constexpr double kMostWhole = std::numeric_limits<std::int32_t>::max();
+
+void CheckIntRange(const Arg& arg) {
+    if (arg.value.lo < -kMostWhole || arg.value.hi > kMostWhole)
+        throw ScenarioError(arg.pos, "'" + arg.text + "' is out of range; a whole number here " +
+                                         "may be at most 2147483647 either way");
 }
 
 }  // namespace
@@ -86,6 +97,7 @@ Quantity ArgReader::Duration(const std::string& what) {
 Quantity ArgReader::Count(const std::string& what) {
     if (!More() || Peek().kind != Arg::Kind::Number || !Whole(Peek().value))
         Expected(what + " (a whole number)");
+    CheckIntRange(Peek());
     return command_.args[next_++].value;
 }
 
@@ -107,7 +119,7 @@ std::optional<std::string> ArgReader::NamedText(const std::string& key) {
     if (value->kind == Arg::Kind::Word || value->kind == Arg::Kind::String ||
         (value->kind == Arg::Kind::Number && !value->value.Ranged()))
         return value->text;
-    FailAt(value->pos, "expected a text for '" + key + "', found " + Found(*value));
+    FailAt(value->pos, "expected a word or a string for '" + key + "', found " + Found(*value));
 }
 
 std::optional<Quantity> ArgReader::NamedDuration(const std::string& key) {
@@ -124,6 +136,7 @@ std::optional<Quantity> ArgReader::NamedCount(const std::string& key) {
     if (value == nullptr) return std::nullopt;
     if (value->kind != Arg::Kind::Number || !Whole(value->value))
         FailAt(value->pos, "expected a whole number for '" + key + "', found " + Found(*value));
+    CheckIntRange(*value);
     return value->value;
 }
 

@@ -1,8 +1,81 @@
 #include "desktop/sim/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+
+#include "desktop/sim/ScenarioLimits.h"
+#include "desktop/sim/ScenarioParser.h"
 
 namespace store::desktop::sim {
+namespace {
+
+// Digits only, no sign, no spaces; nothing when out of 0..most.
+std::optional<std::uint64_t> WholeNumber(const std::string& text, std::uint64_t most) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value > most) return std::nullopt;
+    return value;
+}
+
+// A value as given, short and with its control characters escaped.
+std::string Shown(const std::string& text) {
+    constexpr std::size_t kMost = 40;
+    return "'" + Printable(text.size() > kMost ? text.substr(0, kMost) + "..." : text) + "'";
+}
+
+struct Refusal {
+    std::string message;
+};
+
+std::uint64_t Ranged(const std::optional<std::string>& text, const char* option,
+                     std::uint64_t least, std::uint64_t most, const char* leastNote,
+                     std::uint64_t fallback) {
+    if (!text) return fallback;
+    const auto value = WholeNumber(*text, most);
+    if (!value || *value < least)
+        throw Refusal{std::string(option) + " takes a whole number from " + std::to_string(least) +
+                      leastNote + " to " + std::to_string(most) + ", not " + Shown(*text)};
+    return *value;
+}
+
+double Duration(const std::string& text, const char* option) {
+    try {
+        return ParseDurationOption(text, option);
+    } catch (const ScenarioError& e) {
+        throw Refusal{std::string(option) + " " + e.Message()};
+    }
+}
+
+// Options that cannot work together are refused, never ignored.
+void RefuseCombinations(const CliOptions& options) {
+    const bool sessions = options.sessions > 0;
+    if (options.interactive && sessions)
+        throw Refusal{"--interactive and --sessions do not go together"};
+    if (options.interactive && options.quiet)
+        throw Refusal{
+            "--quiet and --interactive do not go together; the prompt shows what "
+            "each line did"};
+    if (sessions && options.scenarios.size() > 1)
+        throw Refusal{"--sessions plays one scenario; " + std::to_string(options.scenarios.size()) +
+                      " were given"};
+    if (sessions && options.realTime)
+        throw Refusal{"--real-time and --sessions do not go together"};
+    if (sessions && options.htmlFile)
+        throw Refusal{
+            "--html does not go together with --sessions yet; --json writes the "
+            "sessions' figures"};
+    if (sessions && options.seed > UINT64_MAX - static_cast<std::uint64_t>(options.sessions - 1))
+        throw Refusal{"--seed " + std::to_string(options.seed) + " with --sessions " +
+                      std::to_string(options.sessions) + " runs past the last seed, " +
+                      std::to_string(UINT64_MAX)};
+    if (sessions && options.quiet)
+        throw Refusal{
+            "--quiet does not go together with --sessions, which prints its table "
+            "only"};
+}
+
+}  // namespace
 
 std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& options,
                             std::ostream& out, std::ostream& err) {
@@ -13,12 +86,16 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
         "expect line fails, 2 on bad input. Without SCENARIO files it plays the built-in "
         "default scenario. The scenario language is described in scenarios/README.md.",
         "store-sim");
+    std::optional<std::string> seed;
+    std::optional<std::string> sessions;
+    std::optional<std::string> jobs;
+    std::optional<std::string> sessionTimeout;
     app.add_option("SCENARIO", options.scenarios, "scenario files, played one after another")
         ->check(CLI::ExistingFile);
-    app.add_option("--seed", options.seed,
-                   "seed of the random choices (ranges, chance blocks); the same seed gives the "
-                   "same output byte for byte")
-        ->default_val(1);
+    app.add_option("--seed", seed,
+                   "seed of the random choices (ranges, chance blocks), 0 to 2^64-1, default 1; "
+                   "the same seed gives the same output byte for byte")
+        ->type_name("SEED");
     app.add_option("--json", options.jsonFile,
                    "write events, summary and invariant results as one JSON document");
     app.add_option("--html", options.htmlFile,
@@ -29,14 +106,25 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
     app.add_flag("--interactive,-i", options.interactive,
                  "a prompt where each line is a scenario line run at the current virtual time, "
                  "plus status, run DURATION, help and quit");
-    auto* sessions = app.add_option("--sessions", options.sessions,
-                                    "play N seeded sessions of the scenario (seeds SEED.."
-                                    "SEED+N-1) and print their distribution")
-                         ->check(CLI::PositiveNumber);
-    app.add_option("--jobs,-j", options.jobs,
+    app.add_option("--max-time", options.maxTimeText,
+                   "the ceiling of a run's virtual time (default 48h); a run that would pass it "
+                   "is refused, or stopped there with status 2")
+        ->type_name("DURATION");
+    auto* sessionsOption =
+        app.add_option(
+               "--sessions", sessions,
+               "play N seeded sessions of the scenario (seeds SEED..SEED+N-1, N from 1 to " +
+                   std::to_string(kMaxSessions) + ") and print their distribution")
+            ->type_name("N");
+    app.add_option("--jobs,-j", jobs,
                    "worker processes for --sessions, one JVM each (default: one per core)")
-        ->check(CLI::NonNegativeNumber)
-        ->needs(sessions);
+        ->type_name("J")
+        ->needs(sessionsOption);
+    app.add_option("--session-timeout", sessionTimeout,
+                   "the wall-clock time one session of --sessions may take before its worker is "
+                   "ended (default: from the scenario's longest virtual length)")
+        ->type_name("DURATION")
+        ->needs(sessionsOption);
     app.add_option("--worker-seeds", options.workerSeeds, "")->group("");
 
     try {
@@ -45,17 +133,19 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
         // Help and version end well; every other parse error is a usage error.
         return app.exit(e, out, err) == 0 ? 0 : 2;
     }
-    if (options.interactive && options.sessions > 0) {
-        err << "store-sim: --interactive and --sessions do not go together\n";
-        return 2;
-    }
-    if (options.sessions > 0 && options.scenarios.size() > 1) {
-        err << "store-sim: --sessions plays one scenario; " << options.scenarios.size()
-            << " were given\n";
-        return 2;
-    }
-    if (options.realTime && options.sessions > 0) {
-        err << "store-sim: --real-time and --sessions do not go together\n";
+    try {
+        options.seed = Ranged(seed, "--seed", 0, UINT64_MAX, "", 1);
+        options.sessions = static_cast<int>(Ranged(sessions, "--sessions", 1, kMaxSessions, "", 0));
+        options.jobs = static_cast<int>(Ranged(jobs, "--jobs", 0, kMaxJobs, " (one per core)", 0));
+        options.maxMillis =
+            options.maxTimeText
+                ? static_cast<std::int64_t>(Duration(*options.maxTimeText, "--max-time"))
+                : kDefaultMaxMillis;
+        if (sessionTimeout)
+            options.sessionTimeoutMillis = Duration(*sessionTimeout, "--session-timeout");
+        RefuseCombinations(options);
+    } catch (const Refusal& refusal) {
+        err << "store-sim: " << refusal.message << "\n";
         return 2;
     }
     return std::nullopt;

@@ -8,6 +8,10 @@
 
 namespace store::desktop::sim {
 
+// The most sessions and worker processes one --sessions run takes.
+inline constexpr std::uint64_t kMaxSessions = 100'000;
+inline constexpr std::uint64_t kMaxJobs = 256;
+
 struct CliOptions {
     std::vector<std::string> scenarios;  // files; none: the built-in default scenario
     std::uint64_t seed = 1;
@@ -18,6 +22,12 @@ struct CliOptions {
     bool interactive = false;
     int sessions = 0;  // 0: one ordinary run of each scenario
     int jobs = 0;      // worker processes for --sessions; 0: one per core
+    // The ceiling of virtual time of a run (--max-time), in ms.
+    std::int64_t maxMillis = 0;
+    std::optional<std::string> maxTimeText;  // as given, for the workers and replay hints
+    // --session-timeout: the wall-clock time one session may take, in ms; none: from the
+    // scenario's longest virtual length.
+    std::optional<double> sessionTimeoutMillis;
     // A worker of --sessions: its seeds are seed, seed+stride, ... (count of them).
     std::optional<std::string> workerSeeds;  // "FROM:COUNT:STRIDE"
 };

@@ -4,6 +4,7 @@
 
 #include "desktop/sim/Runner.h"
 #include "desktop/sim/VerbBinders.h"
+#include "desktop/storesim/StoreSimulator.h"
 
 namespace store::desktop::sim {
 
@@ -26,12 +27,29 @@ bool Within(std::int64_t value, const Quantity& q) {
     return static_cast<double>(value) >= q.lo && static_cast<double>(value) <= q.hi;
 }
 
-// "method" or "Class.method" against a store record.
-bool Matches(const Record& record, const std::string& name) {
+// "method" or "Class.method" against a store call or event.
+bool Matches(const SdkCall& call, const std::string& name) {
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos) return record.sdk.method == name;
-    return record.sdk.method == name.substr(dot + 1) &&
-           ShortName(record.sdk.className) == name.substr(0, dot);
+    if (dot == std::string::npos) return call.method == name;
+    return call.method == name.substr(dot + 1) && ShortName(call.className) == name.substr(0, dot);
+}
+
+// The checks read the store's and the log's own lists, not the run's merged records: those
+// hold the simulator's notes too, which grow with every step, so that an expect line in a
+// long repeat would cost more each time round.
+std::int64_t CountSdk(Record::Kind kind, const std::string& method) {
+    std::int64_t count = 0;
+    for (const auto& call :
+         kind == Record::Kind::Call ? StoreSimulator::Calls() : StoreSimulator::Deliveries())
+        if (Matches(call, method)) ++count;
+    return count;
+}
+
+// A log line has `text`, as the outputs show the line (secrets hidden).
+bool Logged(Runner& runner, const std::string& text) {
+    for (const auto& line : runner.Stack().Log().Lines())
+        if (Masked(line.text, runner.Secrets()).find(text) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -47,7 +65,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
         if (!holds) runner.Fail(where, "'" + source + "' does not hold: " + found);
     };
     if (what == "diamonds" || what == "rewards") {
-        const auto wanted = reader.Count("the expected number");
+        const auto wanted = reader.Count("a number of " + what);
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
                     const auto tally = runner.Tally();
@@ -57,13 +75,11 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
     }
     if (what == "calls" || what == "events") {
         const auto method = reader.Text("a store method (like LoadAD or SplashADBridge.LoadAD)");
-        const auto wanted = reader.Count("the expected number");
+        const auto wanted = reader.Count("a number of " + what);
         reader.Finish();
         const auto kind = what == "calls" ? Record::Kind::Call : Record::Kind::Event;
         return {Category::Expect, [=](Runner& runner) {
-                    std::int64_t count = 0;
-                    for (const auto& record : runner.Records())
-                        if (record.kind == kind && Matches(record, method)) ++count;
+                    const std::int64_t count = CountSdk(kind, method);
                     check(runner, Within(count, wanted),
                           std::to_string(count) + " " + what + " of " + method + ", expected " +
                               Wanted(wanted));
@@ -74,17 +90,14 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
         reader.Finish();
         const bool wantIt = what == "log";
         return {Category::Expect, [=](Runner& runner) {
-                    bool found = false;
-                    for (const auto& record : runner.Records())
-                        found |= record.kind == Record::Kind::Log &&
-                                 record.text.find(text) != std::string::npos;
+                    const bool found = Logged(runner, text);
                     check(runner, found == wantIt,
                           found ? "a log line has it" : "no log line has it");
                 }};
     }
     if (what == "pref") {
         const auto name = reader.Text("a preference name");
-        const auto wanted = reader.Count("the expected value");
+        const auto wanted = reader.Count("the value it should have");
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
                     const int value = runner.Stack().Host().Preferences().GetInt(name, 0);
@@ -92,7 +105,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
                 }};
     }
     if (what == "permission-dialogs") {
-        const auto wanted = reader.Count("the expected number");
+        const auto wanted = reader.Count("a number of dialogs");
         reader.Finish();
         return {Category::Expect, [=](Runner& runner) {
                     const auto count = runner.Stack().Host().Permissions().Requests().size();

@@ -609,7 +609,7 @@ std::string ScriptSafe(const std::string& json) {
 }  // namespace
 
 std::string HtmlPage(const std::vector<RunResult>& runs) {
-    return std::string(kHead) + ScriptSafe(DocumentJson(runs).dump()) + kTail;
+    return std::string(kHead) + ScriptSafe(JsonText(DocumentJson(runs))) + kTail;
 }
 
 }  // namespace store::desktop::sim

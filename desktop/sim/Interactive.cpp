@@ -12,6 +12,14 @@
 #include <optional>
 #include <sstream>
 
+#include "desktop/game/GameScreens.h"
+#include "desktop/sim/HtmlReport.h"
+#include "desktop/sim/JsonReport.h"
+#include "desktop/sim/OutputFile.h"
+#include "desktop/sim/RunResult.h"
+#include "desktop/sim/ScenarioParser.h"
+#include "desktop/sim/TextReport.h"
+#include "desktop/sim/Verbs.h"
 #include "storelayer/ads/ADBridge.h"
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/InterstitialAD.h"
@@ -19,13 +27,6 @@
 #include "storelayer/ads/NativeTemplateAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
 #include "storelayer/ads/SplashAD.h"
-#include "desktop/game/GameScreens.h"
-#include "desktop/sim/HtmlReport.h"
-#include "desktop/sim/JsonReport.h"
-#include "desktop/sim/RunResult.h"
-#include "desktop/sim/ScenarioParser.h"
-#include "desktop/sim/TextReport.h"
-#include "desktop/sim/Verbs.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
@@ -53,9 +54,13 @@ class LineSource {
         std::cout << prompt << std::flush;
         std::string text;
         if (!std::getline(std::cin, text)) return std::nullopt;
-        // Nothing echoes a line that does not come from a terminal: the transcript shows it.
-        std::cout << text << "\n";
         return text;
+    }
+
+    // Nothing echoes a line that does not come from a terminal, so the transcript shows it,
+    // with the secrets it names hidden like every other output.
+    void Echo(const std::string& line, const std::vector<std::string>& secrets) const {
+        if (!terminal_) std::cout << Printable(Masked(line, secrets)) << "\n";
     }
 
   private:
@@ -117,8 +122,12 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
     RunOptions runOptions;
     runOptions.seed = options.seed;
     runOptions.realTime = options.realTime;
+    runOptions.maxMillis = options.maxMillis;
     Runner runner(stack, runOptions);
-    for (const auto& scenario : scenarios) runner.RunBlock(scenario.statements);
+    for (const auto& scenario : scenarios) {
+        for (const auto& secret : scenario.secrets) runner.AddSecret(secret);
+        runner.RunBlock(scenario.statements);
+    }
 
     // Prints what happened since the last print, as timeline lines.
     std::size_t shown = 0;
@@ -136,6 +145,22 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
         const auto read = lines.Next("sim " + Seconds(runner.NowMillis()) + "> ");
         if (!read) break;
         const std::string line = Trim(*read);
+        std::string statement = line;
+        if (line.rfind("run ", 0) == 0) statement = "wait " + line.substr(4);
+        // Parsed before it is echoed, so that a token the line names is hidden in the echo.
+        std::optional<Block> parsed;
+        std::optional<ScenarioError> bad;
+        if (!line.empty() && line != "quit" && line != "exit" && line != "help" &&
+            line != "status") {
+            std::vector<std::string> secrets;
+            try {
+                parsed = ParseInteractiveLine(statement, runner.Launched(), &secrets);
+            } catch (const ScenarioError& e) {
+                bad = e;
+            }
+            for (const auto& secret : secrets) runner.AddSecret(secret);
+        }
+        lines.Echo(*read, runner.Secrets());
         if (line.empty()) continue;
         if (line == "quit" || line == "exit") break;
         if (line == "help") {
@@ -146,28 +171,36 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
             PrintStatus(runner, std::cout);
             continue;
         }
+        auto error = [&](const std::string& message) {
+            std::cout << "error: " << Printable(Masked(message, runner.Secrets())) << "\n";
+        };
         try {
-            std::string statement = line;
-            if (line.rfind("run ", 0) == 0) statement = "wait " + line.substr(4);
-            for (const auto& parsed : ParseInteractiveLine(statement, runner.Launched()))
-                runner.Execute(parsed);
+            if (bad) throw *bad;
+            for (const auto& one : *parsed) runner.Execute(one);
             showNew();
             if (runner.Stopped()) std::cout << "the app has quit\n";
         } catch (const ScenarioError& e) {
-            std::cout << "error: " << e.Message() << " (column " << e.Pos().column << ")\n";
+            error(e.Message() + " (column " + std::to_string(e.Pos().column) + ")");
         } catch (const std::exception& e) {
-            std::cout << "error: " << e.what() << "\n";
+            error(e.what());
         }
     }
     std::cout << "\n";
     const auto result = Finish(runner, "interactive", options.seed);
     style.timeline = false;
     PrintRun(result, std::cout, style);
-    if (options.jsonFile) {
-        std::ofstream(*options.jsonFile, std::ios::binary)
-            << DocumentJson({result}).dump(1) << "\n";
-    }
-    if (options.htmlFile) std::ofstream(*options.htmlFile, std::ios::binary) << HtmlPage({result});
+    std::cout.flush();
+    bool written = true;
+    auto write = [&written](const std::optional<std::string>& file, const std::string& content) {
+        if (!file) return;
+        if (const auto failure = WriteWhole(*file, content)) {
+            std::cerr << "store-sim: " << *failure << "\n";
+            written = false;
+        }
+    };
+    write(options.jsonFile, JsonText(DocumentJson({result}), 1) + "\n");
+    write(options.htmlFile, HtmlPage({result}));
+    if (!OutputWritten(std::cout) || !written) return 2;
     return result.Ok() ? 0 : 1;
 }
 

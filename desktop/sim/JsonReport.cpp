@@ -91,7 +91,21 @@ Json RunJson(const RunResult& run) {
         events.push_back(RecordJson(run.records[i], i));
     json["events"] = events;
     json["skippedStatements"] = run.skipped;
+    MaskStrings(json, run.secrets);
     return json;
+}
+
+void MaskStrings(Json& json, const std::vector<std::string>& secrets) {
+    if (json.is_string()) {
+        HideSecrets(json.get_ref<std::string&>(), secrets);
+        return;
+    }
+    if (json.is_structured())
+        for (auto& item : json) MaskStrings(item, secrets);
+}
+
+std::string JsonText(const Json& json, int indent) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 Json DocumentJson(const std::vector<RunResult>& runs) {

@@ -101,6 +101,11 @@ bool HideSecrets(std::string& text, const std::vector<std::string>& secrets) {
     return found;
 }
 
+std::string Masked(std::string text, const std::vector<std::string>& secrets) {
+    HideSecrets(text, secrets);
+    return text;
+}
+
 std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
                                    const std::vector<std::string>& secrets) {
     std::vector<Record> records = std::move(own);
@@ -133,7 +138,9 @@ std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
     for (auto& failure : UiFailures()) records.push_back(std::move(failure));
     for (auto& record : records) {
         if (record.kind == Record::Kind::Call || record.kind == Record::Kind::Event) continue;
-        record.leaked |= HideSecrets(record.text, secrets);
+        const bool found = HideSecrets(record.text, secrets);
+        if (record.kind == Record::Kind::Log || record.kind == Record::Kind::Crash)
+            record.leaked |= found;
     }
     SortByOrder(records);
     return records;

@@ -32,7 +32,9 @@ struct Record {
     // Store calls and events: the call as recorded, arguments already hidden where secret.
     SdkCall sdk;
     LogLevel level = LogLevel::Info;  // log lines
-    // A secret was in it (and is hidden now): the auth token reached an output.
+    // A secret was in what the layer wrote or handed to the store (and is hidden now). The
+    // simulator's own records quote the scenario, which may name the token; they are hidden
+    // the same way, but the layer did not leak it.
     bool leaked = false;
 };
 
@@ -59,5 +61,7 @@ std::string DescribeSdk(const SdkCall& call);
 
 // Replaces every occurrence of each secret in `text`; true when one was found.
 bool HideSecrets(std::string& text, const std::vector<std::string>& secrets);
+// The text with every secret hidden: what each output writes.
+std::string Masked(std::string text, const std::vector<std::string>& secrets);
 
 }  // namespace store::desktop::sim

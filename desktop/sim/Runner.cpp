@@ -136,6 +136,14 @@ void Runner::AdvanceTo(std::int64_t millis) {
     while (NowMillis() < millis && !Stopped()) Frame();
 }
 
+void Runner::AdvanceWithin(const SourcePos& where, double millis) {
+    if (millis > static_cast<double>(options_.maxMillis))
+        throw ScenarioError(where, "the run reaches the ceiling of " +
+                                       DurationText(static_cast<double>(options_.maxMillis)) +
+                                       " of virtual time here and stops; --max-time raises it");
+    AdvanceTo(static_cast<std::int64_t>(millis));
+}
+
 void Runner::AdvanceBy(std::int64_t millis) {
     AdvanceTo(NowMillis() + millis);
 }
@@ -229,6 +237,7 @@ const RewardAction& Runner::ShopReward() {
 }
 
 void Runner::Run(const Scenario& scenario) {
+    for (const auto& secret : scenario.secrets) AddSecret(secret);
     RunBlock(scenario.statements);
     if (!launched_ && !Stopped()) Launch();
     Settle();
@@ -260,10 +269,11 @@ void Runner::Execute(const Statement& statement) {
     }
     switch (statement.kind) {
         case Statement::Kind::Wait:
-            AdvanceBy(static_cast<std::int64_t>(std::llround(Draw(statement.amount))));
+            AdvanceWithin(statement.pos,
+                          static_cast<double>(NowMillis()) + std::round(Draw(statement.amount)));
             return;
         case Statement::Kind::At:
-            AdvanceTo(static_cast<std::int64_t>(std::llround(Draw(statement.amount))));
+            AdvanceWithin(statement.pos, std::round(Draw(statement.amount)));
             return;
         case Statement::Kind::Repeat: {
             const auto count = DrawInt(statement.amount);

@@ -13,6 +13,7 @@
 #include "desktop/runtime/WatchedPreferences.h"
 #include "desktop/sim/Random.h"
 #include "desktop/sim/Records.h"
+#include "desktop/sim/ScenarioLimits.h"
 #include "desktop/sim/ScenarioSyntax.h"
 #include "storelayer/hostgame/HostGame.h"
 #include "storelayer/launch/OPermissionHandler.h"
@@ -23,6 +24,8 @@ struct RunOptions {
     std::uint64_t seed = 1;
     // Frames are paced to the wall clock: one virtual second takes one real second.
     bool realTime = false;
+    // No wait or `at` goes past this virtual time; one that would ends the run (ScenarioError).
+    std::int64_t maxMillis = kDefaultMaxMillis;
 };
 
 // How the game is launched.
@@ -112,6 +115,8 @@ class Runner {
 
   private:
     void Frame();
+    // Runs frames up to `millis`, which the statement at `where` asked for, within the ceiling.
+    void AdvanceWithin(const SourcePos& where, double millis);
     void Own(Record record);
     // Records the game's screen and top popup when they changed.
     void WatchScreens();

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
+
+#include "desktop/sim/ScenarioLimits.h"
 
 namespace store::desktop::sim {
 namespace {
@@ -16,6 +19,8 @@ bool WordPart(char c) {
            c == '/' || c == ':';
 }
 
+const char* const kLargest = "1000000000000000";
+
 bool Digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -26,6 +31,9 @@ class LineLexer {
         : line_(line), file_(file), lineNumber_(lineNumber) {}
 
     std::vector<Token> Run() {
+        if (const auto bad = InvalidUtf8At(line_); bad != std::string_view::npos)
+            throw ScenarioError({file_, lineNumber_, 1 + Characters(line_.substr(0, bad))},
+                                "this byte is not UTF-8 text, which a scenario must be");
         std::vector<Token> tokens;
         while (true) {
             while (at_ < line_.size() && (line_[at_] == ' ' || line_[at_] == '\t')) Step();
@@ -67,7 +75,8 @@ class LineLexer {
         if (Digit(c) || (c == '-' && at_ + 1 < line_.size() && Digit(line_[at_ + 1])))
             return Number();
         if (WordStart(c)) return Word();
-        std::string shown = static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "non-ASCII";
+        std::string shown =
+            static_cast<unsigned char>(c) < 0x80 ? Printable(std::string(1, c)) : "non-ASCII";
         throw ScenarioError(Here(), "unexpected character '" + shown +
                                         "'; expected a word, a number, a \"string\", '=', "
                                         "';', '{' or '}'");
@@ -113,7 +122,8 @@ class LineLexer {
                 } else if (e == 'n') {
                     text += '\n';
                 } else {
-                    throw ScenarioError(escapePos, std::string("unknown escape '\\") + e +
+                    throw ScenarioError(escapePos, "unknown escape '\\" +
+                                                       Printable(std::string(1, e)) +
                                                        "'; expected \\\", \\\\ or \\n");
                 }
                 Step();
@@ -148,6 +158,9 @@ class LineLexer {
         Literal literal;
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), literal.value);
+        if (error == std::errc::result_out_of_range || std::fabs(literal.value) > kMaxLiteral)
+            throw ScenarioError(
+                start, "'" + digits + "' is too large; a value may be at most " + kLargest);
         if (error != std::errc() || end != digits.data() + digits.size())
             throw ScenarioError(start, "'" + digits + "' is not a number");
         const SourcePos unitPos = Here();
@@ -171,6 +184,13 @@ class LineLexer {
                 throw ScenarioError(
                     unitPos, "unknown unit '" + literal.unit + "'; expected ms, s, min, h or %");
             }
+            if (literal.value < 0)
+                throw ScenarioError(start, "'" + std::string(line_.substr(from, at_ - from)) +
+                                               "' is negative; a duration is 0 or more");
+            if (std::fabs(literal.value) > kMaxLiteral)
+                throw ScenarioError(start, "'" + std::string(line_.substr(from, at_ - from)) +
+                                               "' is too long; a duration may be at most " +
+                                               kLargest + " ms");
         }
         if (at_ < line_.size() && WordPart(line_[at_]) &&
             !(line_[at_] == '.' && at_ + 1 < line_.size() && line_[at_ + 1] == '.'))

@@ -1,8 +1,13 @@
 #include "desktop/sim/ScenarioParser.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <limits>
 
 #include "desktop/sim/ScenarioLexer.h"
 #include "desktop/sim/Verbs.h"
@@ -54,6 +59,8 @@ class Parser {
         return block;
     }
 
+    const std::vector<std::string>& Secrets() const { return secrets_; }
+
   private:
     const Token& Peek() const { return tokens_[at_]; }
     const Token& Take() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
@@ -94,6 +101,10 @@ class Parser {
 
     Block ParseBraced(int depth) {
         if (Peek().kind != Token::Kind::LeftBrace) Expected("'{'");
+        if (depth + 1 > kMaxNesting)
+            throw ScenarioError(Peek().value.pos, "blocks nest more than " +
+                                                      std::to_string(kMaxNesting) +
+                                                      " deep here, the most a scenario may");
         const Token open = Take();
         Block body = ParseBlock(&open, depth + 1);
         Take();  // '}'
@@ -116,6 +127,9 @@ class Parser {
             if (count.value.lo < 0 || std::floor(count.value.lo) != count.value.lo ||
                 std::floor(count.value.hi) != count.value.hi)
                 throw ScenarioError(count.pos, "a repeat count must be a whole number, 0 or more");
+            if (count.value.hi > static_cast<double>(kMaxRepeat))
+                throw ScenarioError(count.pos,
+                                    "a repeat count may be at most " + std::to_string(kMaxRepeat));
             statement.kind = Statement::Kind::Repeat;
             statement.amount = count.value;
             statement.body = ParseBraced(depth);
@@ -200,6 +214,7 @@ class Parser {
         statement.pos = command.pos;
         statement.source = command.source;
         statement.command = BindCommand(command);
+        for (const auto& secret : statement.command.secrets) secrets_.push_back(secret);
         CheckPlace(statement, depth);
         block.push_back(std::move(statement));
     }
@@ -279,6 +294,7 @@ class Parser {
     bool launched_;
     bool launchSeen_ = false;
     double lastAt_ = 0;
+    std::vector<std::string> secrets_;
 };
 
 std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
@@ -289,6 +305,11 @@ std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
         std::size_t end = text.find('\n', from);
         if (end == std::string_view::npos) end = text.size();
         ++lineNumber;
+        if (end - from > kMaxLineBytes)
+            throw ScenarioError(
+                {fileName, lineNumber, 1 + Characters(text.substr(from, kMaxLineBytes))},
+                "the line is longer than " + std::to_string(kMaxLineBytes) +
+                    " bytes, the most a line may hold");
         auto line = LexLine(text.substr(from, end - from), fileName, lineNumber);
         tokens.insert(tokens.end(), line.begin(), line.end());
         Token newline;
@@ -303,25 +324,89 @@ std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
     return tokens;
 }
 
+std::string TooLarge(std::size_t size) {
+    return "the file holds " + std::to_string(size) + " bytes; a scenario may hold at most " +
+           std::to_string(kMaxScenarioBytes);
+}
+
+// Closes the descriptor on every way out.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
 }  // namespace
 
-Scenario ParseScenario(std::string_view text, const std::string& fileName) {
+Scenario ParseScenario(std::string_view text, const std::string& fileName, std::int64_t maxMillis) {
+    if (text.size() > kMaxScenarioBytes)
+        throw ScenarioError({fileName, 0, 0}, TooLarge(text.size()));
     Scenario scenario;
     scenario.name = std::filesystem::path(fileName).stem().string();
-    scenario.statements = Parser(LexAll(text, fileName), false, false).ParseFile();
+    Parser parser(LexAll(text, fileName), false, false);
+    scenario.statements = parser.ParseFile();
+    scenario.secrets = parser.Secrets();
+    scenario.mostMillis = CheckRunBound(scenario.statements, maxMillis).mostMillis;
     return scenario;
 }
 
-Scenario ParseScenarioFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScenarioError({file.string(), 0, 0}, "cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str(), file.string());
+Scenario ParseScenarioFile(const std::filesystem::path& file, std::int64_t maxMillis) {
+    const SourcePos whole{file.string(), 0, 0};
+    // Not blocking: opening a FIFO with no writer would wait for one.
+    FileDescriptor in{open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0)
+        throw ScenarioError(whole, std::string("cannot read the file: ") + std::strerror(errno));
+    struct stat info {};
+    if (fstat(in.fd, &info) != 0)
+        throw ScenarioError(whole, std::string("cannot read the file: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw ScenarioError(whole, S_ISDIR(info.st_mode)
+                                       ? "this is a folder, not a scenario file"
+                                       : "this is not a regular file (a pipe or a device); "
+                                         "a scenario is read from a file");
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxScenarioBytes)
+        throw ScenarioError(whole, TooLarge(static_cast<std::size_t>(info.st_size)));
+    // One byte past the limit tells a file that grew while it was read.
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = read(in.fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw ScenarioError(whole,
+                                std::string("cannot read the file: ") + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return ParseScenario(text, file.string(), maxMillis);
 }
 
-Block ParseInteractiveLine(std::string_view line, bool launched) {
-    return Parser(LexAll(line, "prompt"), true, launched).ParseLine();
+Block ParseInteractiveLine(std::string_view line, bool launched,
+                           std::vector<std::string>* secrets) {
+    Parser parser(LexAll(line, "prompt"), true, launched);
+    Block block = parser.ParseLine();
+    CheckRunBound(block, std::numeric_limits<std::int64_t>::max());
+    if (secrets != nullptr)
+        secrets->insert(secrets->end(), parser.Secrets().begin(), parser.Secrets().end());
+    return block;
+}
+
+double ParseDurationOption(const std::string& text, const std::string& what) {
+    const SourcePos whole{what, 0, 0};
+    std::vector<Token> tokens;
+    try {
+        tokens = LexLine(text, what, 1);
+    } catch (const ScenarioError& e) {
+        throw ScenarioError(whole, "'" + text + "': " + e.Message());
+    }
+    if (tokens.size() != 1 || tokens[0].kind != Token::Kind::Value ||
+        tokens[0].value.kind != Arg::Kind::Duration || tokens[0].value.value.Ranged() ||
+        tokens[0].value.value.lo <= 0)
+        throw ScenarioError(whole,
+                            "takes one duration above zero, like 90s or 48h, not '" + text + "'");
+    return tokens[0].value.value.lo;
 }
 
 }  // namespace store::desktop::sim

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/sim/ScenarioLimits.h"
 #include "desktop/sim/ScenarioSyntax.h"
 
 namespace store::desktop::sim {
@@ -11,12 +12,22 @@ namespace store::desktop::sim {
 // Reads a whole scenario and checks every command. Throws ScenarioError at the first fault,
 // so nothing of a bad file runs. Without a `launch` line, `launch first` is put before the
 // first statement that needs the game (everything but store answers, prefs and notes).
-Scenario ParseScenario(std::string_view text, const std::string& fileName);
-// Reads the file; a file that cannot be read is a ScenarioError at line 0.
-Scenario ParseScenarioFile(const std::filesystem::path& file);
+// The limits of ScenarioLimits.h hold, with `maxMillis` as the ceiling of virtual time.
+Scenario ParseScenario(std::string_view text, const std::string& fileName,
+                       std::int64_t maxMillis = kDefaultMaxMillis);
+// Reads the file, which must be a regular file (a FIFO or a device could block or never
+// end); a file that cannot be read is a ScenarioError at line 0.
+Scenario ParseScenarioFile(const std::filesystem::path& file,
+                           std::int64_t maxMillis = kDefaultMaxMillis);
 
 // One line of the interactive prompt: one statement (a block must open and close on the
-// line). `launched` tells whether setup lines are still allowed.
-Block ParseInteractiveLine(std::string_view line, bool launched);
+// line). `launched` tells whether setup lines are still allowed. The secrets its commands
+// hand over are added to `secrets`.
+Block ParseInteractiveLine(std::string_view line, bool launched,
+                           std::vector<std::string>* secrets = nullptr);
+
+// A duration on the command line ("90s", "48h"): one duration of the scenario language.
+// Throws ScenarioError (at line 0 of `what`) otherwise.
+double ParseDurationOption(const std::string& text, const std::string& what);
 
 }  // namespace store::desktop::sim

@@ -21,6 +21,13 @@ struct SourcePos {
 // Characters of UTF-8 text, as columns count them: continuation bytes do not count.
 int Characters(std::string_view text);
 
+// The text with control characters shown as escapes (\n, \t, \x1b), so that what a file
+// or a log line holds cannot move the cursor or recolour a terminal.
+std::string Printable(std::string_view text);
+
+// Where `text` stops being valid UTF-8 (a byte offset), or npos when all of it is.
+std::size_t InvalidUtf8At(std::string_view text);
+
 // Bad scenario input: "file:line:column: message".
 class ScenarioError : public std::runtime_error {
   public:
@@ -67,6 +74,8 @@ struct BoundCommand {
     enum class Category { Setup, Launch, Store, Player, Manager, Expect, Note };
     Category category = Category::Note;
     std::function<void(Runner&)> run;
+    // Texts this command hands over that no output may show (an auth token it answers with).
+    std::vector<std::string> secrets = {};
 };
 
 struct Statement;
@@ -86,6 +95,9 @@ struct Statement {
 struct Scenario {
     std::string name;  // file stem, or "default"
     Block statements;
+    std::vector<std::string> secrets;  // of every command, known before anything runs
+    // The longest virtual time the statements can take (ms), at the largest draws.
+    double mostMillis = 0;
 };
 
 }  // namespace store::desktop::sim

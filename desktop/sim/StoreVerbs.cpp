@@ -65,7 +65,7 @@ BoundCommand BindLogin(ArgReader& reader) {
         const auto uid = reader.NamedText("uid");
         const auto token = reader.NamedText("token");
         reader.Finish();
-        return Answer([=](Runner& runner) {
+        BoundCommand bound = Answer([=](Runner& runner) {
             const auto defaults = StoreSimulator::Defaults();
             const auto name = user.value_or(defaults.userName);
             const auto id = uid.value_or(defaults.uid);
@@ -75,6 +75,10 @@ BoundCommand BindLogin(ArgReader& reader) {
                                         Millis(runner, latency, &Defaults::loginLatencyMs));
             runner.Note("store: login succeeds as " + name);
         });
+        // A token written in the file is hidden from the moment the file is read; the store's
+        // own default token from the moment it is answered.
+        if (token) bound.secrets.push_back(*token);
+        return bound;
     }
     if (outcome == "cancel") {
         reader.Finish();

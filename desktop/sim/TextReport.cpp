@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace store::desktop::sim {
 namespace {
@@ -85,12 +86,11 @@ void PrintRecord(const Record& record, std::ostream& out, const TextStyle& style
         if (style.colour) out << kReset;
         out << "  ";
         if (style.colour) out << KindColour(record);
-        // Multi-line texts (the console logs its whole text) stay on their timeline line.
-        std::string text = record.text;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        for (auto at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
-            text.replace(at, 1, "\\n");
-        out << Pad(KindLabel(record), 7) << " " << text;
+        // Multi-line texts (the console logs its whole text) stay on their timeline line, and
+        // no control character of a text reaches the terminal.
+        std::string_view text = record.text;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+        out << Pad(KindLabel(record), 7) << " " << Printable(text);
         if (style.colour) out << kReset;
         out << "\n";
     }
@@ -125,7 +125,7 @@ void PrintInvariants(const RunResult& run, std::ostream& out, const TextStyle& s
             << Pad(invariant.name, 20) << invariant.description << "\n";
         for (const auto& violation : invariant.violations) {
             out << "        " << (violation.millis >= 0 ? "at " + Seconds(violation.millis) : "")
-                << (violation.millis >= 0 ? ": " : "") << violation.detail << "\n";
+                << (violation.millis >= 0 ? ": " : "") << Printable(violation.detail) << "\n";
         }
     }
     for (const auto& invariant : run.invariants) {
@@ -136,9 +136,13 @@ void PrintInvariants(const RunResult& run, std::ostream& out, const TextStyle& s
 }
 
 void PrintRun(const RunResult& run, std::ostream& out, const TextStyle& style) {
-    if (style.timeline) PrintTimeline(run, out, style);
-    PrintSummary(run, out, style);
-    PrintInvariants(run, out, style);
+    // Rendered whole, then masked: invariant details quote failed expect lines, which may
+    // name the token.
+    std::ostringstream text;
+    if (style.timeline) PrintTimeline(run, text, style);
+    PrintSummary(run, text, style);
+    PrintInvariants(run, text, style);
+    out << Masked(text.str(), run.secrets);
 }
 
 }  // namespace store::desktop::sim

@@ -3,7 +3,6 @@
 // timeline of what every thread did, a summary and the invariants, and exits non-zero when an
 // invariant breaks.
 
-#include <fstream>
 #include <iostream>
 
 #include "desktop/sim/Cli.h"
@@ -11,6 +10,7 @@
 #include "desktop/sim/HtmlReport.h"
 #include "desktop/sim/Interactive.h"
 #include "desktop/sim/JsonReport.h"
+#include "desktop/sim/OutputFile.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/Sessions.h"
@@ -20,12 +20,10 @@ namespace sim = store::desktop::sim;
 
 namespace {
 
-bool WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    if (!out) {
-        std::cerr << "store-sim: cannot write " << path << "\n";
+bool WriteFile(const std::optional<std::string>& path, const std::string& content) {
+    if (!path) return true;
+    if (const auto failure = sim::WriteWhole(*path, content)) {
+        std::cerr << "store-sim: " << *failure << "\n";
         return false;
     }
     return true;
@@ -41,14 +39,16 @@ int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scena
         sim::RunOptions run;
         run.seed = options.seed;
         run.realTime = options.realTime;
+        run.maxMillis = options.maxMillis;
         runs.push_back(sim::Play(scenario, run));
         sim::PrintRun(runs.back(), std::cout, style);
         std::cout.flush();
         ok = ok && runs.back().Ok();
     }
-    if (options.jsonFile && !WriteFile(*options.jsonFile, sim::DocumentJson(runs).dump(1) + "\n"))
-        return 2;
-    if (options.htmlFile && !WriteFile(*options.htmlFile, sim::HtmlPage(runs))) return 2;
+    // Each output is written whole; one that fails leaves what was there and the other.
+    const bool json = WriteFile(options.jsonFile, sim::JsonText(sim::DocumentJson(runs), 1) + "\n");
+    const bool html = WriteFile(options.htmlFile, sim::HtmlPage(runs));
+    if (!json || !html || !sim::OutputWritten(std::cout)) return 2;
     return ok ? 0 : 1;
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         // Every file is read and checked before anything runs.
         std::vector<sim::Scenario> scenarios;
         for (const auto& file : options.scenarios)
-            scenarios.push_back(sim::ParseScenarioFile(file));
+            scenarios.push_back(sim::ParseScenarioFile(file, options.maxMillis));
         if (scenarios.empty() && !options.interactive) scenarios.push_back(sim::DefaultScenario());
 
         if (options.workerSeeds) return sim::RunWorker(options, scenarios.front(), std::cout);
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         return Play(options, scenarios);
     } catch (const std::exception& e) {
         // Bad scenario input (a ScenarioError, "file:line:column: ...") and every other fault.
-        std::cerr << "store-sim: " << e.what() << "\n";
+        std::cerr << "store-sim: " << sim::Printable(e.what()) << "\n";
         return 2;
     }
 }

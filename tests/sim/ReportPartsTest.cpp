@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "desktop/sim/Distribution.h"
 #include "desktop/sim/Invariants.h"
+#include "desktop/sim/JsonReport.h"
 #include "desktop/sim/Random.h"
 #include "desktop/sim/Records.h"
 #include "desktop/sim/Summary.h"
+#include "desktop/sim/TextReport.h"
 
 namespace store::desktop::sim {
 namespace {
@@ -180,6 +183,36 @@ TEST(Secrets, AreHiddenEverywhereTheyAppear) {
     EXPECT_TRUE(HideSecrets(text, {"tk-1"}));
     EXPECT_EQ(text, "a <token> b <token> c");
     EXPECT_FALSE(HideSecrets(text, {"absent", ""}));
+}
+
+TEST(Secrets, AreHiddenInEveryStringOfADocumentAndInTheWholeTextReport) {
+    nlohmann::ordered_json doc = {{"a", "x tk-1"}, {"list", {"tk-1", 3, {{"deep", "tk-1y"}}}}};
+    MaskStrings(doc, {"tk-1"});
+    EXPECT_EQ(JsonText(doc), R"({"a":"x <token>","list":["<token>",3,{"deep":"<token>y"}]})");
+
+    RunResult run;
+    run.scenario = "s";
+    run.secrets = {"tk-1"};
+    InvariantResult expectations;
+    expectations.name = "expectations";
+    expectations.violations.push_back({5, "s.scn:3:1: 'expect log \"tk-1\"' does not hold"});
+    run.invariants = {expectations};
+    std::ostringstream out;
+    PrintRun(run, out, TextStyle{});
+    EXPECT_NE(out.str().find("'expect log \"<token>\"' does not hold"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("tk-1"), std::string::npos) << out.str();
+}
+
+TEST(Reports, ShowControlCharactersEscapedAndNeverFailOnBytesThatAreNotUtf8) {
+    Record record = Line(Stamp(1, 1), "main", "red \x1b[31m, bell \x07, two\nlines\n");
+    std::ostringstream out;
+    PrintRecord(record, out, TextStyle{});
+    EXPECT_NE(out.str().find("red \\x1b[31m, bell \\x07, two\\nlines\n"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+    // A Java text can hold any bytes; the document replaces what is not UTF-8.
+    EXPECT_EQ(JsonText(nlohmann::ordered_json("a\xff")), "\"a\xef\xbf\xbd\"");
 }
 
 TEST(Summary, TellsPacedRequestsFromAcceptedOnes) {

@@ -66,14 +66,73 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"launch\nmanager ShowBaner", 2, 9, "expected a manager operation ("},
         BadInput{"launch $", 1, 8, "unexpected character '$'"},
         BadInput{"note \"中文\" oops", 1, 11, "unexpected word 'oops'"},
-        BadInput{"launch\nexpect calls \"中文\"", 2, 18, "expected the expected number"},
+        BadInput{"launch\nexpect calls \"中文\"", 2, 18,
+                 "expected a number of calls (a whole number)"},
         BadInput{"note \"中文\" x=", 1, 13, "expected a value after 'x='"},
         BadInput{"repeat 1.5 {\n}", 1, 8, "a repeat count must be a whole number"},
         BadInput{"store interstitial fill latency=1s latency=2s", 1, 36, "'latency' is set twice"},
         BadInput{"launch\nmanager ShowBanner {", 2, 20, "unexpected '{'"},
-        BadInput{"launch\nexpect calls LoadAD", 2, 20, "expected the expected number"},
+        BadInput{"launch\nexpect calls LoadAD", 2, 20,
+                 "expected a number of calls (a whole number)"},
         BadInput{"launch\nmanager ShowBanner\nlaunch", 3, 1, "a second launch"},
-        BadInput{"frobnicate", 1, 1, "expected a command (launch, pref, store, player,"}));
+        BadInput{"frobnicate", 1, 1, "expected a command (launch, pref, store, player,"},
+        // One plain sentence each, control characters shown escaped.
+        BadInput{"note \"a\" \"b\"", 1, 10,
+                 "unexpected string \"b\"; the command is complete before it"},
+        BadInput{"launch\nexpect rewards", 2, 15,
+                 "expected a number of rewards (a whole number) after 'expect rewards'"},
+        BadInput{"launch\nplayer nav \"a\x07z\"", 2, 12,
+                 "expected a navigation target (menu, songs, online or console), found string "
+                 "\"a\\x07z\""},
+        BadInput{"note \"\\\x01\"", 1, 7, "unknown escape '\\\\x01'"},
+        BadInput{"store login ok user=12..13", 1, 21,
+                 "expected a word or a string for 'user', found number '12..13'"},
+        BadInput{"launch\nexpect diamonds 3000000000", 2, 17,
+                 "'3000000000' is out of range; a whole number here may be at most 2147483647"},
+        // Limits.
+        BadInput{"repeat 100001 {\n}", 1, 8, "a repeat count may be at most 100000"},
+        BadInput{"repeat 2..100001 {\n}", 1, 8, "a repeat count may be at most 100000"},
+        BadInput{"wait 1000000000000001ms", 1, 6, "'1000000000000001' is too large"},
+        BadInput{"wait 1000000000000h", 1, 6, "'1000000000000h' is too long"},
+        BadInput{"store banner fill latency=-2s", 1, 27,
+                 "'-2s' is negative; a duration is 0 or more"},
+        BadInput{"launch\nnote \"\xe4\xb8\xad\xe4\xb8\"", 2, 8, "this byte is not UTF-8 text"},
+        BadInput{"note \"\xc0\xaf\"", 1, 7, "this byte is not UTF-8 text"},
+        BadInput{"launch\nrepeat 2 { repeat 60000 { note x } }", 2, 1,
+                 "this could run more than 100000 statements"},
+        BadInput{"launch\nwait 10h\nat 50h", 3, 1,
+                 "the run would last at least 50h of virtual time, past the ceiling of 48h"}));
+
+TEST(ScenarioParser, NestingStopsAtItsLimitOnOneLineAndOnMany) {
+    auto nested = [](int depth, const char* separator) {
+        std::string text = "launch\n";
+        for (int i = 0; i < depth; ++i) text += std::string("repeat 1 {") + separator;
+        for (int i = 0; i < depth; ++i) text += std::string("}") + separator;
+        return text;
+    };
+    EXPECT_NO_THROW(ParseScenario(nested(kMaxNesting, "\n"), "x"));
+    EXPECT_NO_THROW(ParseScenario(nested(kMaxNesting, " "), "x"));
+    EXPECT_THROW(ParseScenario(nested(kMaxNesting + 1, "\n"), "x"), ScenarioError);
+    // Far past the depth that once overflowed the stack.
+    EXPECT_THROW(ParseScenario(nested(100'000, "\n"), "x"), ScenarioError);
+    EXPECT_THROW(ParseInteractiveLine(nested(kMaxNesting + 1, " ").substr(7), true), ScenarioError);
+}
+
+TEST(ScenarioParser, KnowsTheSecretsOfEveryLoginAnswerBeforeAnythingRuns) {
+    const auto scenario = ParseScenario(
+        "store login ok token=\"abc\"\nrepeat 2 {\n  store login ok uid=\"7\"\n}\n", "x");
+    EXPECT_EQ(scenario.secrets, (std::vector<std::string>{"abc", "token-7"}));
+    std::vector<std::string> secrets;
+    ParseInteractiveLine("store login ok token=xyz", false, &secrets);
+    EXPECT_EQ(secrets, (std::vector<std::string>{"xyz"}));
+}
+
+TEST(ScenarioParser, ALimitOfVirtualTimeIsRaisedOnRequest) {
+    EXPECT_THROW(ParseScenario("launch\nwait 49h\n", "x"), ScenarioError);
+    EXPECT_NO_THROW(ParseScenario("launch\nwait 49h\n", "x", 50LL * 3'600'000));
+    // A range that passes the ceiling only at some draws is left to the run.
+    EXPECT_NO_THROW(ParseScenario("launch\nwait 1h..100h\n", "x"));
+}
 
 const Statement& Only(const Block& block) {
     EXPECT_EQ(block.size(), 1u);

@@ -55,6 +55,7 @@ struct StressSize {
     int frames = 0;
     int sdkThreads = 0;
     int initEvery = 0;  // frames between two InitSDK runs
+    int scale = 1;
 };
 
 StressSize SizeFromEnvironment() {
@@ -68,7 +69,7 @@ StressSize SizeFromEnvironment() {
             scale = 1;
         }
     }
-    return {static_cast<int>(6000 * scale), scale > 1 ? 16 : 8, 20};
+    return {static_cast<int>(6000 * scale), scale > 1 ? 16 : 8, 20, static_cast<int>(scale)};
 }
 
 // Counts what the layer logs, from any thread: exact texts, the native fallback's "x:" lines
@@ -159,9 +160,11 @@ class AdStressTest : public desktop::JvmTest {
         }
         return now;
     }
-    // Collects until the bridge's figures are back at `baseline` (bounded) and returns them.
-    java::LiveCounts SettledTo(const java::LiveCounts& baseline) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Collects until the bridge's figures are back at `baseline` and returns them. The budget
+    // grows with the run's size: a bigger run leaves more for the collector to find, and a
+    // sanitizer build collects several times slower.
+    java::LiveCounts SettledTo(const java::LiveCounts& baseline, int scale) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30) * scale;
         java::LiveCounts now = Collect();
         while (!(now == baseline) && std::chrono::steady_clock::now() < deadline) now = Collect();
         return now;
@@ -298,29 +301,33 @@ StressReport AdStressTest::Run(const StressSize& size, std::uint32_t seed) {
 }
 
 TEST_F(AdStressTest, RewardsFallbacksAndBridgeObjectsBalanceUnderConcurrentEvents) {
+    const auto testStarted = std::chrono::steady_clock::now();
     const StressSize size = SizeFromEnvironment();
 
     // A short run first, so that every class and method the run uses is cached by the bridge
     // before the baseline is taken.
-    const StressReport warmUp = Run({100, 4, 20}, 1);
+    const StressReport warmUp = Run({100, 4, 20, 1}, 1);
     ASSERT_TRUE(warmUp.quiet);
     const java::LiveCounts baseline = Settled();
 
     const StressReport r = Run(size, 20'240'601);
-    const java::LiveCounts after = SettledTo(baseline);
+    const java::LiveCounts after = SettledTo(baseline, size.scale);
 
-    std::cout << "stress: " << size.frames << " frames, " << size.sdkThreads << " SDK threads, "
-              << r.initRuns << " InitSDK runs, " << r.events << " ad events in " << r.seconds
-              << " s (" << r.threadsUsed << " threads delivered, at most " << r.mostAtOnce
-              << " at once)\n"
-              << "  rewarded: " << r.requests << " requests, " << r.accepted << " accepted, "
-              << r.rewardLoads << " loads, " << r.verifications << " verifications, " << r.granted
-              << " rewards granted (" << r.grantedOffMain << " off the main thread)\n"
-              << "  interstitial failures " << r.interstitialFailures << ", native fallbacks "
-              << r.fallbacks << " (" << r.fallbacksOffMain << " off the main thread), native loads "
-              << r.nativeLoads << "\n"
-              << "  bridge before: " << Describe(baseline) << "\n"
-              << "  bridge after:  " << Describe(after) << std::endl;
+    std::cout
+        << "stress: " << size.frames << " frames, " << size.sdkThreads << " SDK threads, "
+        << r.initRuns << " InitSDK runs, " << r.events << " ad events in " << r.seconds << " s ("
+        << r.threadsUsed << " threads delivered, at most " << r.mostAtOnce << " at once)\n"
+        << "  rewarded: " << r.requests << " requests, " << r.accepted << " accepted, "
+        << r.rewardLoads << " loads, " << r.verifications << " verifications, " << r.granted
+        << " rewards granted (" << r.grantedOffMain << " off the main thread)\n"
+        << "  interstitial failures " << r.interstitialFailures << ", native fallbacks "
+        << r.fallbacks << " (" << r.fallbacksOffMain << " off the main thread), native loads "
+        << r.nativeLoads << "\n"
+        << "  bridge before: " << Describe(baseline) << "\n"
+        << "  bridge after:  " << Describe(after) << "\n"
+        << "  whole test: "
+        << std::chrono::duration<double>(std::chrono::steady_clock::now() - testStarted).count()
+        << " s" << std::endl;
 
     EXPECT_TRUE(r.quiet) << "events were still in flight when the run ended";
     // Both sides of the throttle were exercised, and the events really ran concurrently.
