@@ -21,7 +21,7 @@ using store::desktop::GameDriver;
 void BM_QuietFrame(benchmark::State& state) {
     DesktopStack stack;
     stack.Host().Preferences().SetInt("IsAgreePrivacy", 1);
-    GameDriver game(stack);
+    GameDriver game(stack.Host());
     game.Launch();
     // The SDK start, the splash and its screen, then the main menu with nothing left to do.
     game.RunFor(15.0);

@@ -119,9 +119,12 @@ TEST(ScenarioParser, NestingStopsAtItsLimitOnOneLineAndOnMany) {
 }
 
 TEST(ScenarioParser, KnowsTheSecretsOfEveryLoginAnswerBeforeAnythingRuns) {
+    // A token written in the file is known when the file is read. One the store makes itself
+    // (from the uid, when no token is given) is not in the file; the runner hides it from the
+    // moment the answer is given (RecordSourcesTest).
     const auto scenario = ParseScenario(
         "store login ok token=\"abc\"\nrepeat 2 {\n  store login ok uid=\"7\"\n}\n", "x");
-    EXPECT_EQ(scenario.secrets, (std::vector<std::string>{"abc", "token-7"}));
+    EXPECT_EQ(scenario.secrets, (std::vector<std::string>{"abc"}));
     std::vector<std::string> secrets;
     ParseInteractiveLine("store login ok token=xyz", false, &secrets);
     EXPECT_EQ(secrets, (std::vector<std::string>{"xyz"}));
