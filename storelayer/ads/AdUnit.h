@@ -139,6 +139,9 @@ class AdUnit : public ADBridge {
     void RequestLoad(const std::string& postId) {
         self().BeginLoad();
         auto unit = SharedSelf();
+        // The kind's routes against the listener's declared events: a mismatch fails here.
+        static_assert(
+            Listener::template RoutesEveryEvent<decltype([] { return Self::Events(); })>());
         auto listener = std::make_shared<Listener>();
         std::apply([&](const auto&... entries) { (CopyInto(*listener, entries), ...); },
                    Self::Events());

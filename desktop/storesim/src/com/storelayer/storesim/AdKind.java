@@ -1,31 +1,42 @@
 package com.storelayer.storesim;
 
-import java.util.Arrays;
-import java.util.Collections;
-import java.util.List;
+import com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener;
+import com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener;
+import com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener;
+import com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener;
+import com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener;
 
-/** The six ad kinds, the name scripts use for each, and the player events each can report. */
+/**
+ * The six ad kinds, the name scripts use for each, its listener interface and the player
+ * events it can report: its listener's events other than a load's outcome (ready, failed).
+ */
 public enum AdKind {
-    SPLASH("splash", "show@0 timeover@5000", "show", "click", "skip", "timeover"),
-    BANNER("banner", "show@0", "show", "click", "close"),
-    INTERSTITIAL("interstitial", "show@0 close@3000", "show", "click", "close"),
-    INTERSTITIAL_VIDEO("interstitialVideo", "show@0 close@15000", "show", "click", "close"),
-    REWARD_VIDEO("rewardVideo", "show@0 reward@15000 close@15500", "show", "click", "close",
-                 "reward"),
-    NATIVE_TEMPLATE("nativeTemplate", "show@0", "show", "click", "close");
+    SPLASH("splash", UnifiedVivoSplashAdListener.class, "show@0 timeover@5000"),
+    BANNER("banner", UnifiedVivoBannerAdListener.class, "show@0"),
+    INTERSTITIAL("interstitial", UnifiedVivoInterstitialAdListener.class, "show@0 close@3000"),
+    INTERSTITIAL_VIDEO(
+            "interstitialVideo", UnifiedVivoInterstitialAdListener.class, "show@0 close@15000"),
+    REWARD_VIDEO("rewardVideo", UnifiedVivoRewardVideoAdListener.class,
+            "show@0 reward@15000 close@15500"),
+    NATIVE_TEMPLATE("nativeTemplate", UnifiedVivoNativeExpressAdListener.class, "show@0");
 
     private final String scriptName;
+    private final Class<?> listenerType;
     private final String defaultPlay;
-    private final List<String> events;
 
-    AdKind(String scriptName, String defaultPlay, String... events) {
+    AdKind(String scriptName, Class<?> listenerType, String defaultPlay) {
         this.scriptName = scriptName;
+        this.listenerType = listenerType;
         this.defaultPlay = defaultPlay;
-        this.events = Collections.unmodifiableList(Arrays.asList(events));
     }
 
     public String scriptName() {
         return scriptName;
+    }
+
+    /** The interface the kind's listeners implement. */
+    public Class<?> listenerType() {
+        return listenerType;
     }
 
     String defaultPlay() {
@@ -33,9 +44,12 @@ public enum AdKind {
     }
 
     boolean reports(String event) {
-        return events.contains(event);
+        if (event.equals("ready") || event.equals("failed")) return false;
+        for (AdListenerEvents.Event declared : AdListenerEvents.of(listenerType)) {
+            if (declared.name.equals(event)) return true;
+        }
+        return false;
     }
-
     public static AdKind byScriptName(String name) {
         for (AdKind kind : values()) {
             if (kind.scriptName.equals(name)) return kind;
