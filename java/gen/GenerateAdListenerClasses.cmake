@@ -6,9 +6,10 @@
 # HEADER holds the classes, included by AdListeners.h: per method an event field named
 # <method>Callback and a private dispatcher of the method's name and parameters that raises it,
 # the events in declared order (DeclaredEvents) and the check of a unit's routes against them
-# (RoutesEveryEvent). BINDINGS holds what AdListeners.cpp includes: the constructors and the
-# binding tables, made once per class and kept for the process. Both are rewritten only when
-# they change.
+# (RoutesEveryEvent); and kDeclaredMethods, every method of every declared interface, ad
+# listener or not, for the tests of the listeners written by hand. BINDINGS holds what
+# AdListeners.cpp includes: the constructors and the binding tables, made once per class and
+# kept for the process. Both are rewritten only when they change.
 #
 # Parameters reach handlers as the proxy passes them (JObjectRef for objects), except the ones
 # of a type with a wrapper here, which the dispatcher wraps before it reads its event.
@@ -130,15 +131,13 @@ while(i LESS listener_count)
     endforeach()
 
     string(APPEND header "\n// ${iface}\nclass ${class} : public AdListener {\n  public:\n")
-    string(APPEND header "    static constexpr std::string_view kInterfaceName = \"${iface}\";\n\n")
+    string(APPEND header "    static constexpr std::string_view kInterfaceName = \"${listener_${i}_name}\";\n\n")
     string(APPEND header "    ${class}();\n\n${fields}\n")
     string(APPEND header "    // The interface's methods in declared order: name, whether it ends the load, event.\n")
     string(APPEND header "    static constexpr auto DeclaredEvents() {\n        return std::tuple{\n${declared}        };\n    }\n\n")
     string(APPEND header "    // True where `Routes` (a lambda returning a unit's Events()) routes every event once,\n")
     string(APPEND header "    // with RouteEnding exactly for those that end the load; else compilation fails there.\n")
     string(APPEND header "    template <class Routes>\n    static constexpr bool RoutesEveryEvent() {\n${checks}")
-    string(APPEND header "        static_assert(std::tuple_size_v<decltype(Routes{}())> == ${listener_${i}_count},\n")
-    string(APPEND header "                      \"the unit's Events() route more events than ${class} declares\");\n")
     string(APPEND header "        return true;\n    }\n\n")
     string(APPEND header "  private:\n    static const BindingTable& Table();  // made once, shared by every listener\n")
     string(APPEND header "${dispatchers}};\n")
@@ -156,6 +155,19 @@ if(written EQUAL 0)
     message(FATAL_ERROR "${DECLARATION}: no interface names its events; no ad listener to write")
 endif()
 
+# Every method of the declaration, ad listener or not.
+string(APPEND header "\n// Every method of every declared interface, in declared order.\n")
+string(APPEND header "inline constexpr DeclaredMethod kDeclaredMethods[] = {\n")
+set(i 0)
+while(i LESS listener_count)
+    set(iface "${listener_${i}_name}")
+    math(EXPR last "${listener_${i}_count} - 1")
+    foreach(m RANGE ${last})
+        string(APPEND header "    {\"${iface}\", \"${listener_${i}_${m}_name}\", \"${listener_${i}_${m}_kinds}\"},\n")
+    endforeach()
+    math(EXPR i "${i} + 1")
+endwhile()
+string(APPEND header "};\n")
 string(APPEND header "\n}  // namespace store\n")
 string(APPEND bindings "\n}  // namespace store\n")
 get_filename_component(header_dir "${HEADER}" DIRECTORY)

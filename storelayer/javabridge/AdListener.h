@@ -25,6 +25,15 @@ struct DeclaredEvent {
 template <class EventField>
 DeclaredEvent(const char*, bool, EventField) -> DeclaredEvent<EventField>;
 
+// One method of any interface of the declaration, with its parameter kinds as letters (I int,
+// Z boolean, J long, F float, D double, T String, O any other object); kDeclaredMethods in
+// AdListenerClasses.h lists them all, for checks of the listeners written by hand.
+struct DeclaredMethod {
+    std::string_view interfaceName;
+    std::string_view method;
+    std::string_view kinds;
+};
+
 // What every ad listener has: the hold of the load it serves and the dispatch of its events.
 class AdListener : public JInterfaceProxy {
   public:

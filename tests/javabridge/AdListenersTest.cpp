@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "StoreSimFixture.h"
+#include "storelayer/javabridge/SdkCallbacks.h"
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
 #include "storelayer/platform/java/Java.h"
 
@@ -278,6 +281,51 @@ TEST_F(AdListenersTest, UnsubscribedListenersAcceptEveryCall) {
     CallEveryMethod<UnifiedVivoNativeExpressAdListener>(expressView, JObjectRef());
     CallEveryMethod<UnifiedVivoRewardVideoAdListener>(view, error);
     CallEveryMethod<UnifiedVivoSplashAdListener>(view, error);
+}
+
+std::vector<JInterfaceProxy::Kind> KindsOf(std::string_view letters) {
+    using Kind = JInterfaceProxy::Kind;
+    const std::map<char, Kind> kinds = {{'I', Kind::Int},   {'Z', Kind::Boolean}, {'J', Kind::Long},
+                                        {'F', Kind::Float}, {'D', Kind::Double},  {'T', Kind::Text},
+                                        {'O', Kind::Object}};
+    std::vector<Kind> out;
+    for (char letter : letters) out.push_back(kinds.at(letter));
+    return out;
+}
+
+// The native listeners, generated or written by hand, bind every method the declaration lists
+// for their interface, with its parameter kinds, and nothing else.
+TEST_F(AdListenersTest, EveryDeclaredMethodIsBoundByTheNativeListenerOfItsInterface) {
+    const std::vector<std::shared_ptr<JInterfaceProxy>> listeners = {
+        std::make_shared<SdkInitCallback>(),
+        std::make_shared<VInitCallback>(),
+        std::make_shared<VivoAccountCallback>(),
+        std::make_shared<VivoExitCallback>(),
+        std::make_shared<VivoRealNameInfoCallback>(),
+        std::make_shared<UnifiedVivoBannerAdListener>(),
+        std::make_shared<UnifiedVivoInterstitialAdListener>(),
+        std::make_shared<UnifiedVivoNativeExpressAdListener>(),
+        std::make_shared<UnifiedVivoRewardVideoAdListener>(),
+        std::make_shared<UnifiedVivoSplashAdListener>(),
+    };
+    std::map<std::string, std::size_t, std::less<>> declared;
+    for (const DeclaredMethod& method : kDeclaredMethods) {
+        ++declared[std::string(method.interfaceName)];
+        const auto listener = std::find_if(listeners.begin(), listeners.end(), [&](const auto& l) {
+            return l->InterfaceName() == method.interfaceName;
+        });
+        ASSERT_NE(listener, listeners.end()) << "no native listener of " << method.interfaceName;
+        EXPECT_GE(java::detail::MatchBinding((*listener)->Bindings(), method.method,
+                                             KindsOf(method.kinds)),
+                  0)
+            << method.interfaceName << "." << method.method << "(" << method.kinds
+            << ") is declared but not bound";
+    }
+    for (const auto& listener : listeners) {
+        EXPECT_EQ(listener->Bindings().size(), declared[listener->InterfaceName()])
+            << listener->InterfaceName()
+            << " binds another number of methods than the declaration lists";
+    }
 }
 
 TEST_F(AdListenersTest, HandlerSubscribedTwiceRunsTwice) {
