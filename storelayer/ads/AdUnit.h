@@ -65,7 +65,7 @@ struct LoadRequest {
 //     private:
 //       friend AdUnit;
 //       // Field -> listener event, in the order a load adds them; RouteEnding for the events
-//       // that end a load.
+//       // that end a load. Every declared event once: a mismatch does not compile.
 //       static constexpr auto Events() { return std::tuple{Route(...), RouteEnding(...)}; }
 //       // Fixes now what the request fixes (an orientation) and returns what builds the
 //       // "LoadAD" arguments from the unit on the UI thread (values read when the action runs).
@@ -77,7 +77,8 @@ struct LoadRequest {
 // kLoadErrorPrefix (the request catches every failure and logs it as a warning with that
 // prefix, the message and the stack trace), BeginLoad() (start message and checks, inside
 // that guard) and OwnPostId() (what LoadAD() loads). Then declare the Java class in
-// javabridge/StoreBridge.h (name and contract) and the listener in javabridge/AdListeners.h.
+// javabridge/StoreBridge.h (name and contract) and the listener interface in
+// java/gen/StoreListeners.txt, from which its listener class is generated.
 template <class Self, class Listener>
 class AdUnit : public ADBridge {
   public:
@@ -139,6 +140,9 @@ class AdUnit : public ADBridge {
     void RequestLoad(const std::string& postId) {
         self().BeginLoad();
         auto unit = SharedSelf();
+        // The kind's routes against the listener's declared events: a mismatch fails here.
+        static_assert(
+            Listener::template RoutesEveryEvent<decltype([] { return Self::Events(); })>());
         auto listener = std::make_shared<Listener>();
         std::apply([&](const auto&... entries) { (CopyInto(*listener, entries), ...); },
                    Self::Events());

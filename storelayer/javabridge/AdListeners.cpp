@@ -33,97 +33,17 @@ bool AdListener::EndsLoad(const void* event) const noexcept {
     return false;
 }
 
-JInterfaceProxy::BindingTable AdListener::NewTable(std::string_view interfaceName) {
-    BindingTable table{std::string(interfaceName), {}};
-    table.Bind("onAdFailed", &AdListener::onAdFailed);
-    return table;
-}
-
-UnifiedVivoBannerAdListener::UnifiedVivoBannerAdListener() : AdListener(Table()) {
-    PreferTypedClass();
-}
-
-const JInterfaceProxy::BindingTable& UnifiedVivoBannerAdListener::Table() {
-    // Kept for the process: listeners Java still holds may run at exit.
-    static const BindingTable* const table = new BindingTable([] {
-        BindingTable made = NewTable(storebridge::kBannerListener);
-        made.Bind("onAdShow", &UnifiedVivoBannerAdListener::onAdShow);
-        made.Bind("onAdReady", &UnifiedVivoBannerAdListener::onAdReady);
-        made.Bind("onAdClick", &UnifiedVivoBannerAdListener::onAdClick);
-        made.Bind("onAdClose", &UnifiedVivoBannerAdListener::onAdClose);
-        return made;
-    }());
-    return *table;
-}
-
-UnifiedVivoInterstitialAdListener::UnifiedVivoInterstitialAdListener() : AdListener(Table()) {
-    PreferTypedClass();
-}
-
-const JInterfaceProxy::BindingTable& UnifiedVivoInterstitialAdListener::Table() {
-    // Kept for the process: listeners Java still holds may run at exit.
-    static const BindingTable* const table = new BindingTable([] {
-        BindingTable made = NewTable(storebridge::kInterstitialListener);
-        made.Bind("onAdReady", &UnifiedVivoInterstitialAdListener::onAdReady);
-        made.Bind("onAdClick", &UnifiedVivoInterstitialAdListener::onAdClick);
-        made.Bind("onAdShow", &UnifiedVivoInterstitialAdListener::onAdShow);
-        made.Bind("onAdClose", &UnifiedVivoInterstitialAdListener::onAdClose);
-        return made;
-    }());
-    return *table;
-}
-
-UnifiedVivoNativeExpressAdListener::UnifiedVivoNativeExpressAdListener() : AdListener(Table()) {
-    PreferTypedClass();
-}
-
-const JInterfaceProxy::BindingTable& UnifiedVivoNativeExpressAdListener::Table() {
-    // Kept for the process: listeners Java still holds may run at exit.
-    static const BindingTable* const table = new BindingTable([] {
-        BindingTable made = NewTable(storebridge::kNativeExpressListener);
-        made.Bind("onAdReady", &UnifiedVivoNativeExpressAdListener::onAdReady);
-        made.Bind("onAdClick", &UnifiedVivoNativeExpressAdListener::onAdClick);
-        made.Bind("onAdShow", &UnifiedVivoNativeExpressAdListener::onAdShow);
-        made.Bind("onAdClose", &UnifiedVivoNativeExpressAdListener::onAdClose);
-        return made;
-    }());
-    return *table;
-}
-
-UnifiedVivoRewardVideoAdListener::UnifiedVivoRewardVideoAdListener() : AdListener(Table()) {
-    PreferTypedClass();
-}
-
-const JInterfaceProxy::BindingTable& UnifiedVivoRewardVideoAdListener::Table() {
-    // Kept for the process: listeners Java still holds may run at exit.
-    static const BindingTable* const table = new BindingTable([] {
-        BindingTable made = NewTable(storebridge::kRewardVideoListener);
-        made.Bind("onAdReady", &UnifiedVivoRewardVideoAdListener::onAdReady);
-        made.Bind("onAdClick", &UnifiedVivoRewardVideoAdListener::onAdClick);
-        made.Bind("onAdShow", &UnifiedVivoRewardVideoAdListener::onAdShow);
-        made.Bind("onAdClose", &UnifiedVivoRewardVideoAdListener::onAdClose);
-        made.Bind("onRewardVerify", &UnifiedVivoRewardVideoAdListener::onRewardVerify);
-        return made;
-    }());
-    return *table;
-}
-
-UnifiedVivoSplashAdListener::UnifiedVivoSplashAdListener() : AdListener(Table()) {
-    PreferTypedClass();
-}
-
-const JInterfaceProxy::BindingTable& UnifiedVivoSplashAdListener::Table() {
-    // Kept for the process: listeners Java still holds may run at exit.
-    static const BindingTable* const table = new BindingTable([] {
-        BindingTable made = NewTable(storebridge::kSplashListener);
-        made.Bind("onAdShow", &UnifiedVivoSplashAdListener::onAdShow);
-        made.Bind("onAdReady", &UnifiedVivoSplashAdListener::onAdReady);
-        made.Bind("onAdClick", &UnifiedVivoSplashAdListener::onAdClick);
-        made.Bind("onAdSkip", &UnifiedVivoSplashAdListener::onAdSkip);
-        made.Bind("onAdTimeOver", &UnifiedVivoSplashAdListener::onAdTimeOver);
-        return made;
-    }());
-    return *table;
-}
+// The interface names of the declaration are the ones the store's contract checks.
+static_assert(UnifiedVivoBannerAdListener::kInterfaceName == storebridge::kBannerListener);
+static_assert(UnifiedVivoInterstitialAdListener::kInterfaceName ==
+              storebridge::kInterstitialListener);
+static_assert(UnifiedVivoNativeExpressAdListener::kInterfaceName ==
+              storebridge::kNativeExpressListener);
+static_assert(UnifiedVivoRewardVideoAdListener::kInterfaceName ==
+              storebridge::kRewardVideoListener);
+static_assert(UnifiedVivoSplashAdListener::kInterfaceName == storebridge::kSplashListener);
 
 }  // namespace store
+
+// The classes' constructors and binding tables.
+#include "AdListenerBindings.inc"

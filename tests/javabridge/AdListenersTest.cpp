@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "StoreSimFixture.h"
+#include "storelayer/javabridge/SdkCallbacks.h"
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
 #include "storelayer/platform/java/Java.h"
 
@@ -38,57 +43,29 @@ void Note(Event<L, VivoAdErrorObjectAgent>& event, HeardLog& log, std::string na
     });
 }
 
-// A listener of the kind with every event noted.
+// A listener with every declared event noted under its Java method's name.
+template <class L>
+std::shared_ptr<JInterfaceProxy> ListenToAll(HeardLog& log) {
+    auto listener = std::make_shared<L>();
+    std::apply(
+        [&](const auto&... e) { (Note((*listener).*(e.event), log, std::string(e.method)), ...); },
+        L::DeclaredEvents());
+    return listener;
+}
+
 std::shared_ptr<JInterfaceProxy> ListenToAll(SimAdKind kind, HeardLog& log) {
     switch (kind) {
-        case SimAdKind::Splash: {
-            auto l = std::make_shared<UnifiedVivoSplashAdListener>();
-            Note(l->onAdShowCallback, log, "onAdShow");
-            Note(l->onAdReadyCallback, log, "onAdReady");
-            Note(l->onAdFailedCallback, log, "onAdFailed");
-            Note(l->onAdClickCallback, log, "onAdClick");
-            Note(l->onAdSkipCallback, log, "onAdSkip");
-            Note(l->onAdTimeOverCallback, log, "onAdTimeOver");
-            return l;
-        }
-        case SimAdKind::Banner: {
-            auto l = std::make_shared<UnifiedVivoBannerAdListener>();
-            Note(l->onAdShowCallback, log, "onAdShow");
-            Note(l->onAdReadyCallback, log, "onAdReady");
-            Note(l->onAdFailedCallback, log, "onAdFailed");
-            Note(l->onAdClickCallback, log, "onAdClick");
-            Note(l->onAdCloseCallback, log, "onAdClose");
-            return l;
-        }
+        case SimAdKind::Splash:
+            return ListenToAll<UnifiedVivoSplashAdListener>(log);
+        case SimAdKind::Banner:
+            return ListenToAll<UnifiedVivoBannerAdListener>(log);
         case SimAdKind::Interstitial:
-        case SimAdKind::InterstitialVideo: {
-            auto l = std::make_shared<UnifiedVivoInterstitialAdListener>();
-            Note(l->onAdShowCallback, log, "onAdShow");
-            Note(l->onAdFailedCallback, log, "onAdFailed");
-            Note(l->onAdReadyCallback, log, "onAdReady");
-            Note(l->onAdClickCallback, log, "onAdClick");
-            Note(l->onAdCloseCallback, log, "onAdClose");
-            return l;
-        }
-        case SimAdKind::RewardVideo: {
-            auto l = std::make_shared<UnifiedVivoRewardVideoAdListener>();
-            Note(l->onAdShowCallback, log, "onAdShow");
-            Note(l->onAdFailedCallback, log, "onAdFailed");
-            Note(l->onAdReadyCallback, log, "onAdReady");
-            Note(l->onAdClickCallback, log, "onAdClick");
-            Note(l->onAdCloseCallback, log, "onAdClose");
-            Note(l->onRewardVerifyCallback, log, "onRewardVerify");
-            return l;
-        }
-        case SimAdKind::NativeTemplate: {
-            auto l = std::make_shared<UnifiedVivoNativeExpressAdListener>();
-            Note(l->onAdReadyCallback, log, "onAdReady");
-            Note(l->onAdFailedCallback, log, "onAdFailed");
-            Note(l->onAdClickCallback, log, "onAdClick");
-            Note(l->onAdShowCallback, log, "onAdShow");
-            Note(l->onAdCloseCallback, log, "onAdClose");
-            return l;
-        }
+        case SimAdKind::InterstitialVideo:
+            return ListenToAll<UnifiedVivoInterstitialAdListener>(log);
+        case SimAdKind::RewardVideo:
+            return ListenToAll<UnifiedVivoRewardVideoAdListener>(log);
+        case SimAdKind::NativeTemplate:
+            return ListenToAll<UnifiedVivoNativeExpressAdListener>(log);
     }
     return nullptr;
 }
@@ -263,54 +240,91 @@ TEST_F(AdListenersTest, NativeEventsOfOneAdCarryTheSameView) {
     EXPECT_TRUE(heard[0].IsSameObject(heard[2]));
 }
 
+// The arguments a Java call of a declared event takes: none, the view, or the error.
+template <class L, class Listener>
+JArgs ArgumentsOf(Event<L> Listener::*, const JObjectRef&, const JObjectRef&) {
+    return {};
+}
+template <class L, class Listener>
+JArgs ArgumentsOf(Event<L, JObjectRef> Listener::*, const JObjectRef& view, const JObjectRef&) {
+    return {view};
+}
+template <class L, class Listener>
+JArgs ArgumentsOf(Event<L, VivoAdErrorObjectAgent> Listener::*, const JObjectRef&,
+                  const JObjectRef& error) {
+    return {error};
+}
+
+void ExpectAccepted(const JObjectRef& listener, std::string_view method, const JArgs& args) {
+    EXPECT_NO_THROW(listener.Call(method, args)) << listener.ClassName() << "." << method;
+}
+
+// Every declared method of L, called from Java on a listener nobody subscribed to.
+template <class L>
+void CallEveryMethod(const JObjectRef& view, const JObjectRef& error) {
+    const auto listener = std::make_shared<L>();
+    const JObjectRef java = listener->JavaObject();
+    std::apply(
+        [&](const auto&... e) {
+            (ExpectAccepted(java, e.method, ArgumentsOf(e.event, view, error)), ...);
+        },
+        L::DeclaredEvents());
+}
+
 TEST_F(AdListenersTest, UnsubscribedListenersAcceptEveryCall) {
     const JObjectRef view = JObjectRef::New("android.view.View", {activity_});
     const JObjectRef expressView =
         JObjectRef::New("com.vivo.mobilead.unified.nativead.VivoNativeExpressView", {activity_});
     const JObjectRef error = VivoAdErrorObjectAgent::Builder(1, "one");
-    struct Call {
-        std::shared_ptr<JInterfaceProxy> listener;
-        std::vector<std::pair<const char*, JArgs>> calls;
+    CallEveryMethod<UnifiedVivoBannerAdListener>(view, error);
+    CallEveryMethod<UnifiedVivoInterstitialAdListener>(view, error);
+    CallEveryMethod<UnifiedVivoNativeExpressAdListener>(expressView, JObjectRef());
+    CallEveryMethod<UnifiedVivoRewardVideoAdListener>(view, error);
+    CallEveryMethod<UnifiedVivoSplashAdListener>(view, error);
+}
+
+std::vector<JInterfaceProxy::Kind> KindsOf(std::string_view letters) {
+    using Kind = JInterfaceProxy::Kind;
+    const std::map<char, Kind> kinds = {{'I', Kind::Int},   {'Z', Kind::Boolean}, {'J', Kind::Long},
+                                        {'F', Kind::Float}, {'D', Kind::Double},  {'T', Kind::Text},
+                                        {'O', Kind::Object}};
+    std::vector<Kind> out;
+    for (char letter : letters) out.push_back(kinds.at(letter));
+    return out;
+}
+
+// The native listeners, generated or written by hand, bind every method the declaration lists
+// for their interface, with its parameter kinds, and nothing else.
+TEST_F(AdListenersTest, EveryDeclaredMethodIsBoundByTheNativeListenerOfItsInterface) {
+    const std::vector<std::shared_ptr<JInterfaceProxy>> listeners = {
+        std::make_shared<SdkInitCallback>(),
+        std::make_shared<VInitCallback>(),
+        std::make_shared<VivoAccountCallback>(),
+        std::make_shared<VivoExitCallback>(),
+        std::make_shared<VivoRealNameInfoCallback>(),
+        std::make_shared<UnifiedVivoBannerAdListener>(),
+        std::make_shared<UnifiedVivoInterstitialAdListener>(),
+        std::make_shared<UnifiedVivoNativeExpressAdListener>(),
+        std::make_shared<UnifiedVivoRewardVideoAdListener>(),
+        std::make_shared<UnifiedVivoSplashAdListener>(),
     };
-    const std::vector<Call> table = {
-        {std::make_shared<UnifiedVivoBannerAdListener>(),
-         {{"onAdShow", {}},
-          {"onAdFailed", {error}},
-          {"onAdReady", {view}},
-          {"onAdClick", {}},
-          {"onAdClose", {}}}},
-        {std::make_shared<UnifiedVivoInterstitialAdListener>(),
-         {{"onAdReady", {}},
-          {"onAdFailed", {error}},
-          {"onAdClick", {}},
-          {"onAdShow", {}},
-          {"onAdClose", {}}}},
-        {std::make_shared<UnifiedVivoNativeExpressAdListener>(),
-         {{"onAdReady", {expressView}},
-          {"onAdFailed", {JObjectRef()}},
-          {"onAdClick", {expressView}},
-          {"onAdShow", {expressView}},
-          {"onAdClose", {expressView}}}},
-        {std::make_shared<UnifiedVivoRewardVideoAdListener>(),
-         {{"onAdReady", {}},
-          {"onAdFailed", {error}},
-          {"onAdClick", {}},
-          {"onAdShow", {}},
-          {"onAdClose", {}},
-          {"onRewardVerify", {}}}},
-        {std::make_shared<UnifiedVivoSplashAdListener>(),
-         {{"onAdShow", {}},
-          {"onAdFailed", {error}},
-          {"onAdReady", {view}},
-          {"onAdClick", {}},
-          {"onAdSkip", {}},
-          {"onAdTimeOver", {}}}},
-    };
-    for (const auto& entry : table) {
-        for (const auto& [method, args] : entry.calls) {
-            EXPECT_NO_THROW(entry.listener->JavaObject().Call(method, args))
-                << entry.listener->InterfaceName() << "." << method;
-        }
+    std::map<std::string, std::size_t, std::less<>> declared;
+    for (const DeclaredMethod& method : kDeclaredMethods) {
+        ++declared[std::string(method.interfaceName)];
+        const auto listener = std::find_if(listeners.begin(), listeners.end(), [&](const auto& l) {
+            return l->InterfaceName() == method.interfaceName;
+        });
+        ASSERT_NE(listener, listeners.end()) << "no native listener of " << method.interfaceName;
+        EXPECT_GE(java::detail::MatchBinding((*listener)->Bindings(), method.method,
+                                             KindsOf(method.kinds)),
+                  0)
+            << method.interfaceName << "." << method.method << "(" << method.kinds
+            << ") is declared but not bound";
+    }
+    for (const auto& listener : listeners) {
+        EXPECT_EQ(listener->Bindings().size(), declared[listener->InterfaceName()])
+            << listener->InterfaceName()
+            << " binds another number of methods than the declaration lists";
     }
 }
 

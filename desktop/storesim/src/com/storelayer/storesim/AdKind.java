@@ -1,34 +1,46 @@
 package com.storelayer.storesim;
 
-import java.util.Arrays;
-import java.util.Collections;
-import java.util.List;
+import com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener;
+import com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener;
+import com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener;
+import com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener;
+import com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener;
 
-/** The six ad kinds, the name scripts use for each, and the player events each can report. */
+/**
+ * The six ad kinds, the name scripts use for each, its listener interface and the player
+ * events it can report: its listener's events other than a load's outcome (ready, failed).
+ */
 public enum AdKind {
-    SPLASH("splash", "timeover@5000", "show", "click", "skip", "timeover"),
-    BANNER("banner", "", "show", "click", "close"),
-    INTERSTITIAL("interstitial", "close@3000", "show", "click", "close"),
-    INTERSTITIAL_VIDEO("interstitialVideo", "close@15000", "show", "click", "close"),
-    REWARD_VIDEO("rewardVideo", "reward@15000 close@15500", "show", "click", "close", "reward"),
-    NATIVE_TEMPLATE("nativeTemplate", "", "show", "click", "close");
+    SPLASH("splash", UnifiedVivoSplashAdListener.class, "timeover@5000"),
+    BANNER("banner", UnifiedVivoBannerAdListener.class, ""),
+    INTERSTITIAL("interstitial", UnifiedVivoInterstitialAdListener.class, "close@3000"),
+    INTERSTITIAL_VIDEO(
+            "interstitialVideo", UnifiedVivoInterstitialAdListener.class, "close@15000"),
+    REWARD_VIDEO("rewardVideo", UnifiedVivoRewardVideoAdListener.class,
+            "reward@15000 close@15500"),
+    NATIVE_TEMPLATE("nativeTemplate", UnifiedVivoNativeExpressAdListener.class, "");
 
     private final String scriptName;
+    private final Class<?> listenerType;
     private final String watchedToTheEnd;
-    private final List<String> events;
 
     /**
      * `watchedToTheEnd`: what a player who watches the shown ad to its end does after the show,
      * "event@ms ..." from ShowAD; "" for an ad that never ends on its own.
      */
-    AdKind(String scriptName, String watchedToTheEnd, String... events) {
+    AdKind(String scriptName, Class<?> listenerType, String watchedToTheEnd) {
         this.scriptName = scriptName;
+        this.listenerType = listenerType;
         this.watchedToTheEnd = watchedToTheEnd;
-        this.events = Collections.unmodifiableList(Arrays.asList(events));
     }
 
     public String scriptName() {
         return scriptName;
+    }
+
+    /** The interface the kind's listeners implement. */
+    public Class<?> listenerType() {
+        return listenerType;
     }
 
     String watchedToTheEnd() {
@@ -49,7 +61,11 @@ public enum AdKind {
     }
 
     boolean reports(String event) {
-        return events.contains(event);
+        if (event.equals("ready") || event.equals("failed")) return false;
+        for (AdListenerEvents.Event declared : AdListenerEvents.of(listenerType)) {
+            if (declared.name.equals(event)) return true;
+        }
+        return false;
     }
 
     public static AdKind byScriptName(String name) {

@@ -151,79 +151,27 @@ public final class SimulatedAd {
         }
     }
 
-    /** The view an ad of `kind` passes with its events: none for the interstitials and videos. */
+    /**
+     * The view an ad of `kind` passes with its events: of the type its listener's ready event
+     * takes, none where it takes none (the interstitials and videos).
+     */
     public static View viewFor(AdKind kind, Activity activity) {
-        switch (kind) {
-            case SPLASH:
-            case BANNER:
-                return new View(activity);
-            case NATIVE_TEMPLATE:
-                return new VivoNativeExpressView(activity);
-            default:
-                return null;
-        }
+        Class<?> type = AdListenerEvents.of(kind.listenerType(), "ready").viewType();
+        if (type == null) return null;
+        if (type == VivoNativeExpressView.class) return new VivoNativeExpressView(activity);
+        if (type == View.class) return new View(activity);
+        throw new IllegalStateException("no simulated view of type " + type.getName());
     }
 
     /** Schedules one listener call; `before` runs on the SDK thread just ahead of it. */
     private void schedule(long latency, AdListenerAdapter listener, String event, Object view,
             VivoAdError error, Runnable before) {
-        Object passedView = passesView(event) ? view : null;
-        Class<?>[] types;
-        Object[] args;
-        if (event.equals("failed")) {
-            types = new Class<?>[] {VivoAdError.class};
-            args = new Object[] {error};
-        } else if (passesView(event)) {
-            types = new Class<?>[] {viewType()};
-            args = new Object[] {passedView};
-        } else {
-            types = new Class<?>[0];
-            args = new Object[0];
-        }
-        String method = methodOf(event);
-        StoreSimulator.schedule(latency, this, listener.listenerType(), id, method, types, args,
-                () -> {
+        AdListenerEvents.Event declared = listener.event(event);
+        Object[] args = declared.arguments(view, error);
+        StoreSimulator.schedule(latency, this, listener.listenerType(), id, declared.method,
+                declared.parameterTypes(), args, () -> {
                     if (before != null) before.run();
-                    listener.call(method, types, args);
+                    listener.deliver(declared, view, error);
                 });
-    }
-
-    private boolean passesView(String event) {
-        switch (kind) {
-            case SPLASH:
-            case BANNER:
-                return event.equals("ready");
-            case NATIVE_TEMPLATE:
-                return !event.equals("failed");
-            default:
-                return false;
-        }
-    }
-
-    private Class<?> viewType() {
-        return kind == AdKind.NATIVE_TEMPLATE ? VivoNativeExpressView.class : View.class;
-    }
-
-    static String methodOf(String event) {
-        switch (event) {
-            case "ready":
-                return "onAdReady";
-            case "failed":
-                return "onAdFailed";
-            case "show":
-                return "onAdShow";
-            case "click":
-                return "onAdClick";
-            case "close":
-                return "onAdClose";
-            case "skip":
-                return "onAdSkip";
-            case "timeover":
-                return "onAdTimeOver";
-            case "reward":
-                return "onRewardVerify";
-            default:
-                throw new IllegalArgumentException("unknown ad event " + event);
-        }
     }
 }

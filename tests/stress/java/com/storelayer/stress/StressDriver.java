@@ -3,15 +3,10 @@ package com.storelayer.stress;
 import android.app.Activity;
 import android.view.View;
 import com.storelayer.storesim.AdDriver;
+import com.storelayer.storesim.AdListenerEvents;
 import com.storelayer.storesim.AdKind;
 import com.storelayer.storesim.SimulatedAd;
-import com.vivo.mobilead.unified.banner.UnifiedVivoBannerAdListener;
 import com.vivo.mobilead.unified.base.VivoAdError;
-import com.vivo.mobilead.unified.interstitial.UnifiedVivoInterstitialAdListener;
-import com.vivo.mobilead.unified.nativead.UnifiedVivoNativeExpressAdListener;
-import com.vivo.mobilead.unified.nativead.VivoNativeExpressView;
-import com.vivo.mobilead.unified.reward.UnifiedVivoRewardVideoAdListener;
-import com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -34,15 +29,14 @@ import java.util.concurrent.atomic.AtomicLong;
  * ShowAD plays the oldest ready ad of that bridge object (or fails with "not ready"), step by
  * step, each step on whichever pool thread is free, while stray clicks hit the same listener
  * concurrently. What a load's play will be is drawn when the load arrives, from a
- * seeded generator. A terminal event (failure, close, skip, time-over) ends the load and the
- * driver drops its listener, as the SDK does. It counts every event it delivers.
+ * seeded generator. An event declared to end the load (failure, close, skip, time-over) ends
+ * it and the driver drops its listener, as the SDK does. It counts every event it delivers.
  */
 public final class StressDriver implements AdDriver {
     public static final String THREAD_PREFIX = "vivo-sdk-stress-";
     public static final int NOT_READY_CODE = 40210;
     public static final int NO_FILL_CODE = 40218;
-    private static final String[] EVENTS = {
-        "ready", "failed", "show", "click", "close", "skip", "timeover", "reward"};
+    private static final List<String> EVENTS = AdListenerEvents.NAMES;
 
     private final ExecutorService pool;
     private final Random random;
@@ -71,7 +65,7 @@ public final class StressDriver implements AdDriver {
         });
         random = new Random(seed);
         for (AdKind kind : AdKind.values()) {
-            AtomicLong[] perEvent = new AtomicLong[EVENTS.length];
+            AtomicLong[] perEvent = new AtomicLong[EVENTS.size()];
             for (int i = 0; i < perEvent.length; i++) perEvent[i] = new AtomicLong();
             counts.put(kind, perEvent);
             loads.put(kind, new AtomicLong());
@@ -302,95 +296,22 @@ public final class StressDriver implements AdDriver {
         threadsUsed.add(Thread.currentThread().getName());
         int atOnce = delivering.incrementAndGet();
         mostAtOnce.accumulateAndGet(atOnce, Math::max);
+        boolean terminal = false;
         try {
-            call(load, listener, event, error);
+            AdListenerEvents.Event declared = AdListenerEvents.of(load.kind.listenerType(), event);
+            terminal = declared.endsLoad;
+            declared.deliver(listener, load.view, error);
         } catch (Throwable failure) {
             failures.add(load.kind.scriptName() + "." + event + ": " + failure);
         } finally {
             delivering.decrementAndGet();
         }
-        boolean terminal = event.equals("failed") || event.equals("close")
-                || event.equals("skip") || event.equals("timeover");
         if (terminal) load.listener = null;
     }
 
     private static int indexOf(String event) {
-        for (int i = 0; i < EVENTS.length; i++) {
-            if (EVENTS[i].equals(event)) return i;
-        }
-        throw new IllegalArgumentException("unknown event " + event);
-    }
-
-    private static void call(Load load, Object listener, String event, VivoAdError error) {
-        switch (load.kind) {
-            case SPLASH: {
-                UnifiedVivoSplashAdListener l = (UnifiedVivoSplashAdListener) listener;
-                switch (event) {
-                    case "ready": l.onAdReady(load.view); return;
-                    case "failed": l.onAdFailed(error); return;
-                    case "show": l.onAdShow(); return;
-                    case "click": l.onAdClick(); return;
-                    case "skip": l.onAdSkip(); return;
-                    case "timeover": l.onAdTimeOver(); return;
-                    default: break;
-                }
-                break;
-            }
-            case BANNER: {
-                UnifiedVivoBannerAdListener l = (UnifiedVivoBannerAdListener) listener;
-                switch (event) {
-                    case "ready": l.onAdReady(load.view); return;
-                    case "failed": l.onAdFailed(error); return;
-                    case "show": l.onAdShow(); return;
-                    case "click": l.onAdClick(); return;
-                    case "close": l.onAdClose(); return;
-                    default: break;
-                }
-                break;
-            }
-            case INTERSTITIAL:
-            case INTERSTITIAL_VIDEO: {
-                UnifiedVivoInterstitialAdListener l = (UnifiedVivoInterstitialAdListener) listener;
-                switch (event) {
-                    case "ready": l.onAdReady(); return;
-                    case "failed": l.onAdFailed(error); return;
-                    case "show": l.onAdShow(); return;
-                    case "click": l.onAdClick(); return;
-                    case "close": l.onAdClose(); return;
-                    default: break;
-                }
-                break;
-            }
-            case REWARD_VIDEO: {
-                UnifiedVivoRewardVideoAdListener l = (UnifiedVivoRewardVideoAdListener) listener;
-                switch (event) {
-                    case "ready": l.onAdReady(); return;
-                    case "failed": l.onAdFailed(error); return;
-                    case "show": l.onAdShow(); return;
-                    case "click": l.onAdClick(); return;
-                    case "close": l.onAdClose(); return;
-                    case "reward": l.onRewardVerify(); return;
-                    default: break;
-                }
-                break;
-            }
-            case NATIVE_TEMPLATE: {
-                UnifiedVivoNativeExpressAdListener l =
-                        (UnifiedVivoNativeExpressAdListener) listener;
-                VivoNativeExpressView view = (VivoNativeExpressView) load.view;
-                switch (event) {
-                    case "ready": l.onAdReady(view); return;
-                    case "failed": l.onAdFailed(error); return;
-                    case "show": l.onAdShow(view); return;
-                    case "click": l.onAdClick(view); return;
-                    case "close": l.onAdClose(view); return;
-                    default: break;
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        throw new IllegalArgumentException(load.kind.scriptName() + " has no event " + event);
+        int index = EVENTS.indexOf(event);
+        if (index < 0) throw new IllegalArgumentException("unknown event " + event);
+        return index;
     }
 }
