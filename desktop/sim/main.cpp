@@ -20,9 +20,12 @@ namespace sim = store::desktop::sim;
 
 namespace {
 
-bool WriteFile(const std::optional<std::string>& path, const std::string& content) {
+// Writes the output when it was asked for; `content` makes it only then (a long run's
+// document is large).
+template <class Content>
+bool WriteFile(const std::optional<std::string>& path, Content content) {
     if (!path) return true;
-    if (const auto failure = sim::WriteWhole(*path, content)) {
+    if (const auto failure = sim::WriteWhole(*path, content())) {
         std::cerr << "store-sim: " << *failure << "\n";
         return false;
     }
@@ -46,8 +49,9 @@ int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scena
         ok = ok && runs.back().Ok();
     }
     // Each output is written whole; one that fails leaves what was there and the other.
-    const bool json = WriteFile(options.jsonFile, sim::JsonText(sim::DocumentJson(runs), 1) + "\n");
-    const bool html = WriteFile(options.htmlFile, sim::HtmlPage(runs));
+    const bool json = WriteFile(options.jsonFile,
+                                [&] { return sim::JsonText(sim::DocumentJson(runs), 1) + "\n"; });
+    const bool html = WriteFile(options.htmlFile, [&] { return sim::HtmlPage(runs); });
     if (!json || !html || !sim::OutputWritten(std::cout)) return 2;
     return ok ? 0 : 1;
 }
