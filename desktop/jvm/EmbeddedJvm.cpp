@@ -2,8 +2,13 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
+
+#include "desktop/jvm/JniChecker.h"
+#include "desktop/jvm/JvmOutput.h"
 
 #include "JavaClassPath.h"  // generated: STORE_JAVA_CLASSPATH
 #include "storelayer/platform/java/JavaVM.h"
@@ -21,6 +26,14 @@ std::string& Output() {
     return *text;
 }
 
+void Capture(const std::string& text, FILE* stream) {
+    {
+        std::lock_guard lock(outputMutex);
+        Output() += text;
+    }
+    std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
+}
+
 jint JNICALL CaptureOutput(FILE* stream, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -36,11 +49,7 @@ jint JNICALL CaptureOutput(FILE* stream, const char* format, va_list args) {
         std::vsnprintf(text.data(), text.size(), format, args);
         text.resize(static_cast<std::size_t>(length));
     }
-    {
-        std::lock_guard lock(outputMutex);
-        Output() += text;
-    }
-    std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
+    Capture(text, stream);
     return length;
 }
 
@@ -74,6 +83,11 @@ jobject SystemClassLoader(JNIEnv* env) {
     return loader;
 }
 
+bool CheckerRequested() {
+    const char* value = std::getenv("STORE_JNI_CHECK");
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
 void BindBridge(JavaVM* created, JNIEnv* env) {
     jobject loader = SystemClassLoader(env);
     try {
@@ -87,6 +101,10 @@ void BindBridge(JavaVM* created, JNIEnv* env) {
 }
 
 }  // namespace
+
+void AppendJvmOutput(const std::string& text) {
+    Capture(text, stderr);
+}
 
 std::vector<std::string> EmbeddedJvm::ProjectClassPath() {
     return Split(STORE_JAVA_CLASSPATH);
@@ -135,6 +153,7 @@ JavaVM* EmbeddedJvm::Start(const JvmOptions& options) {
         throw std::runtime_error("cannot create the JVM");
     }
     vm = created;  // it exists from here on, even if binding the bridge fails
+    if (options.jniChecker || CheckerRequested()) JniChecker::Install(env);
     BindBridge(created, env);
     return vm;
 }
