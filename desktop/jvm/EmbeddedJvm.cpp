@@ -11,6 +11,7 @@
 #include "desktop/jvm/JvmOutput.h"
 
 #include "JavaClassPath.h"  // generated: STORE_JAVA_CLASSPATH
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/JavaVM.h"
 
 namespace store::desktop {
@@ -88,7 +89,10 @@ bool CheckerRequested() {
     return value != nullptr && *value != '\0' && std::string_view(value) != "0";
 }
 
-void BindBridge(JavaVM* created, JNIEnv* env) {
+void BindBridge(JavaVM* created, JNIEnv* jvmEnv) {
+    // The references made here go to the bridge: with the checker on they are made through
+    // the checked environment too, so that it knows them.
+    JNIEnv* env = java::detail::HookedEnv(jvmEnv);
     jobject loader = SystemClassLoader(env);
     try {
         store::java::Initialize(created, loader);
