@@ -237,7 +237,8 @@ const MemberRecord* FindField(JNIEnv* real, jfieldID id, jobject obj, jclass cls
             return record;
         }
     }
-    return found.front();
+    // None fits: the checks fail on the field obtained last, most likely the one meant.
+    return found.back();
 }
 
 const MemberRecord& RecordMethod(JNIEnv* real, jclass cls, jmethodID id, bool isStatic) {
