@@ -63,6 +63,19 @@ jint CallStaticIntV(JNIEnv* env, jclass cls, jmethodID id, ...) {
     return result;
 }
 
+// Makes `count` live locals inside a native method Java calls (a runnable's), which starts
+// with none of its own.
+void LocalsInANativeFrame(int count) {
+    auto runnable = JRunnable::Make([count] {
+        JNIEnv* env = java::Env();
+        env->EnsureLocalCapacity(count);  // HotSpot warns past its default capacity otherwise
+        for (int i = 0; i < count; ++i) env->NewStringUTF("live");
+    });
+    const JObjectRef thrown = JClassRef("com.storelayer.test.Thrower")
+                                  .CallStatic<JObjectRef>("callCatching", {runnable->JavaObject()});
+    EXPECT_FALSE(thrown);
+}
+
 struct RuleCase {
     const char* name;
     std::function<void(JNIEnv*, const Targets&)> provoke;
@@ -239,10 +252,8 @@ const RuleCase kCases[] = {
      },
      "argument 1 is a local reference used after the native frame (or PushLocalFrame) that "
      "made it ended"},
-    {"MoreThan512LiveLocalReferences",
-     [](JNIEnv* env, const Targets&) {
-         for (int i = 0; i < 600; ++i) env->NewStringUTF("leak");
-     },
+    {"MoreThan512LiveLocalReferencesInOneNativeFrame",
+     [](JNIEnv*, const Targets&) { LocalsInANativeFrame(513); },
      "local reference table overflow (max=512)"},
     {"JclassWhereAnObjectIsWanted",
      [](JNIEnv* env, const Targets& t) {
@@ -340,6 +351,10 @@ TEST_F(JniCheckerTest, WhatTheRulesAllowPasses) {
     }
     for (int i = 0; i < 1000; ++i) env->DeleteLocalRef(env->NewStringUTF("deleted at once"));
     env->DeleteLocalRef(objectClass);
+    // A native frame may hold 512 live locals; they go when it returns, so the next one may
+    // hold as many.
+    LocalsInANativeFrame(512);
+    LocalsInANativeFrame(512);
 }
 
 TEST_F(JniCheckerTest, AnExceptionLeftUncheckedAfterACallIntoJavaIsAWarning) {
