@@ -2,10 +2,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
+
+#include "desktop/jvm/JniChecker.h"
+#include "desktop/jvm/JvmOutput.h"
 
 #include "JavaClassPath.h"  // generated: STORE_JAVA_CLASSPATH
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/JavaVM.h"
 
 namespace store::desktop {
@@ -19,6 +25,14 @@ std::mutex outputMutex;
 std::string& Output() {
     static auto* text = new std::string();  // never destroyed: the JVM may print at exit
     return *text;
+}
+
+void Capture(const std::string& text, FILE* stream) {
+    {
+        std::lock_guard lock(outputMutex);
+        Output() += text;
+    }
+    std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
 }
 
 jint JNICALL CaptureOutput(FILE* stream, const char* format, va_list args) {
@@ -36,11 +50,7 @@ jint JNICALL CaptureOutput(FILE* stream, const char* format, va_list args) {
         std::vsnprintf(text.data(), text.size(), format, args);
         text.resize(static_cast<std::size_t>(length));
     }
-    {
-        std::lock_guard lock(outputMutex);
-        Output() += text;
-    }
-    std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
+    Capture(text, stream);
     return length;
 }
 
@@ -74,7 +84,15 @@ jobject SystemClassLoader(JNIEnv* env) {
     return loader;
 }
 
-void BindBridge(JavaVM* created, JNIEnv* env) {
+bool CheckerRequested() {
+    const char* value = std::getenv("STORE_JNI_CHECK");
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
+void BindBridge(JavaVM* created, JNIEnv* jvmEnv) {
+    // The references made here go to the bridge: with the checker on they are made through
+    // the checked environment too, so that it knows them.
+    JNIEnv* env = java::detail::HookedEnv(jvmEnv);
     jobject loader = SystemClassLoader(env);
     try {
         store::java::Initialize(created, loader);
@@ -87,6 +105,10 @@ void BindBridge(JavaVM* created, JNIEnv* env) {
 }
 
 }  // namespace
+
+void AppendJvmOutput(const std::string& text) {
+    Capture(text, stderr);
+}
 
 std::vector<std::string> EmbeddedJvm::ProjectClassPath() {
     return Split(STORE_JAVA_CLASSPATH);
@@ -135,6 +157,7 @@ JavaVM* EmbeddedJvm::Start(const JvmOptions& options) {
         throw std::runtime_error("cannot create the JVM");
     }
     vm = created;  // it exists from here on, even if binding the bridge fails
+    if (options.jniChecker || CheckerRequested()) JniChecker::Install(env);
     BindBridge(created, env);
     return vm;
 }

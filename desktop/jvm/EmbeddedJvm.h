@@ -14,6 +14,10 @@ struct JvmOptions {
     std::vector<std::string> options;
     // Runs the JVM with -Xcheck:jni (tests do).
     bool checkJni = false;
+    // Hands the bridge's code the JNI checker with Android's CheckJNI rules (JniChecker.h);
+    // tests do. The environment variable STORE_JNI_CHECK=1 turns it on as well (the
+    // simulator's test runs set it).
+    bool jniChecker = false;
 };
 
 // The one JVM of the desktop process. Start creates it on first use, with the project's jars

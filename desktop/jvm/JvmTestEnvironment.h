@@ -1,7 +1,8 @@
 #pragma once
 
 // GoogleTest harness for tests that reach Java: derive the test fixture from
-// store::desktop::JvmTest. The first such test starts the process's JVM with -Xcheck:jni, the
+// store::desktop::JvmTest. The first such test starts the process's JVM with -Xcheck:jni and
+// the JNI checker with Android's CheckJNI rules (a broken rule aborts the test program), the
 // project's jars and the jars named by the test program's compile definition STORE_TEST_JARS
 // (a ':'-separated list), and binds the bridge with its public-API check on (Android blocks
 // non-public members of platform classes); after every test, anything the JVM printed that
@@ -32,13 +33,15 @@ inline std::vector<std::string> TestClassPath() {
     return jars;
 }
 
-// Starts the test process's JVM (once) with -Xcheck:jni, and the bridge with its check that
+// Starts the test process's JVM (once) with -Xcheck:jni and the JNI checker with Android's
+// rules (JniChecker.h), and the bridge with its check that
 // only public members of platform classes are used (Android blocks the others).
 inline JavaVM* StartTestJvm() {
     java::SetPublicApiCheck(true);
     JvmOptions options;
     options.classPath = TestClassPath();
     options.checkJni = true;
+    options.jniChecker = true;
     return EmbeddedJvm::Start(options);
 }
 

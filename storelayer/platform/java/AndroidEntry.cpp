@@ -1,5 +1,6 @@
 #include <string>
 
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/JavaVM.h"
@@ -17,7 +18,7 @@ JNIEnv* OnLoadEnv(JavaVM* vm) {
     if (vm == nullptr || vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK || env == nullptr) {
         throw JavaError("JNI_OnLoad runs on a thread without a JNI 1.6 environment");
     }
-    return static_cast<JNIEnv*>(env);
+    return detail::HookedEnv(static_cast<JNIEnv*>(env));
 }
 
 jobject AnchorLoader(JNIEnv* env) {

@@ -1,5 +1,6 @@
 #include <jni.h>
 
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/JniRuntime.h"
@@ -18,8 +19,9 @@ namespace {
 // Java's cleaner calls this once the object is unreachable, so after every native call made
 // for it has returned. While the process exits the box is left alone: what it owns may
 // already be destroyed by static destructors.
-void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
+void JNICALL ReleaseNative(JNIEnv* jvmEnv, jclass, jlong handle) {
     if (Exiting()) return;
+    const NativeFrame frame(jvmEnv);  // what the release does with Java runs in this frame
     NativeBox* box = BoxOf<NativeBox>(handle);
     TakeOverFrom(box);
     box->Release();
@@ -37,7 +39,8 @@ void Register(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint coun
 void RegisterBridgeNatives(JNIEnv* env, const JniCache& cache) {
     static const JNINativeMethod handler[] = {
         {const_cast<char*>("invokeNative"),
-         const_cast<char*>("(JLjava/lang/reflect/Method;[Ljava/lang/Object;IJ[J)Ljava/lang/Object;"),
+         const_cast<char*>(
+             "(JLjava/lang/reflect/Method;[Ljava/lang/Object;IJ[J)Ljava/lang/Object;"),
          reinterpret_cast<void*>(&InvokeProxyNative)}};
     static const JNINativeMethod runnable[] = {{const_cast<char*>("runNative"),
                                                 const_cast<char*>("(J)V"),

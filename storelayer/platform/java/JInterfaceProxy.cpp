@@ -273,10 +273,10 @@ const JInterfaceProxy::Binding* BindingFor(JNIEnv* env, const ProxyBox& box, job
 
 }  // namespace
 
-jobject JNICALL InvokeProxyNative(JNIEnv* env, jobject, jlong handle, jobject method,
+jobject JNICALL InvokeProxyNative(JNIEnv* jvmEnv, jobject, jlong handle, jobject method,
                                   jobjectArray args, jint count, jlong kinds, jlongArray values) {
     auto* box = BoxOf<ProxyBox>(handle);
-    return NativeEntry<jobject>(env, box, [&]() -> jobject {
+    return NativeEntry<jobject>(jvmEnv, box, [&](JNIEnv* env) -> jobject {
         TakeOverFrom(box->proxy.get());
         JInterfaceProxy& proxy = *box->proxy;
         const JInterfaceProxy::Binding* binding = BindingFor(env, *box, method);

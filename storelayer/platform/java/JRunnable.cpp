@@ -120,9 +120,9 @@ void JRunnable::RunAndDrop() {
 
 namespace java::detail {
 
-void JNICALL RunRunnableNative(JNIEnv* env, jobject, jlong handle) {
+void JNICALL RunRunnableNative(JNIEnv* jvmEnv, jobject, jlong handle) {
     auto* box = BoxOf<RunnableBox>(handle);
-    NativeEntry<void>(env, box, [&] {
+    NativeEntry<void>(jvmEnv, box, [&](JNIEnv*) {
         TakeOverFrom(&box->Owner());
         box->Owner().RunOnce();
     });

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "storelayer/platform/java/ClassRegistry.h"
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/JavaVM.h"
@@ -76,13 +77,18 @@ JNIEnv* Attach(JavaVM* vm) {
     return env;
 }
 
-JNIEnv* EnvOf(JavaVM* vm) {
+JNIEnv* JvmEnvOf(JavaVM* vm) {
     if (attached.vm == vm) return attached.env;
     void* env = nullptr;
     const jint rc = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (rc == JNI_OK) return static_cast<JNIEnv*>(env);
     if (rc == JNI_EDETACHED) return Attach(vm);
     throw JavaError("the JVM does not offer JNI 1.6");
+}
+
+// This thread's environment as the bridge uses it (through a checking tool's hook, if set).
+JNIEnv* EnvOf(JavaVM* vm) {
+    return detail::HookedEnv(JvmEnvOf(vm));
 }
 
 // The system class loader, for a binding without an application loader off Android.

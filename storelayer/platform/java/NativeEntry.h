@@ -8,6 +8,7 @@
 #include <exception>
 #include <type_traits>
 
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/NativeBox.h"
 #include "storelayer/platform/java/ThreadHandover.h"
@@ -23,21 +24,24 @@ Box* BoxOf(jlong handle) noexcept {
     return static_cast<Box*>(reinterpret_cast<NativeBox*>(static_cast<std::uintptr_t>(handle)));
 }
 
-// Runs `body` as the native method Java called for `box`: takes over what the threads that
-// handed the box to Java did, hands over on every way out, and turns a C++ exception into a
-// Java exception for the Java caller (see ThrowToJava). Returns what `body` returns, or a
-// value-initialised R after a failure, which Java does not see since the exception is pending.
+// Runs `body(env)` as the native method Java called for `box`, with the environment the
+// bridge uses (see EnvHook.h): takes over what the threads that handed the box to Java did,
+// hands over on every way out, and turns a C++ exception into a Java exception for the Java
+// caller (see ThrowToJava). Returns what `body` returns, or a value-initialised R after a
+// failure, which Java does not see since the exception is pending.
 template <class R, class Body>
-R NativeEntry(JNIEnv* env, const void* box, Body&& body) noexcept {
+R NativeEntry(JNIEnv* jvmEnv, const void* box, Body&& body) noexcept {
+    const NativeFrame frame(jvmEnv);
+    JNIEnv* env = frame.Env();
     TakeOverFrom(box);
     EnterFromJava();
     const ReturnToJava leave(box);
     try {
         if constexpr (std::is_void_v<R>) {
-            body();
+            body(env);
             return;
         } else {
-            return body();
+            return body(env);
         }
     } catch (const std::exception& error) {
         ThrowToJava(env, error);

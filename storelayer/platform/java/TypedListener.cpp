@@ -53,9 +53,9 @@ struct TypedBox : NativeBox {
 // The work of every typed native: find the bound method of the slot and run it; a C++
 // exception becomes a Java exception for the caller. Unbound slots do nothing, as the proxy
 // answers void methods it does not bind.
-void RunTyped(JNIEnv* env, jlong handle, jint slot, const jvalue* values) {
+void RunTyped(JNIEnv* jvmEnv, jlong handle, jint slot, const jvalue* values) {
     auto* box = BoxOf<TypedBox>(handle);
-    NativeEntry<void>(env, box, [&] {
+    NativeEntry<void>(jvmEnv, box, [&](JNIEnv* env) {
         TakeOverFrom(box->proxy.get());
         const std::vector<int>& bindings = box->table->bindingOfSlot;
         if (slot < 0 || static_cast<std::size_t>(slot) >= bindings.size()) return;

@@ -1,0 +1,44 @@
+#pragma once
+
+// An interposer of the JNI environments the bridge works with, for checking tools (the desktop
+// host's JNI checker). When one is set, every environment the bridge obtains for a thread
+// (GetEnv, attaching, JNI_OnLoad's) goes through `thread`, and each native method that Java
+// calls runs between `enter`, given the JVM's environment and returning the one to use, and
+// `leave`. Set it before binding; with none set the bridge uses the JVM's environments as they
+// are, at the cost of one atomic load.
+
+#include <jni.h>
+
+namespace store::java {
+
+struct EnvHook {
+    JNIEnv* (*thread)(JNIEnv* jvmEnv);
+    JNIEnv* (*enter)(JNIEnv* jvmEnv);
+    void (*leave)(JNIEnv* env);
+};
+
+// The hook stays in use for the life of the process; null removes it.
+void SetEnvHook(const EnvHook* hook) noexcept;
+
+namespace detail {
+
+// `jvmEnv` as the bridge uses it on this thread.
+JNIEnv* HookedEnv(JNIEnv* jvmEnv);
+
+// The scope of a native method that Java called: the environment its code uses.
+class NativeFrame {
+  public:
+    explicit NativeFrame(JNIEnv* jvmEnv);
+    ~NativeFrame();
+    NativeFrame(const NativeFrame&) = delete;
+    NativeFrame& operator=(const NativeFrame&) = delete;
+
+    JNIEnv* Env() const { return env_; }
+
+  private:
+    const EnvHook* hook_;
+    JNIEnv* env_;
+};
+
+}  // namespace detail
+}  // namespace store::java
