@@ -4,7 +4,7 @@
 // store::desktop::JvmTest. The first such test starts the process's JVM with -Xcheck:jni, the
 // project's jars and the jars named by the test program's compile definition STORE_TEST_JARS
 // (a ':'-separated list), and binds the bridge with its public-API check on (Android blocks
-// non-public members of platform classes); after every test, anything the JVM printed that
+// non-public members of platform classes) and Android's API list as its reference; after every test, anything the JVM printed that
 // contains "WARNING" (a JNI warning above all) fails that test.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/android/AndroidApiList.h"
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "storelayer/platform/java/JavaVM.h"
 
@@ -36,6 +37,7 @@ inline std::vector<std::string> TestClassPath() {
 // only public members of platform classes are used (Android blocks the others).
 inline JavaVM* StartTestJvm() {
     java::SetPublicApiCheck(true);
+    UseAndroidApiList();
     JvmOptions options;
     options.classPath = TestClassPath();
     options.checkJni = true;

@@ -44,6 +44,7 @@
     X(classIsPrimitive, classClass, "isPrimitive", "()Z")                                          \
     X(classGetModifiers, classClass, "getModifiers", "()I")                                        \
     X(memberGetModifiers, memberClass, "getModifiers", "()I")                                      \
+    X(memberGetName, memberClass, "getName", "()Ljava/lang/String;")                               \
     X(memberGetDeclaringClass, memberClass, "getDeclaringClass", "()Ljava/lang/Class;")            \
     X(methodGetName, methodClass, "getName", "()Ljava/lang/String;")                               \
     X(methodGetParameterTypes, methodClass, "getParameterTypes", "()[Ljava/lang/Class;")           \
