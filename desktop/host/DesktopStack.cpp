@@ -35,7 +35,7 @@ DesktopStack::~DesktopStack() {
 }
 
 void DesktopStack::AwaitUiIdle() {
-    if (activity_) AndroidDevice::WaitUiIdle(activity_);
+    if (activity_) AndroidDevice::WaitUiIdle();
 }
 
 }  // namespace store::desktop

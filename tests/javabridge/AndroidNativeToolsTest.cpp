@@ -101,11 +101,13 @@ TEST_F(AndroidNativeToolsTest, NoCurrentActivityIsAFailure) {
 }
 
 TEST_F(AndroidNativeToolsTest, HostPlayerClassIsASetting) {
-    EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().className, "com.storelayer.host.HostActivity");
+    EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().className,
+              "com.storelayer.host.HostActivity");
     EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().activityField, "currentActivity");
     // Any class with a static activity field serves; here the player class under another name.
     AndroidNativeTools::SetHostPlayerClass({"com.storelayer.tests.OtherPlayer", "activity"});
-    const JObjectRef other = JObjectRef::New("android.app.Activity", {"com.example.other", "9.9"});
+    const JObjectRef other =
+        Device().CallStatic<JObjectRef>("newActivity", {"com.example.other", "9.9"});
     JClassRef("com.storelayer.tests.OtherPlayer").CallStatic("set", {other});
     EXPECT_TRUE(AndroidNativeTools::GetCurrentActivity().IsSameObject(other));
     JClassRef("com.storelayer.tests.OtherPlayer").CallStatic("set", {JObjectRef{}});
@@ -211,7 +213,8 @@ TEST_F(AndroidNativeToolsTest, ShowToastWithoutActivityLogsBothFailuresAndShowsN
 // --- GetVersionName --------------------------------------------------------------------------
 
 TEST_F(AndroidNativeToolsTest, VersionNameOfTheActivityPackage) {
-    const JObjectRef song = JObjectRef::New("android.app.Activity", {"com.example.song", "2.3.4"});
+    const JObjectRef song =
+        Device().CallStatic<JObjectRef>("newActivity", {"com.example.song", "2.3.4"});
     Device().CallStatic("setCurrentActivity", {song});
     EXPECT_EQ(AndroidNativeTools::GetVersionName(), "2.3.4");
     EXPECT_TRUE(AllLines().empty());

@@ -44,7 +44,7 @@ TEST_F(AndroidStandInsTest, PostingFromTheUiThreadRunsAtOnce) {
         log.Add("outer ends");
     });
     Post(activity_, [&log] { log.Add("next"); });
-    activity_.Call("waitIdle");
+    desktop::AndroidDevice::WaitUiIdle();
 
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"outer begins", "inner on android-ui",
                                                        "outer ends", "next"}));
@@ -57,7 +57,7 @@ TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
     Journal log;
     Post(activity_, [] { throw std::runtime_error("action broke"); });
     Post(activity_, [&log] { log.Add("after"); });
-    activity_.Call("waitIdle");
+    desktop::AndroidDevice::WaitUiIdle();
 
     EXPECT_EQ(log.Entries(), std::vector<std::string>{"after"});
     const std::vector<std::string> failures = desktop::AndroidDevice::UncaughtFailures();
@@ -69,16 +69,15 @@ TEST_F(AndroidStandInsTest, AFailingQueuedActionIsRecordedAndTheQueueGoesOn) {
 
 TEST_F(AndroidStandInsTest, WaitIdleOnTheUiThreadIsRefused) {
     Journal log;
-    const JObjectRef activity = activity_;
-    Post(activity_, [&log, activity] {
+    Post(activity_, [&log] {
         try {
-            activity.Call("waitIdle");
+            JClassRef("com.storelayer.desktop.AndroidDevice").CallStatic("waitIdle");
             log.Add("returned");
         } catch (const JavaException& error) {
             log.Add(error.JavaClass());
         }
     });
-    activity_.Call("waitIdle");
+    desktop::AndroidDevice::WaitUiIdle();
     EXPECT_EQ(log.Entries(), std::vector<std::string>{"java.lang.IllegalStateException"});
 }
 
@@ -90,7 +89,7 @@ TEST_F(AndroidStandInsTest, AFinishedActivityStillRunsWhatIsPostedToIt) {
     activity_.Call("finish");
     EXPECT_TRUE(activity_.Call<bool>("isFinishing"));
     Post(activity_, [&log] { log.Add("after finish on " + JavaThreadName()); });
-    activity_.Call("waitIdle");
+    desktop::AndroidDevice::WaitUiIdle();
     EXPECT_EQ(log.Entries(),
               (std::vector<std::string>{"0", "1", "2", "after finish on android-ui"}));
 }
@@ -100,20 +99,25 @@ TEST_F(AndroidStandInsTest, AFinishedActivityStillRunsWhatIsPostedToIt) {
 TEST_F(AndroidStandInsTest, AllActivitiesShareOneUiThread) {
     Journal log;
     const JObjectRef first = activity_;
-    const JObjectRef second = JObjectRef::New("android.app.Activity", {"com.example.other", "2.0"});
-    Post(second, [&log, first, second] {
-        log.Add(std::string("second's action; first's UI thread: ") +
-                (first.Call<bool>("isUiThread") ? "yes" : "no"));
+    const JObjectRef second = JObjectRef::New("android.app.Activity");
+    const auto onMainLooper = [] {
+        return JClassRef("android.os.Looper")
+            .CallStatic<JObjectRef>("getMainLooper")
+            .Call<bool>("isCurrentThread");
+    };
+    Post(second, [&log, first, onMainLooper] {
+        log.Add(std::string("second's action; on the main looper: ") +
+                (onMainLooper() ? "yes" : "no"));
         Post(first, [&log] { log.Add("first's action on " + JavaThreadName()); });
         log.Add("second's action ends");
     });
-    second.Call("waitIdle");
+    desktop::AndroidDevice::WaitUiIdle();
     EXPECT_EQ(log.Entries(),
-              (std::vector<std::string>{"second's action; first's UI thread: yes",
+              (std::vector<std::string>{"second's action; on the main looper: yes",
                                         "first's action on android-ui", "second's action ends"}));
     EXPECT_EQ(desktop::AndroidDevice::UiRuns(),
               (std::vector<desktop::UiRun>{{"android-ui", false}, {"android-ui", true}}));
-    EXPECT_FALSE(first.Call<bool>("isUiThread"));
+    EXPECT_FALSE(onMainLooper());
 }
 
 TEST_F(AndroidStandInsTest, PackageManagerKnowsOnlyInstalledPackages) {
@@ -136,7 +140,10 @@ TEST_F(AndroidStandInsTest, PackageManagerKnowsOnlyInstalledPackages) {
 
 TEST_F(AndroidStandInsTest, ApplicationContextSharesTheActivityPackage) {
     const JObjectRef context = activity_.Call<JObjectRef>("getApplicationContext");
-    EXPECT_EQ(context.ClassName(), "android.app.Application");
+    EXPECT_EQ(context.Call<JObjectRef>("getClass")
+                  .Call<JObjectRef>("getSuperclass")
+                  .Call<std::optional<std::string>>("getName"),
+              "android.app.Application");
     EXPECT_EQ(context.Call<std::optional<std::string>>("getPackageName"),
               activity_.Call<std::optional<std::string>>("getPackageName"));
     EXPECT_TRUE(context.Call<JObjectRef>("getApplicationContext").IsSameObject(context));

@@ -41,6 +41,8 @@
     X(classGetMethods, classClass, "getMethods", "()[Ljava/lang/reflect/Method;")                  \
     X(classGetConstructors, classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;")   \
     X(classGetField, classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;")      \
+    X(classGetMethod, classClass, "getMethod",                                                     \
+      "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;")                          \
     X(classIsPrimitive, classClass, "isPrimitive", "()Z")                                          \
     X(classGetModifiers, classClass, "getModifiers", "()I")                                        \
     X(memberGetModifiers, memberClass, "getModifiers", "()I")                                      \

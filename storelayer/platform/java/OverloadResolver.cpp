@@ -321,7 +321,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.bridge = env->CallBooleanMethod(member, c.methodIsBridge) == JNI_TRUE;
             ThrowIfPending(env);
         }
-        RequirePublicMember(env, c, member, call);
+        RequirePublicModifier(env, c, member, call);
         candidate.id = env->FromReflectedMethod(member);  // constructors too
         ThrowIfPending(env);
         if (recording) candidate.member = NewGlobal(env, member);

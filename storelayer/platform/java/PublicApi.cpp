@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "storelayer/platform/java/JavaError.h"
@@ -129,20 +130,34 @@ std::pair<std::string, jint> PlatformDeclarer(JNIEnv* env, const detail::JniCach
     return {detail::SourceTypeName(name), modifiers};
 }
 
-// The class itself when it is the platform's, else its nearest platform superclass.
-std::string NearestPlatformClass(JNIEnv* env, const detail::JniCache& c, jclass cls) {
-    std::string found = "java.lang.Object";  // for an interface: what every object offers
+// The class itself when it is the platform's, else its nearest platform superclass; null for
+// an interface that is not the platform's. A local reference.
+jclass NearestPlatformClass(JNIEnv* env, const detail::JniCache& c, jclass cls) {
     jclass current = static_cast<jclass>(env->NewLocalRef(cls));
-    while (current != nullptr) {
-        const std::string name = detail::ClassNameOf(env, c, current);
-        if (detail::IsPlatformClassName(name)) {
-            found = detail::SourceTypeName(name);
-            env->DeleteLocalRef(current);
-            break;
-        }
+    while (current != nullptr &&
+           !detail::IsPlatformClassName(detail::ClassNameOf(env, c, current))) {
         jclass parent = env->GetSuperclass(current);
         env->DeleteLocalRef(current);
         current = parent;
+    }
+    return current;
+}
+
+// The platform's public method that an app class's method overrides or implements, as
+// `platform` offers it (a local reference), or null. A game's activity declares the platform's
+// methods again; what the call reaches on a phone is the platform's member.
+jobject OverriddenPlatformMethod(JNIEnv* env, const detail::JniCache& c, jobject reflected,
+                                 jclass platform) {
+    if (platform == nullptr || !env->IsInstanceOf(reflected, c.methodClass)) return nullptr;
+    detail::LocalRef<jobject> name(env, env->CallObjectMethod(reflected, c.methodGetName));
+    detail::ThrowIfPending(env);
+    detail::LocalRef<jobject> parameters(
+        env, env->CallObjectMethod(reflected, c.methodGetParameterTypes));
+    detail::ThrowIfPending(env);
+    jobject found = env->CallObjectMethod(platform, c.classGetMethod, name.get(), parameters.get());
+    if (env->ExceptionCheck()) {  // NoSuchMethodException: the app's own method
+        env->ExceptionClear();
+        return nullptr;
     }
     return found;
 }
@@ -150,12 +165,22 @@ std::string NearestPlatformClass(JNIEnv* env, const detail::JniCache& c, jclass 
 void CheckMember(JNIEnv* env, const detail::JniCache& c, jobject reflected, jclass receiver,
                  std::vector<std::vector<std::string>>* overloads, std::string_view what) {
     auto [className, modifiers] = PlatformDeclarer(env, c, reflected);
-    if (className.empty()) return;
+    detail::LocalRef<jclass> platform(
+        env, receiver != nullptr ? NearestPlatformClass(env, c, receiver) : nullptr);
+    const detail::LocalRef<jobject> overridden(
+        env,
+        className.empty() ? OverriddenPlatformMethod(env, c, reflected, platform.get()) : nullptr);
+    if (className.empty()) {
+        if (!overridden) return;
+        std::tie(className, modifiers) = PlatformDeclarer(env, c, overridden.get());
+        if (className.empty()) return;
+        reflected = overridden.get();
+    }
     if ((modifiers & kPublicModifier) == 0) NotPublic(what);
     ApiUse use = DescribeMember(env, c, reflected, std::move(className), modifiers);
     if (overloads != nullptr) {
         use.resolvedByName = true;
-        use.receiverClass = NearestPlatformClass(env, c, receiver);
+        use.receiverClass = platform ? SourceNameOf(env, c, platform.get()) : "java.lang.Object";
         use.overloads = std::move(*overloads);
     }
     Judge(std::move(use), what);
@@ -260,6 +285,13 @@ std::string SourceTypeName(std::string_view jvmName) {
 void RequirePublicMember(JNIEnv* env, const JniCache& c, jobject reflected, std::string_view what) {
     if (!PublicApiCheck()) return;
     CheckMember(env, c, reflected, nullptr, nullptr, what);
+}
+
+void RequirePublicModifier(JNIEnv* env, const JniCache& c, jobject reflected,
+                           std::string_view what) {
+    if (!PublicApiCheck()) return;
+    const auto [className, modifiers] = PlatformDeclarer(env, c, reflected);
+    if (!className.empty() && (modifiers & kPublicModifier) == 0) NotPublic(what);
 }
 
 void RequireResolvedMember(JNIEnv* env, const JniCache& c, jobject reflected, jclass receiver,

@@ -65,8 +65,14 @@ std::string SourceTypeName(std::string_view jvmName);
 // names the member in the message. Does nothing when the check is off.
 void RequirePublicMember(JNIEnv* env, const JniCache& c, jobject reflected, std::string_view what);
 
-// The same for a method or constructor chosen by name on `receiver`: `overloads` are the
-// parameter lists, in source form, of the methods of that name, arity and staticness there.
+// Only the first half: throws when `reflected` is a non-public member of a platform class.
+// For the candidates of a by-name call, of which only the chosen one is put to the reference.
+void RequirePublicModifier(JNIEnv* env, const JniCache& c, jobject reflected,
+                           std::string_view what);
+
+// The same as RequirePublicMember for a method or constructor chosen by name on `receiver`:
+// `overloads` are the parameter lists, in source form, of the methods of that name, arity and
+// staticness there.
 void RequireResolvedMember(JNIEnv* env, const JniCache& c, jobject reflected, jclass receiver,
                            std::vector<std::vector<std::string>> overloads, std::string_view what);
 
