@@ -462,7 +462,9 @@ std::string AndroidApiList::Check(const java::ApiUse& use) const {
     std::string missing;
     for (const auto& parameters : android) {
         if (!Contains(use.overloads, parameters)) {
-            missing += (missing.empty() ? "" : ", ") + use.name + "(" + Joined(parameters) + ")";
+            const std::string callee =
+                use.kind == Kind::Constructor ? "constructor " + use.className : use.name;
+            missing += (missing.empty() ? "" : ", ") + callee + "(" + Joined(parameters) + ")";
         }
     }
     if (missing.empty()) return {};

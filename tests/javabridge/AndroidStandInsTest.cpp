@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AndroidTestFixture.h"
+#include "desktop/android/AndroidApiList.h"
+#include "desktop/android/StandInSurface.h"
 #include "storelayer/platform/java/Java.h"
 #include "tests/support/Journal.h"
 
@@ -217,6 +219,76 @@ TEST_F(AndroidStandInsTest, ToastNeedsTheUiThreadAndAContextAndRecordsWhatItShow
     EXPECT_EQ(desktop::AndroidDevice::Toasts(),
               (std::vector<desktop::ShownToast>{{"long one", 1, "android-ui"}}));
     EXPECT_TRUE(desktop::AndroidDevice::UncaughtFailures().empty());
+}
+
+// --- The stand-ins against Android's API list ---------------------------------------------
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(AndroidStandInsTest, EveryStandInClassAndMemberIsAndroidsInAndroidsShape) {
+    const std::string surface = desktop::DescribeStandIns();
+    // The description reaches the stand-ins, the shapes that matter among them.
+    for (const char* line : {
+             "class\tandroid.app.Activity\t0\t0\tandroid.view.ContextThemeWrapper\t",
+             "class\tandroid.content.pm.PackageManager\t0\t1\tjava.lang.Object\t",
+             "class\tandroid.content.pm.PackageManager.NameNotFoundException\t0\t0\t"
+             "android.util.AndroidException\t",
+             "field\tandroid.os.Build.VERSION\tSDK_INT\tint\t1\t1",
+             "method\tandroid.widget.Toast\tmakeText\tandroid.content.Context,int,int\t",
+             "ctor\tandroid.os.Handler\tandroid.os.Looper,android.os.Handler.Callback\t",
+         }) {
+        EXPECT_TRUE(Contains(surface, line)) << line << "\nnot in:\n" << surface;
+    }
+    EXPECT_EQ(desktop::CheckStandIns(desktop::BundledAndroidApiList(), surface),
+              std::vector<std::string>{});
+}
+
+// What the stand-ins once declared: each is refused, naming what Android has instead.
+TEST_F(AndroidStandInsTest, TheStandInCheckRefusesWhatAndroidLacks) {
+    const struct {
+        const char* line;
+        const char* refusal;
+    } cases[] = {
+        {"method\tandroid.app.Activity\twaitIdle\t\tvoid\t0\t",
+         "android.app.Activity.waitIdle() is not in Android's public API"},
+        {"method\tandroid.content.pm.PackageManager\tinstallPackage\tjava.lang.String,java.lang."
+         "String\tvoid\t0\tjava.lang.String,java.lang.String",
+         "android.content.pm.PackageManager.installPackage(java.lang.String, java.lang.String) is "
+         "not in Android's public API"},
+        {"ctor\tandroid.app.Activity\tjava.lang.String,java.lang.String\tjava.lang.String,java."
+         "lang.String",
+         "constructor android.app.Activity(java.lang.String, java.lang.String) is not in"},
+        {"field\tandroid.os.Build.VERSION\tDEFAULT_SDK_INT\tint\t1\t1",
+         "field android.os.Build.VERSION.DEFAULT_SDK_INT is not in Android's public API"},
+        {"field\tandroid.os.Build.VERSION\tSDK_INT\tint\t1\t0",
+         "the desktop has static int, Android static final int"},
+        {"class\tandroid.app.Activity\t0\t0\tandroid.content.Context\t",
+         "Android's extends android.view.ContextThemeWrapper, the desktop's "
+         "android.content.Context"},
+        {"class\tandroid.content.pm.PackageManager\t0\t0\tjava.lang.Object\t",
+         "class android.content.pm.PackageManager: Android's is abstract"},
+        {"class\tandroid.content.pm.PackageManager.NameNotFoundException\t0\t0\tjava.lang."
+         "Exception\t",
+         "Android's extends android.util.AndroidException"},
+        {"method\tandroid.widget.Toast\tmakeText\tandroid.content.Context,java.lang.CharSequence,"
+         "int\tandroid.widget.Toast\t1\tandroid.content.Context,java.lang.CharSequence,int",
+         "lack Android's makeText(android.content.Context, int, int)"},
+        {"method\tandroid.widget.Toast\tmakeText\tandroid.content.Context,java.lang.CharSequence,"
+         "int\tandroid.widget.Toast\t0\tandroid.content.Context,java.lang.CharSequence,int",
+         "is not static on the desktop and static on Android"},
+        {"ctor\tandroid.os.Handler\tandroid.os.Looper\tandroid.os.Looper",
+         "lack Android's constructor android.os.Handler(android.os.Handler.Callback)"},
+        {"class\tandroid.os.DesktopOnly\t0\t0\tjava.lang.Object\t",
+         "class android.os.DesktopOnly is not in Android's public API"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> refusals =
+            desktop::CheckStandIns(desktop::BundledAndroidApiList(), c.line);
+        ASSERT_EQ(refusals.size(), 1u) << c.line;
+        EXPECT_TRUE(Contains(refusals[0], c.refusal)) << refusals[0];
+    }
 }
 
 }  // namespace
