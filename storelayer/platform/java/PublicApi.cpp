@@ -203,12 +203,6 @@ std::string ApiUse::Text() const {
 }
 
 void SetPublicApiCheck(bool on) noexcept {
-    if (on && !checkPublicApi.load()) {
-        ApiRecord& record = Record();
-        std::lock_guard lock(record.mutex);
-        record.uses.clear();
-        record.seen.clear();
-    }
     checkPublicApi.store(on);
 }
 

@@ -44,7 +44,9 @@ using ApiReference = std::function<std::string(const ApiUse&)>;
 // removes it); a use it refuses fails its lookup with JavaError naming the use and the reason.
 void SetApiReference(ApiReference reference);
 
-// The distinct uses recorded since the check was last turned on, in the order first seen.
+// The distinct uses recorded while the check was on, refused ones included, in the order first
+// seen. A by-name call is resolved once per call site and argument kinds: later calls of it
+// add nothing.
 std::vector<ApiUse> ReachedApi();
 
 }  // namespace store::java
