@@ -237,6 +237,18 @@ TEST_F(AndroidNativeToolsTest, VersionNameOfAnUninstalledPackageLogsTheJavaMessa
     EXPECT_EQ(AllLines(), std::vector<std::string>{"获取版本名称失败: com.storelayer.game"});
 }
 
+// Android's two getPackageInfo overloads would both take a null name: the layer does not pass
+// one.
+TEST_F(AndroidNativeToolsTest, VersionNameOfAnActivityWithoutPackageNameLogsWhy) {
+    const JObjectRef nameless =
+        Device().CallStatic<JObjectRef>("newActivity", {JObjectRef{}, "1.0"});
+    Device().CallStatic("setCurrentActivity", {nameless});
+    EXPECT_EQ(AndroidNativeTools::GetVersionName(), std::nullopt);
+    EXPECT_EQ(AllLines(),
+              std::vector<std::string>{"获取版本名称失败: the activity has no package name"});
+    activity_.Call("finish");
+}
+
 // --- GetInstance and ClassBuilder ------------------------------------------------------------
 
 TEST_F(AndroidNativeToolsTest, GetInstanceReturningNullGivesNoneWithoutALine) {

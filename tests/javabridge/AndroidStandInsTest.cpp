@@ -221,6 +221,81 @@ TEST_F(AndroidStandInsTest, ToastNeedsTheUiThreadAndAContextAndRecordsWhatItShow
     EXPECT_TRUE(desktop::AndroidDevice::UncaughtFailures().empty());
 }
 
+// Android's PackageManager has getPackageInfo(String, int) and (VersionedPackage, int): the
+// stand-in too, so a call that only the desktop could resolve fails here, at the call.
+TEST_F(AndroidStandInsTest, GetPackageInfoChoosesByTheArgumentsTypeAndRefusesAnUntypedNull) {
+    const JObjectRef packageManager = activity_.Call<JObjectRef>("getPackageManager");
+    const std::string name = activity_.Call<std::optional<std::string>>("getPackageName").value();
+    const JObjectRef versioned =
+        JObjectRef::New("android.content.pm.VersionedPackage", {name, std::int32_t{1}});
+    EXPECT_EQ(packageManager.Call<JObjectRef>("getPackageInfo", {versioned, std::int32_t{0}})
+                  .GetTextField("versionName"),
+              "1.0.0");
+    EXPECT_EQ(packageManager.Call<JObjectRef>("getPackageInfo", {name, std::int32_t{0}})
+                  .GetTextField("packageName"),
+              name);
+    try {
+        packageManager.Call<JObjectRef>("getPackageInfo", {JObjectRef{}, std::int32_t{0}});
+        ADD_FAILURE() << "a null package name chose an overload";
+    } catch (const JavaError& error) {
+        EXPECT_STREQ(error.what(),
+                     "ambiguous call com.storelayer.desktop.DesktopPackageManager.getPackageInfo("
+                     "null, int): candidates getPackageInfo(java.lang.String, int) getPackageInfo("
+                     "android.content.pm.VersionedPackage, int); a null argument fits several of "
+                     "them: pass a value of the wanted type, or call a method without that "
+                     "overload");
+    }
+}
+
+TEST_F(AndroidStandInsTest, NameNotFoundIsAnAndroidExceptionAndResourceIdsAreNotFound) {
+    try {
+        activity_.Call<JObjectRef>("getPackageManager")
+            .Call<JObjectRef>("getPackageInfo", {"com.example.absent", std::int32_t{0}});
+        ADD_FAILURE() << "an absent package was found";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "android.content.pm.PackageManager$NameNotFoundException");
+    }
+    EXPECT_EQ(JClassRef("android.content.pm.PackageManager$NameNotFoundException")
+                  .New()
+                  .Call<JObjectRef>("getClass")
+                  .Call<JObjectRef>("getSuperclass")
+                  .Call<std::optional<std::string>>("getName"),
+              "android.util.AndroidException");
+
+    Journal log;
+    const JObjectRef activity = activity_;
+    Post(activity_, [&log, activity] {
+        try {
+            JClassRef("android.widget.Toast")
+                .CallStatic<JObjectRef>("makeText", {activity, std::int32_t{5}, std::int32_t{0}});
+        } catch (const JavaException& error) {
+            log.Add(error.JavaClass() + ": " + error.what());
+        }
+    });
+    desktop::AndroidDevice::WaitUiIdle();
+    EXPECT_EQ(log.Entries(),
+              std::vector<std::string>{"android.content.res.Resources$"
+                                       "NotFoundException: String resource ID #0x5"});
+}
+
+TEST_F(AndroidStandInsTest, HandlerAndViewAreMadeAsOnAndroid) {
+    // The game's thread has no looper: a handler for "this thread" cannot be made there.
+    try {
+        JObjectRef::New("android.os.Handler");
+        ADD_FAILURE() << "a handler was made on a thread without a looper";
+    } catch (const JavaException& error) {
+        EXPECT_EQ(error.JavaClass(), "java.lang.RuntimeException");
+    }
+    const JObjectRef mainLooper =
+        JClassRef("android.os.Looper").CallStatic<JObjectRef>("getMainLooper");
+    EXPECT_TRUE(JObjectRef::New("android.os.Handler", {mainLooper})
+                    .Call<JObjectRef>("getLooper")
+                    .IsSameObject(mainLooper));
+    // View(Context, AttributeSet) is the only two-argument constructor: a null set fits it alone.
+    const JObjectRef view = JObjectRef::New("android.view.View", {activity_, JObjectRef{}});
+    EXPECT_TRUE(view.Call<JObjectRef>("getContext").IsSameObject(activity_));
+}
+
 // --- The stand-ins against Android's API list ---------------------------------------------
 
 bool Contains(const std::string& text, const std::string& part) {
