@@ -503,12 +503,23 @@ const AndroidApiList& BundledAndroidApiList() {
     return list;
 }
 
+namespace {
+void Refer(const AndroidApiList& list) {
+    java::SetApiReference([&list](const java::ApiUse& use) { return list.Check(use); });
+}
+}  // namespace
+
 void UseAndroidApiList() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        const AndroidApiList& list = BundledAndroidApiList();
-        java::SetApiReference([&list](const java::ApiUse& use) { return list.Check(use); });
-    });
+    std::call_once(once, [] { Refer(BundledAndroidApiList()); });
+}
+
+ScopedApiList::ScopedApiList(const AndroidApiList& list) {
+    Refer(list);
+}
+
+ScopedApiList::~ScopedApiList() {
+    Refer(BundledAndroidApiList());
 }
 
 }  // namespace store::desktop

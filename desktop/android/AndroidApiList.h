@@ -75,4 +75,14 @@ void UseAndroidApiList();
 // The list UseAndroidApiList installs.
 const AndroidApiList& BundledAndroidApiList();
 
+// For tests: makes `list` the reference while it lives, then the bundled list again. The list
+// must outlive it.
+class ScopedApiList {
+  public:
+    explicit ScopedApiList(const AndroidApiList& list);
+    ~ScopedApiList();
+    ScopedApiList(const ScopedApiList&) = delete;
+    ScopedApiList& operator=(const ScopedApiList&) = delete;
+};
+
 }  // namespace store::desktop

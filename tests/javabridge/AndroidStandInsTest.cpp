@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -294,6 +295,29 @@ TEST_F(AndroidStandInsTest, HandlerAndViewAreMadeAsOnAndroid) {
     // View(Context, AttributeSet) is the only two-argument constructor: a null set fits it alone.
     const JObjectRef view = JObjectRef::New("android.view.View", {activity_, JObjectRef{}});
     EXPECT_TRUE(view.Call<JObjectRef>("getContext").IsSameObject(activity_));
+}
+
+// A game's activity declares the platform's methods again; what a phone resolves is the
+// platform's method, which is what the check holds against Android's list.
+TEST_F(AndroidStandInsTest, AnAppClassOverrideIsCheckedAsThePlatformMethodItOverrides) {
+    std::ifstream file(desktop::BundledAndroidApiList().Source());
+    std::string text;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(" getPackageName();") == std::string::npos) text += line + "\n";
+    }
+    const desktop::AndroidApiList withoutPackageName =
+        desktop::AndroidApiList::Parse(text, "the list without getPackageName");
+    const desktop::ScopedApiList swap(withoutPackageName);
+    const JObjectRef broken = JObjectRef::New("com.storelayer.tests.BrokenActivity");
+    try {
+        broken.Call<std::optional<std::string>>("getPackageName");
+        ADD_FAILURE() << "the override was called";
+    } catch (const JavaError& error) {
+        EXPECT_STREQ(error.what(),
+                     "com.storelayer.tests.BrokenActivity.getPackageName(): "
+                     "android.content.ContextWrapper.getPackageName() is not in Android's public "
+                     "API (the list without getPackageName)");
+    }
 }
 
 // --- The stand-ins against Android's API list ---------------------------------------------

@@ -133,20 +133,6 @@ std::string Refusal(const std::function<void()>& call) {
     return "";
 }
 
-// Puts `list` in the place of the bundled one while it lives.
-class ReferenceSwap {
-  public:
-    explicit ReferenceSwap(const AndroidApiList& list) {
-        java::SetApiReference([&list](const java::ApiUse& use) { return list.Check(use); });
-    }
-    ~ReferenceSwap() {
-        java::SetApiReference(
-            [](const java::ApiUse& use) { return BundledAndroidApiList().Check(use); });
-    }
-    ReferenceSwap(const ReferenceSwap&) = delete;
-    ReferenceSwap& operator=(const ReferenceSwap&) = delete;
-};
-
 TEST_F(PublicApiTest, APublicMemberAndroidLacksIsRefusedAtTheCall) {
     // Public on HotSpot since Java 9; Android's libcore has no such method.
     const auto call = [] {
@@ -206,7 +192,7 @@ package java.lang {
 }
 )",
                                                          "a list with one more overload");
-    const ReferenceSwap swap(android);
+    const desktop::ScopedApiList swap(android);
     EXPECT_EQ(
         Refusal([] { JClassRef("java.lang.Integer").CallStatic<std::int32_t>("signum", {-5}); }),
         "java.lang.Integer.signum(int): java.lang.Integer.signum(int) was chosen among "
