@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -499,7 +500,9 @@ std::string AndroidApiList::CheckShape(const Class& desktop) const {
 }
 
 const AndroidApiList& BundledAndroidApiList() {
-    static const AndroidApiList list = AndroidApiList::Load(STORE_ANDROID_API_LIST);
+    // Beside this file in the source tree, which the build compiles by its full path.
+    static const AndroidApiList list = AndroidApiList::Load(
+        (std::filesystem::path(__FILE__).parent_path() / "api" / "android-api.txt").string());
     return list;
 }
 
