@@ -4,8 +4,9 @@
 // store::desktop::JvmTest. The first such test starts the process's JVM with -Xcheck:jni, the
 // project's jars and the jars named by the test program's compile definition STORE_TEST_JARS
 // (a ':'-separated list), and binds the bridge with its public-API check on (Android blocks
-// non-public members of platform classes) and Android's API list as its reference; after every test, anything the JVM printed that
-// contains "WARNING" (a JNI warning above all) fails that test.
+// non-public members of platform classes) and Android's API list as its reference; after
+// every test, anything the JVM printed that contains "WARNING" (a JNI warning above all) fails
+// that test.
 
 #include <gtest/gtest.h>
 
