@@ -259,6 +259,24 @@ package p.q {
     }
 }
 
+// The list was extracted for every class its class file names: one added there and not
+// extracted again would be refused at its first use only.
+TEST_F(PublicApiTest, TheListHoldsEveryClassItsClassFileNames) {
+    const std::filesystem::path classFile =
+        std::filesystem::path(BundledAndroidApiList().Source()).parent_path() / "classes.txt";
+    std::ifstream file(classFile);
+    ASSERT_TRUE(file) << classFile;
+    int named = 0;
+    for (std::string line; std::getline(file, line);) {
+        line = line.substr(0, line.find('#'));
+        line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+        if (line.empty()) continue;
+        ++named;
+        EXPECT_NE(BundledAndroidApiList().Find(line), nullptr) << line;
+    }
+    EXPECT_GT(named, 20);
+}
+
 // The layer's own sources, read as text: what they name must be Android's, and none of the
 // desktop's helpers. (The run-time check covers what the test programs reach; this covers
 // names on paths no test takes.)
