@@ -4,6 +4,8 @@
 
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JClassRef.h"
+#include "storelayer/platform/java/JavaError.h"
+#include "storelayer/platform/java/JavaVM.h"
 #include "storelayer/platform/java/ThreadHandover.h"
 
 namespace store::desktop {
@@ -20,6 +22,19 @@ std::string Text(const JClassRef& recorder, const char* method, std::int32_t ind
     return recorder.CallStatic<std::optional<std::string>>(method, {index}).value_or("");
 }
 
+// Build.VERSION.SDK_INT is final, as on Android, so Java cannot change it; JNI can, and the
+// layer reads it through JNI as well. Only the desktop's device settings write it.
+void WriteSdkInt(std::int32_t sdkInt) {
+    const JClassRef version("android.os.Build$VERSION");
+    JNIEnv* env = java::Env();
+    jfieldID id = env->GetStaticFieldID(version.Get(), "SDK_INT", "I");
+    if (id == nullptr || env->ExceptionCheck()) {
+        env->ExceptionClear();
+        throw JavaError("android.os.Build$VERSION has no static int SDK_INT");
+    }
+    env->SetStaticIntField(version.Get(), id, sdkInt);
+}
+
 }  // namespace
 
 JObjectRef AndroidDevice::StartActivity() {
@@ -31,16 +46,12 @@ void AndroidDevice::SetCurrentActivity(const JObjectRef& activity) {
 }
 
 void AndroidDevice::SetSdkInt(std::int32_t sdkInt) {
-    Device().CallStatic("setSdkInt", {sdkInt});
+    WriteSdkInt(sdkInt);
 }
 
 void AndroidDevice::Reset() {
     Device().CallStatic("reset");
-}
-
-void AndroidDevice::WaitUiIdle(const JObjectRef& activity) {
-    java::JavaWait wait;
-    activity.Call("waitIdle");
+    WriteSdkInt(Device().CallStatic<std::int32_t>("initialSdkInt"));
 }
 
 void AndroidDevice::WaitUiIdle() {

@@ -32,15 +32,15 @@ class AndroidDevice {
     static JObjectRef StartActivity();
     // Makes `activity` (none clears it) the player's current activity.
     static void SetCurrentActivity(const JObjectRef& activity);
+    // Build.VERSION.SDK_INT from now on (final in Java, as on Android: written through JNI).
+    // Its start value is the JVM's system property com.storelayer.desktop.sdkInt, else 33.
     static void SetSdkInt(std::int32_t sdkInt);
     // Finishes and clears the current activity, waits until the UI thread is idle, restores the
-    // SDK level, forgets the records.
+    // SDK level to its start value, forgets the records.
     static void Reset();
 
-    // Blocks until the UI thread's queue is empty and no queued action runs. Not on the UI
-    // thread.
-    static void WaitUiIdle(const JObjectRef& activity);
-    // The same without an activity at hand.
+    // Blocks until the UI thread, which every activity shares, has an empty queue and no
+    // queued action runs. Not on the UI thread.
     static void WaitUiIdle();
     // The next runOnUiThread of any activity throws java.lang.IllegalStateException(message).
     static void FailNextRunOnUiThread(const std::string& message);

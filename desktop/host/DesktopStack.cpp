@@ -36,7 +36,7 @@ DesktopStack::~DesktopStack() {
 }
 
 void DesktopStack::AwaitUiIdle() {
-    if (activity_) AndroidDevice::WaitUiIdle(activity_);
+    if (activity_) AndroidDevice::WaitUiIdle();
 }
 
 }  // namespace store::desktop

@@ -5,14 +5,16 @@
 // the JNI checker with Android's CheckJNI rules (a broken rule aborts the test program), the
 // project's jars and the jars named by the test program's compile definition STORE_TEST_JARS
 // (a ':'-separated list), and binds the bridge with its public-API check on (Android blocks
-// non-public members of platform classes); after every test, anything the JVM printed that
-// contains "WARNING" (a JNI warning above all) fails that test.
+// non-public members of platform classes) and Android's API list as its reference; after
+// every test, anything the JVM printed that contains "WARNING" (a JNI warning above all) fails
+// that test.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "desktop/android/AndroidApiList.h"
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "storelayer/platform/java/JavaVM.h"
 
@@ -38,6 +40,7 @@ inline std::vector<std::string> TestClassPath() {
 // only public members of platform classes are used (Android blocks the others).
 inline JavaVM* StartTestJvm() {
     java::SetPublicApiCheck(true);
+    UseAndroidApiList();
     JvmOptions options;
     options.classPath = TestClassPath();
     options.checkJni = true;

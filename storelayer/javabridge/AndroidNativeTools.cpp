@@ -130,9 +130,11 @@ std::optional<std::string> AndroidNativeTools::GetVersionName() {
         const std::optional<std::string> packageName =
             RequireActivity(GetCurrentActivity())
                 .Call<std::optional<std::string>>("getPackageName");
-        const JArg nameArg = packageName ? JArg(*packageName) : JArg(JObjectRef{});
+        // Android has getPackageInfo(String, int) and (VersionedPackage, int): an untyped null
+        // would fit both, so a missing name stops here, and a name picks the String overload.
+        if (!packageName) throw JavaError("the activity has no package name");
         const JObjectRef packageInfo =
-            packageManager.Call<JObjectRef>("getPackageInfo", {nameArg, std::int32_t{0}});
+            packageManager.Call<JObjectRef>("getPackageInfo", {*packageName, std::int32_t{0}});
         return packageInfo.GetTextField("versionName");
     } catch (...) {
         LogFailure("获取版本名称失败: ", std::current_exception());

@@ -52,7 +52,7 @@ class AdUnitTest : public desktop::JvmTest {
     }
 
     void TearDown() override {
-        if (activity_) activity_.Call("waitIdle");
+        if (activity_) Device().CallStatic("waitIdle");
         manager_.reset();
         host_.reset();
         activity_.Reset();
@@ -70,7 +70,7 @@ class AdUnitTest : public desktop::JvmTest {
     }
 
     // Waits until the UI thread has run everything posted so far.
-    void AwaitUi() { activity_.Call("waitIdle"); }
+    void AwaitUi() { Device().CallStatic("waitIdle"); }
 
     // Lets the simulated store deliver everything due within `millis` of virtual time.
     void DeliverFor(std::int64_t millis) {

@@ -101,11 +101,13 @@ TEST_F(AndroidNativeToolsTest, NoCurrentActivityIsAFailure) {
 }
 
 TEST_F(AndroidNativeToolsTest, HostPlayerClassIsASetting) {
-    EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().className, "com.storelayer.host.HostActivity");
+    EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().className,
+              "com.storelayer.host.HostActivity");
     EXPECT_EQ(AndroidNativeTools::GetHostPlayerClass().activityField, "currentActivity");
     // Any class with a static activity field serves; here the player class under another name.
     AndroidNativeTools::SetHostPlayerClass({"com.storelayer.tests.OtherPlayer", "activity"});
-    const JObjectRef other = JObjectRef::New("android.app.Activity", {"com.example.other", "9.9"});
+    const JObjectRef other =
+        Device().CallStatic<JObjectRef>("newActivity", {"com.example.other", "9.9"});
     JClassRef("com.storelayer.tests.OtherPlayer").CallStatic("set", {other});
     EXPECT_TRUE(AndroidNativeTools::GetCurrentActivity().IsSameObject(other));
     JClassRef("com.storelayer.tests.OtherPlayer").CallStatic("set", {JObjectRef{}});
@@ -211,7 +213,8 @@ TEST_F(AndroidNativeToolsTest, ShowToastWithoutActivityLogsBothFailuresAndShowsN
 // --- GetVersionName --------------------------------------------------------------------------
 
 TEST_F(AndroidNativeToolsTest, VersionNameOfTheActivityPackage) {
-    const JObjectRef song = JObjectRef::New("android.app.Activity", {"com.example.song", "2.3.4"});
+    const JObjectRef song =
+        Device().CallStatic<JObjectRef>("newActivity", {"com.example.song", "2.3.4"});
     Device().CallStatic("setCurrentActivity", {song});
     EXPECT_EQ(AndroidNativeTools::GetVersionName(), "2.3.4");
     EXPECT_TRUE(AllLines().empty());
@@ -232,6 +235,18 @@ TEST_F(AndroidNativeToolsTest, VersionNameOfAnUninstalledPackageLogsTheJavaMessa
     activity_.Call<JObjectRef>("getPackageManager").Call("removePackage", {"com.storelayer.game"});
     EXPECT_EQ(AndroidNativeTools::GetVersionName(), std::nullopt);
     EXPECT_EQ(AllLines(), std::vector<std::string>{"获取版本名称失败: com.storelayer.game"});
+}
+
+// Android's two getPackageInfo overloads would both take a null name: the layer does not pass
+// one.
+TEST_F(AndroidNativeToolsTest, VersionNameOfAnActivityWithoutPackageNameLogsWhy) {
+    const JObjectRef nameless =
+        Device().CallStatic<JObjectRef>("newActivity", {JObjectRef{}, "1.0"});
+    Device().CallStatic("setCurrentActivity", {nameless});
+    EXPECT_EQ(AndroidNativeTools::GetVersionName(), std::nullopt);
+    EXPECT_EQ(AllLines(),
+              std::vector<std::string>{"获取版本名称失败: the activity has no package name"});
+    activity_.Call("finish");
 }
 
 // --- GetInstance and ClassBuilder ------------------------------------------------------------

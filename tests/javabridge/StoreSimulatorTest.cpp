@@ -33,7 +33,7 @@ Strings Delivered() {
 
 void OnUiThread(const JObjectRef& activity, std::function<void()> action) {
     activity.Call("runOnUiThread", {JRunnable::Make(std::move(action))});
-    activity.Call("waitIdle");
+    JClassRef("com.storelayer.desktop.AndroidDevice").CallStatic("waitIdle");
 }
 
 JArgs RewardLoad(const JObjectRef& activity, std::shared_ptr<JInterfaceProxy> listener) {

@@ -41,9 +41,12 @@
     X(classGetMethods, classClass, "getMethods", "()[Ljava/lang/reflect/Method;")                  \
     X(classGetConstructors, classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;")   \
     X(classGetField, classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;")      \
+    X(classGetMethod, classClass, "getMethod",                                                     \
+      "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;")                          \
     X(classIsPrimitive, classClass, "isPrimitive", "()Z")                                          \
     X(classGetModifiers, classClass, "getModifiers", "()I")                                        \
     X(memberGetModifiers, memberClass, "getModifiers", "()I")                                      \
+    X(memberGetName, memberClass, "getName", "()Ljava/lang/String;")                               \
     X(memberGetDeclaringClass, memberClass, "getDeclaringClass", "()Ljava/lang/Class;")            \
     X(methodGetName, methodClass, "getName", "()Ljava/lang/String;")                               \
     X(methodGetParameterTypes, methodClass, "getParameterTypes", "()[Ljava/lang/Class;")           \

@@ -40,9 +40,10 @@ JNIEnv* Env();
 // Android 10 and later block non-SDK members of platform classes (java.*, javax.*, android.*)
 // for apps that target API 29 or later; HotSpot does not. With this check on, every field and
 // method the bridge resolves on a platform class (its own ids when it binds, by-name calls,
-// field reads) must be public, or the lookup fails with JavaError naming the member. Tests turn
-// it on before binding; it costs a few reflection calls once per resolved member. Off by
-// default.
+// field reads) must be public, or the lookup fails with JavaError naming the member. With it
+// on, the bridge also records each platform member it resolves and puts it to an API reference
+// if one is set (PublicApi.h: ReachedApi, SetApiReference). Tests turn it on before binding;
+// it costs a few reflection calls once per resolved member. Off by default.
 void SetPublicApiCheck(bool on) noexcept;
 bool PublicApiCheck() noexcept;
 

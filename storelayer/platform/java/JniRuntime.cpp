@@ -380,6 +380,7 @@ const ClassInfo* LoadClassInfo(JNIEnv* env, std::string_view dottedName) {
                                                JNI_FALSE, cache.appLoader)
                  : env->CallObjectMethod(cache.appLoader, cache.loadClass, jname.get()));
     ThrowIfPending(env);
+    RequirePublicClass(env, cache, static_cast<jclass>(cls.get()), name);
     const ClassInfo* info = InternClass(env, static_cast<jclass>(cls.get()));
     std::unique_lock lock(table.mutex);
     return table.classes.emplace(std::move(name), info).first->second;

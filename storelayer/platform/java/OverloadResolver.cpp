@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaVM.h"
 #include "storelayer/platform/java/JniRuntime.h"
 #include "storelayer/platform/java/JniStrings.h"
 #include "storelayer/platform/java/LocalRef.h"
@@ -75,6 +76,7 @@ struct Candidate {
     bool needsBoxing = false;
     bool bridge = false;
     std::string signature;
+    jobject member = nullptr;  // global, kept for the API record while the check is on
 };
 
 JType PrimitiveType(const std::string& name) {
@@ -217,6 +219,25 @@ std::string CallText(const std::string& className, CallType type, std::string_vi
 void ReleaseCandidate(Candidate& c) {
     for (jclass cls : c.classes) ReleaseGlobal(cls);
     c.classes.clear();
+    ReleaseGlobal(std::exchange(c.member, nullptr));
+}
+
+// The parameter types of a method or constructor as Java source writes them.
+std::vector<std::string> SourceParameters(JNIEnv* env, jobjectArray parameters) {
+    std::vector<std::string> names;
+    const jsize count = env->GetArrayLength(parameters);
+    for (jsize p = 0; p < count; ++p) {
+        LocalRef<jclass> type(env, static_cast<jclass>(env->GetObjectArrayElement(parameters, p)));
+        names.push_back(SourceTypeName(ClassNameOf(env, type.get())));
+    }
+    return names;
+}
+
+bool HasNull(JArgView args, const jobject* refs) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (IsReferenceKind(KindOf(args[i])) && refs[i] == nullptr) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -229,6 +250,9 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
     const std::string call = CallText(className, type, name, args, refs);
 
     std::vector<Candidate> candidates;
+    // Every method of that name, arity and staticness, fitting or not, for the API record.
+    const bool recording = PublicApiCheck();
+    std::vector<std::vector<std::string>> overloads;
     struct Cleanup {
         std::vector<Candidate>& list;
         ~Cleanup() {
@@ -258,6 +282,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
         ThrowIfPending(env);
         const jsize arity = env->GetArrayLength(parameters);
         if (static_cast<std::size_t>(arity) != args.size()) continue;
+        if (recording) overloads.push_back(SourceParameters(env, parameters));
 
         Candidate candidate;
         bool fits = true;
@@ -296,9 +321,10 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
             candidate.bridge = env->CallBooleanMethod(member, c.methodIsBridge) == JNI_TRUE;
             ThrowIfPending(env);
         }
-        RequirePublicMember(env, c, member, call);
+        RequirePublicModifier(env, c, member, call);
         candidate.id = env->FromReflectedMethod(member);  // constructors too
         ThrowIfPending(env);
+        if (recording) candidate.member = NewGlobal(env, member);
         candidates.push_back(std::move(candidate));
     }
 
@@ -342,9 +368,18 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
         for (const Candidate* candidate : pool) {
             resolution->error += " " + std::string(name) + candidate->signature;
         }
+        // An untyped null says nothing about its type; Java would not compile such a call.
+        if (HasNull(args, refs)) {
+            resolution->error +=
+                "; a null argument fits several of them: pass a value of the "
+                "wanted type, or call a method without that overload";
+        }
         return resolution;
     }
     Candidate& chosen = *best.front();
+    if (chosen.member != nullptr) {
+        RequireResolvedMember(env, c, chosen.member, cls, std::move(overloads), call);
+    }
     if (!ResultFits(chosen.returnType, result)) {
         resolution->error = call + " cannot give " + ResultKindName(result);
         return resolution;

@@ -20,9 +20,13 @@ class BindingTest : public JvmTest {
     static JObjectRef SystemLoader() {
         return JClassRef("java.lang.ClassLoader").CallStatic<JObjectRef>("getSystemClassLoader");
     }
-    // A loader that sees the platform's classes but not the app's jars, the bridge's among them.
+    // A loader that sees the platform's classes but not the app's jars, the bridge's among them:
+    // no URLs, and the boot loader as its parent.
     static JObjectRef PlatformLoader() {
-        return JClassRef("java.lang.ClassLoader").CallStatic<JObjectRef>("getPlatformClassLoader");
+        const JObjectRef noUrls =
+            JClassRef("java.lang.reflect.Array")
+                .CallStatic<JObjectRef>("newInstance", {JClassRef("java.net.URL"), 0});
+        return JObjectRef::New("java.net.URLClassLoader", {noUrls, JObjectRef{}});
     }
     std::int32_t JvmGlobals() const { return jvmCounts_.CallStatic<std::int32_t>("globalRefs"); }
 
@@ -47,7 +51,7 @@ TEST_F(BindingTest, AFailureNamesTheJavaErrorTheClassLoaderAndTheClassPath) {
         const char* parts[] = {
             "cannot bind the Java bridge: java.lang.ClassNotFoundException: "
             "com.storelayer.bridge.NativeInvocationHandler",
-            "; class loader jdk.internal.loader.ClassLoaders$PlatformClassLoader@",
+            "; class loader java.net.URLClassLoader@",
             "; class path ",
             "storelayer-bridge.jar",
         };

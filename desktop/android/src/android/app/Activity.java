@@ -1,52 +1,26 @@
 package android.app;
 
-import android.content.Context;
-import android.content.pm.PackageManager;
 import android.os.Handler;
 import android.os.Looper;
+import android.view.ContextThemeWrapper;
 import com.storelayer.desktop.AndroidDevice;
 import com.storelayer.desktop.AndroidRecorder;
+import com.storelayer.desktop.DesktopContext;
+import com.storelayer.desktop.MessageLoop;
 
 /**
  * Desktop stand-in for an activity. As on Android, every activity shares the process's one UI
- * thread (the main looper's, "android-ui"): runOnUiThread runs the action at once when called
- * there and queues it otherwise, in posting order, also after finish(), which only marks the
- * activity as finishing. waitIdle lets the host's frame loop wait until everything posted to
- * the UI thread so far has run.
+ * thread (the main looper's): runOnUiThread runs the action at once when called there and
+ * queues it otherwise, in posting order, also after finish(), which only marks the activity as
+ * finishing. Its base context is the desktop's default package (DesktopContext); the desktop
+ * host waits for the UI thread through com.storelayer.desktop.AndroidDevice.
  */
-public class Activity extends Context {
-    public static final String UI_THREAD_NAME = Looper.MAIN_THREAD_NAME;
-    public static final String DEFAULT_PACKAGE_NAME = "com.storelayer.game";
-    public static final String DEFAULT_VERSION_NAME = "1.0.0";
-
-    private final Application application;
-    private final PackageManager packageManager;
+public class Activity extends ContextThemeWrapper {
     private final Handler handler = new Handler(Looper.getMainLooper());
     private volatile boolean finishing;
 
     public Activity() {
-        this(DEFAULT_PACKAGE_NAME, DEFAULT_VERSION_NAME);
-    }
-
-    public Activity(String packageName, String versionName) {
-        packageManager = new PackageManager();
-        packageManager.installPackage(packageName, versionName);
-        application = new Application(packageName, packageManager);
-    }
-
-    @Override
-    public Context getApplicationContext() {
-        return application;
-    }
-
-    @Override
-    public PackageManager getPackageManager() {
-        return packageManager;
-    }
-
-    @Override
-    public String getPackageName() {
-        return application.getPackageName();
+        attachBaseContext(DesktopContext.forNewActivity());
     }
 
     public final void runOnUiThread(final Runnable action) {
@@ -54,27 +28,15 @@ public class Activity extends Context {
             throw new NullPointerException("runOnUiThread: action is null");
         }
         AndroidDevice.takeRunOnUiThreadFailure();
-        if (isUiThread()) {
-            AndroidRecorder.recordUiRun(UI_THREAD_NAME, true);
+        if (handler.getLooper().isCurrentThread()) {
+            AndroidRecorder.recordUiRun(MessageLoop.MAIN_THREAD_NAME, true);
             action.run();
             return;
         }
         handler.post(() -> {
-            AndroidRecorder.recordUiRun(UI_THREAD_NAME, false);
+            AndroidRecorder.recordUiRun(MessageLoop.MAIN_THREAD_NAME, false);
             action.run();
         });
-    }
-
-    public final boolean isUiThread() {
-        return handler.getLooper().isCurrentThread();
-    }
-
-    /** Blocks until the UI thread's queue is empty and no queued action is running. */
-    public final void waitIdle() throws InterruptedException {
-        if (isUiThread()) {
-            throw new IllegalStateException("waitIdle called on the UI thread");
-        }
-        handler.getLooper().waitIdle();
     }
 
     /** Marks the activity as finishing; the UI thread and what is posted to it go on. */

@@ -1,15 +1,14 @@
 package android.content.pm;
 
-import java.util.HashMap;
-import java.util.Map;
+import android.util.AndroidException;
 
 /**
- * Desktop stand-in: the installed packages with their version names. The activity installs its
- * own package; tests add or remove others.
+ * Desktop stand-in: abstract, as on Android, with Android's two getPackageInfo overloads. The
+ * desktop's installed packages are com.storelayer.desktop.DesktopPackageManager.
  */
-public class PackageManager {
+public abstract class PackageManager {
     /** Thrown for a package that is not installed. */
-    public static class NameNotFoundException extends Exception {
+    public static class NameNotFoundException extends AndroidException {
         private static final long serialVersionUID = 1L;
 
         public NameNotFoundException() {
@@ -21,25 +20,11 @@ public class PackageManager {
         }
     }
 
-    private final Map<String, String> versionNames = new HashMap<>();
+    public PackageManager() {}
 
-    public synchronized PackageInfo getPackageInfo(String packageName, int flags)
-            throws NameNotFoundException {
-        if (!versionNames.containsKey(packageName)) {
-            throw new NameNotFoundException(packageName);
-        }
-        PackageInfo info = new PackageInfo();
-        info.packageName = packageName;
-        info.versionName = versionNames.get(packageName);
-        return info;
-    }
+    public abstract PackageInfo getPackageInfo(String packageName, int flags)
+            throws NameNotFoundException;
 
-    /** Installs a package, or changes the version name of an installed one. */
-    public synchronized void installPackage(String packageName, String versionName) {
-        versionNames.put(packageName, versionName);
-    }
-
-    public synchronized void removePackage(String packageName) {
-        versionNames.remove(packageName);
-    }
+    public abstract PackageInfo getPackageInfo(VersionedPackage versionedPackage, int flags)
+            throws NameNotFoundException;
 }

@@ -1,18 +1,26 @@
 package com.storelayer.desktop;
 
 import android.app.Activity;
-import android.os.Build;
 import android.os.Looper;
 import com.storelayer.host.HostActivity;
 
-/** Settings of the simulated device that tests change, and their reset between tests. */
+/**
+ * Settings of the simulated device that tests change, and their reset between tests. The SDK
+ * level, Build.VERSION.SDK_INT, is final as on Android: it starts from the system property
+ * SDK_INT_PROPERTY (default DEFAULT_SDK_INT), and the native side (AndroidDevice.cpp) changes
+ * it for a test through JNI, which the layer reads it through too.
+ */
 public final class AndroidDevice {
+    public static final String SDK_INT_PROPERTY = "com.storelayer.desktop.sdkInt";
+    public static final int DEFAULT_SDK_INT = 33;
+
     private static String runOnUiThreadFailure;
 
     private AndroidDevice() {}
 
-    public static void setSdkInt(int sdkInt) {
-        Build.VERSION.SDK_INT = sdkInt;
+    /** Build.VERSION.SDK_INT as the device starts: the property's value, else the default. */
+    public static int initialSdkInt() {
+        return Integer.getInteger(SDK_INT_PROPERTY, DEFAULT_SDK_INT);
     }
 
     /** A new activity of the default package, made the player's current activity. */
@@ -22,9 +30,19 @@ public final class AndroidDevice {
         return activity;
     }
 
+    /** A new activity of that package, installed with that version name; not made current. */
+    public static Activity newActivity(String packageName, String versionName) {
+        DesktopContext.setNextActivityBase(new DesktopContext(packageName, versionName));
+        try {
+            return new Activity();
+        } finally {
+            DesktopContext.setNextActivityBase(null);
+        }
+    }
+
     /** Waits until the UI thread, which all activities share, has nothing left to run. */
     public static void waitIdle() throws InterruptedException {
-        Looper.getMainLooper().waitIdle();
+        MessageLoop.forThread(Looper.getMainLooper().getThread()).waitIdle();
     }
 
     public static void setCurrentActivity(Activity activity) {
@@ -53,7 +71,7 @@ public final class AndroidDevice {
 
     /**
      * Back to the default device: the current activity finished and cleared, what was posted to
-     * the UI thread run, the default SDK level, nothing recorded.
+     * the UI thread run, nothing recorded. (The native side restores the SDK level.)
      */
     public static void reset() throws InterruptedException {
         Activity current = HostActivity.currentActivity;
@@ -62,12 +80,11 @@ public final class AndroidDevice {
             current.finish();
         }
         if (!Looper.getMainLooper().isCurrentThread()) {
-            Looper.getMainLooper().waitIdle();
+            waitIdle();
         }
         synchronized (AndroidDevice.class) {
             runOnUiThreadFailure = null;
         }
-        Build.VERSION.SDK_INT = Build.VERSION.DEFAULT_SDK_INT;
         AndroidRecorder.clear();
     }
 }

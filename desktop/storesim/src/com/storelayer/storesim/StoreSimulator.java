@@ -474,7 +474,7 @@ public final class StoreSimulator {
 
     private static void awaitUiIdle() {
         try {
-            Looper.getMainLooper().waitIdle();
+            com.storelayer.desktop.AndroidDevice.waitIdle();
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
             throw new IllegalStateException("interrupted while waiting for the UI thread", e);
