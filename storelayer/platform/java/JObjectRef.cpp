@@ -121,18 +121,8 @@ template <class R>
 R JObjectRef::Call(std::string_view method, JArgView args) const {
     if (object_ == nullptr) NullHandle(method);
     JNIEnv* env = java::Env();
-    auto fast = java::detail::TryFastCall<R>(env, java::detail::CallType::Instance,
-                                             *ClassOf(env), object_, method, args);
-    if (fast.done) {
-        if constexpr (std::is_void_v<R>) {
-            return;
-        } else {
-            return std::move(fast.value);
-        }
-    }
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Instance, *ClassOf(env),
-                                          object_, method, args, java::detail::ResultKindOf<R>());
-    return java::detail::TakeResult<R>(env, raw, method);
+    return java::detail::CallByName<R>(env, java::detail::CallType::Instance, *ClassOf(env),
+                                       object_, method, args);
 }
 
 #define STORE_INSTANTIATE_CALL(R)                           \
