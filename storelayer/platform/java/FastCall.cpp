@@ -49,9 +49,11 @@ bool TakesOwnTypes(const Resolution& r, const char* letters, std::size_t n) {
 
 // The quick way: the resolution of a call whose arguments are all primitives, chosen before
 // and needing no boxing, with the arguments converted into `values`; null when the call must
-// take the general way.
-const Resolution* QuickChoice(CallType type, const ClassInfo& info, std::string_view name,
-                              JArgView args, Kind result, jvalue* values) {
+// take the general way. Inlined into each CallByName, so that a repeated call makes no more
+// calls than the JNI one.
+[[gnu::always_inline]] inline const Resolution* QuickChoice(CallType type, const ClassInfo& info,
+                                                            std::string_view name, JArgView args,
+                                                            Kind result, jvalue* values) {
     const std::size_t n = args.size();
     if (n > kMaxArguments) return nullptr;
     char letters[kMaxArguments];
