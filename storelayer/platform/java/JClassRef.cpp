@@ -8,7 +8,6 @@
 #include "storelayer/platform/java/FastCall.h"
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JObjectRef.h"
-#include "storelayer/platform/java/JavaCall.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/JavaVM.h"
