@@ -1,10 +1,11 @@
-// Cost of the bridge against hand-written JNI: by-name and prepared instance calls against a
-// call through a cached jmethodID, and an event through a listener proxy and through the
-// generated typed listener class against a registered native.
+// Cost of the bridge against hand-written JNI: by-name (the quick way and, with an object
+// argument, the general way) and prepared instance calls against a call through a cached
+// jmethodID, and an event through a listener proxy and through the generated typed listener
+// class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
 //   build/release/bench/bridge_bench --benchmark_repetitions=10
 //     --benchmark_enable_random_interleaving=true
-// The last five lines printed are the ratios (bench/README.md).
+// The last six lines printed are the ratios (bench/README.md).
 
 #include <benchmark/benchmark.h>
 
@@ -42,12 +43,19 @@ class CountingListener : public store::JInterfaceProxy {
     void OnEvent(std::int32_t value) { received += value; }
 };
 
+// A method of the benchmark's Adder, looked up once as hand-written JNI would.
+jmethodID AdderMethod(const JObjectRef& adder, const char* name, const char* signature) {
+    JNIEnv* env = store::java::Env();
+    jclass cls = env->GetObjectClass(adder.Get());
+    const jmethodID id = env->GetMethodID(cls, name, signature);
+    env->DeleteLocalRef(cls);
+    return id;
+}
+
 void BM_AddRawJni(benchmark::State& state) {
     const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    jclass cls = env->GetObjectClass(adder.Get());
-    const jmethodID add = env->GetMethodID(cls, "add", "(II)I");
-    env->DeleteLocalRef(cls);
+    const jmethodID add = AdderMethod(adder, "add", "(II)I");
     std::int32_t a = 0;
     for (auto _ : state) {
         const jint sum = env->CallIntMethod(adder.Get(), add, a, 1);
@@ -62,9 +70,7 @@ BENCHMARK(BM_AddRawJni);
 void BM_AddRawJniArray(benchmark::State& state) {
     const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    jclass cls = env->GetObjectClass(adder.Get());
-    const jmethodID add = env->GetMethodID(cls, "add", "(II)I");
-    env->DeleteLocalRef(cls);
+    const jmethodID add = AdderMethod(adder, "add", "(II)I");
     std::int32_t a = 0;
     for (auto _ : state) {
         jvalue args[2];
@@ -101,6 +107,35 @@ void BM_AddPrepared(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddPrepared);
+
+// A by-name call with an object argument takes the general way every time (the argument's
+// class is part of the choice), against the same call in raw JNI.
+void BM_AddToRawJni(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    const JObjectRef tag = JObjectRef::New("java.lang.Object");
+    JNIEnv* env = store::java::Env();
+    const jmethodID addTo = AdderMethod(adder, "addTo", "(Ljava/lang/Object;I)I");
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        const jint sum = env->CallIntMethod(adder.Get(), addTo, tag.Get(), a);
+        if (env->ExceptionCheck()) state.SkipWithError("exception");
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddToRawJni);
+
+void BM_AddToByName(benchmark::State& state) {
+    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    const JObjectRef tag = JObjectRef::New("java.lang.Object");
+    std::int32_t a = 0;
+    for (auto _ : state) {
+        const std::int32_t sum = adder.Call<std::int32_t>("addTo", {tag, a});
+        a = sum & 0xFFFF;
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_AddToByName);
 
 void BM_EventRegisteredNative(benchmark::State& state) {
     const JClassRef source("com.storelayer.bench.EventSource");
@@ -147,7 +182,7 @@ void BM_StoreListenerEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreListenerEvent);
 
-// Prints the two ratios after the usual table: time per call (or per event) of the bridge
+// Prints the ratios after the usual table: time per call (or per event) of the bridge
 // over the hand-written path, from the fastest of the repetitions
 // (--benchmark_repetitions=N).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -166,6 +201,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         Ratio("by-name call / raw JNI call", "BM_AddByName", "BM_AddRawJni");
+        Ratio("by-name call, general way / raw JNI call", "BM_AddToByName", "BM_AddToRawJni");
         Ratio("prepared call / raw JNI call", "BM_AddPrepared", "BM_AddRawJni");
         Ratio("proxy event / registered native", "BM_EventThroughProxy",
               "BM_EventRegisteredNative");

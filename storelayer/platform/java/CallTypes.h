@@ -4,19 +4,24 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JniCall.h"
+#include "storelayer/platform/java/Kinds.h"
 
 namespace store::java::detail {
 
 enum class CallType : std::uint8_t { Instance, Static, Constructor };
 
-// Applies X to every C++ result type of the bridge's calls, in ResultKind order; the explicit
-// instantiations of JObjectRef::Call and JClassRef::CallStatic take their list from here.
+// Applies X to every C++ result type of the bridge's calls; the explicit instantiations of
+// JObjectRef::Call and JClassRef::CallStatic take their list from here.
 #define STORE_FOR_EACH_RESULT_TYPE(X) \
     X(void)                           \
     X(std::int32_t)                   \
@@ -27,60 +32,20 @@ enum class CallType : std::uint8_t { Instance, Static, Constructor };
     X(std::optional<std::string>)     \
     X(JObjectRef)
 
-enum class ResultKind : std::uint8_t { Void, Int, Boolean, Long, Float, Double, Text, Object };
+// An argument's kind is the index of its alternative in JArg::Value.
+template <Kind K, class T>
+constexpr bool kArgumentIs =
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(K), JArg::Value>, T>;
+static_assert(std::variant_size_v<JArg::Value> == static_cast<std::size_t>(Kind::IntArray) + 1);
+static_assert(kArgumentIs<Kind::Int, std::int32_t> && kArgumentIs<Kind::Boolean, bool> &&
+              kArgumentIs<Kind::Long, std::int64_t> && kArgumentIs<Kind::Float, float> &&
+              kArgumentIs<Kind::Double, double> && kArgumentIs<Kind::Text, std::string> &&
+              kArgumentIs<Kind::Object, JObjectRef> && kArgumentIs<Kind::Class, JClassRef> &&
+              kArgumentIs<Kind::IntArray, std::vector<std::int32_t>>);
 
-// Java types as JNI calls them.
-enum class JType : std::uint8_t { Void, Boolean, Byte, Char, Short, Int, Long, Float, Double, Ref };
-
-// Argument kinds, numbered as the alternatives of JArg::Value.
-enum class ArgKind : std::uint8_t {
-    Int,
-    Boolean,
-    Long,
-    Float,
-    Double,
-    Text,
-    Object,
-    Class,
-    Proxy,
-    Runnable,
-    IntArray
-};
-
-inline ArgKind KindOf(const JArg& arg) {
-    return static_cast<ArgKind>(arg.Get().index());
+inline Kind KindOf(const JArg& arg) {
+    return static_cast<Kind>(arg.Get().index());
 }
-
-inline bool IsReferenceKind(ArgKind kind) {
-    return kind >= ArgKind::Text;
-}
-
-// The Java type an argument kind passes as it is: its primitive type, or Ref.
-constexpr JType KindPrimitive(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::Int:
-            return JType::Int;
-        case ArgKind::Boolean:
-            return JType::Boolean;
-        case ArgKind::Long:
-            return JType::Long;
-        case ArgKind::Float:
-            return JType::Float;
-        case ArgKind::Double:
-            return JType::Double;
-        default:
-            return JType::Ref;
-    }
-}
-
-const char* KindName(ArgKind kind);
-const char* ResultKindName(ResultKind kind);
-
-// One parameter of a chosen method: its JNI type and whether the argument is boxed for it.
-struct Param {
-    JType type = JType::Ref;
-    bool box = false;
-};
 
 // The outcome of choosing a method: its id and how to pass arguments, or why nothing fits.
 struct Resolution {

@@ -23,7 +23,7 @@ struct LastCall {
     std::uint64_t kinds = 0;  // one letter per argument, packed
     bool exact = false;       // every parameter has the type of its argument's kind
     CallType type{};
-    ResultKind result{};
+    Kind result{};
     std::uint8_t arity = 0;
     std::uint8_t nameSize = 0;
     char name[36];
@@ -42,71 +42,29 @@ inline bool SameName(const LastCall& last, std::string_view name) {
 bool TakesOwnTypes(const Resolution& r, const char* letters, std::size_t n) {
     if (r.id == nullptr || r.boxes) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (r.params[i].type != KindPrimitive(static_cast<ArgKind>(letters[i] - 'a'))) return false;
+        if (r.params[i].type != OwnType(static_cast<Kind>(letters[i] - 'a'))) return false;
     }
     return true;
 }
 
-inline void CheckPending(JNIEnv* env) {
-    if (env->ExceptionCheck()) [[unlikely]]
-        ThrowIfPending(env);
-}
-
-// The exact JNI entry for the primitive result kinds whose Java type is the method's own;
-// false when the result needs converting.
-template <class R>
-inline bool CallExact(JNIEnv* env, bool isStatic, jclass cls, jobject target, const Resolution& r,
-                      const jvalue* values, FastResult<R>& out) {
-    if constexpr (std::is_void_v<R>) {
-        if (r.returnType != JType::Void) return false;
-        isStatic ? env->CallStaticVoidMethodA(cls, r.id, values)
-                 : env->CallVoidMethodA(target, r.id, values);
-    } else if constexpr (std::is_same_v<R, std::int32_t>) {
-        if (r.returnType != JType::Int) return false;
-        out.value = isStatic ? env->CallStaticIntMethodA(cls, r.id, values)
-                             : env->CallIntMethodA(target, r.id, values);
-    } else if constexpr (std::is_same_v<R, bool>) {
-        if (r.returnType != JType::Boolean) return false;
-        out.value = (isStatic ? env->CallStaticBooleanMethodA(cls, r.id, values)
-                              : env->CallBooleanMethodA(target, r.id, values)) == JNI_TRUE;
-    } else if constexpr (std::is_same_v<R, std::int64_t>) {
-        if (r.returnType != JType::Long) return false;
-        out.value = isStatic ? env->CallStaticLongMethodA(cls, r.id, values)
-                             : env->CallLongMethodA(target, r.id, values);
-    } else if constexpr (std::is_same_v<R, float>) {
-        if (r.returnType != JType::Float) return false;
-        out.value = isStatic ? env->CallStaticFloatMethodA(cls, r.id, values)
-                             : env->CallFloatMethodA(target, r.id, values);
-    } else if constexpr (std::is_same_v<R, double>) {
-        if (r.returnType != JType::Double) return false;
-        out.value = isStatic ? env->CallStaticDoubleMethodA(cls, r.id, values)
-                             : env->CallDoubleMethodA(target, r.id, values);
-    } else {
-        return false;
-    }
-    CheckPending(env);
-    return true;
-}
-
-}  // namespace
-
-template <class R>
-FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                          std::string_view name, JArgView args) {
-    FastResult<R> out;
+// The quick way: the resolution of a call whose arguments are all primitives, chosen before
+// and needing no boxing, with the arguments converted into `values`; null when the call must
+// take the general way. Inlined into each CallByName, so that a repeated call makes no more
+// calls than the JNI one.
+[[gnu::always_inline]] inline const Resolution* QuickChoice(CallType type, const ClassInfo& info,
+                                                            std::string_view name, JArgView args,
+                                                            Kind result, jvalue* values) {
     const std::size_t n = args.size();
-    if (n > kMaxArguments) return out;
+    if (n > kMaxArguments) return nullptr;
     char letters[kMaxArguments];
-    jvalue values[kMaxArguments];
     std::uint64_t packed = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const ArgKind kind = KindOf(args[i]);
-        if (IsReferenceKind(kind)) return out;
+        const Kind kind = KindOf(args[i]);
+        if (IsReferenceKind(kind)) return nullptr;
         letters[i] = static_cast<char>('a' + static_cast<int>(kind));
         packed = packed << 8 | static_cast<std::uint8_t>(letters[i]);
-        values[i] = PrimitiveValue(args[i], KindPrimitive(kind));
+        values[i] = PrimitiveValue(args[i], OwnType(kind));
     }
-    constexpr ResultKind result = ResultKindOf<R>();
     LastCall& last = lastCall;
     const Resolution* r = nullptr;
     bool exact = false;
@@ -116,7 +74,7 @@ FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, job
         exact = last.exact;
     } else {
         r = FindResolution(&info, type, name, {letters, n}, result);
-        if (r == nullptr) return out;
+        if (r == nullptr) return nullptr;
         exact = TakesOwnTypes(*r, letters, n);
         if (name.size() <= sizeof last.name) {
             last.cls = &info;
@@ -131,30 +89,36 @@ FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, job
         }
     }
     if (!exact) {
-        if (r->id == nullptr || r->boxes) return out;
+        if (r->id == nullptr || r->boxes) return nullptr;
         const Param* params = r->params.data();
         for (std::size_t i = 0; i < n; ++i) values[i] = PrimitiveValue(args[i], params[i].type);
     }
-    out.done = true;
-    if (type != CallType::Constructor &&
-        CallExact<R>(env, type == CallType::Static, info.cls, target, *r, values, out)) {
-        return out;
-    }
-    RawResult raw = RawCall(env, type, info.cls, target, r->id, r->returnType, values);
-    CheckPending(env);
-    if constexpr (std::is_void_v<R>) {
-        TakeResult<void>(env, raw, name);
-    } else {
-        out.value = TakeResult<R>(env, raw, name);
-    }
-    return out;
+    return r;
 }
 
-#define STORE_INSTANTIATE_FAST_CALL(R)                                                  \
-    template FastResult<R> TryFastCall<R>(JNIEnv*, CallType, const ClassInfo&, jobject, \
-                                          std::string_view, JArgView);
+}  // namespace
 
-STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_FAST_CALL)
-#undef STORE_INSTANTIATE_FAST_CALL
+template <class R>
+R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
+             std::string_view name, JArgView args) {
+    constexpr Kind result = KindOf<R>();
+    jvalue values[kMaxArguments];
+    const Resolution* r = QuickChoice(type, info, name, args, result, values);
+    if (r == nullptr)
+        return TakeResult<R>(env, Invoke(env, type, info, target, name, args, result), name);
+    if constexpr (kTakenAsIs<R>) {
+        if (type != CallType::Constructor && r->returnType == OwnType(result)) [[likely]] {
+            return CallAsIs<R>(env, type == CallType::Static, info.cls, target, r->id, values);
+        }
+    }
+    return CallConverting<R>(env, type, info.cls, target, r->id, r->returnType, values, name);
+}
+
+#define STORE_INSTANTIATE_CALL_BY_NAME(R)                                                    \
+    template R CallByName<R>(JNIEnv*, CallType, const ClassInfo&, jobject, std::string_view, \
+                             JArgView);
+
+STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL_BY_NAME)
+#undef STORE_INSTANTIATE_CALL_BY_NAME
 
 }  // namespace store::java::detail

@@ -1,34 +1,22 @@
 #pragma once
 
-// Bridge internals: the quick way of repeated by-name calls.
+// Bridge internals: by-name calls, the quick way first.
 
 #include <jni.h>
 
 #include <string_view>
-#include <type_traits>
 
 #include "storelayer/platform/java/CallTypes.h"
 #include "storelayer/platform/java/ClassRegistry.h"
 
 namespace store::java::detail {
 
+// Calls the method `name` chosen for the arguments (see Invoke) and converts its result into
+// R. A call whose arguments are all primitives and whose method has been chosen before (and
+// needs no boxing) is looked up in this thread's front of the method cache and called in one
+// go; any other takes the general way. A Java exception is rethrown as JavaException.
 template <class R>
-struct FastResult {
-    bool done = false;
-    R value{};
-};
-
-template <>
-struct FastResult<void> {
-    bool done = false;
-};
-
-// A by-name call whose arguments are all primitives and whose method has been chosen before
-// (and needs no boxing): looked up in this thread's front of the method cache, called and its
-// result converted in one go. Not done (nothing called) when the call must take the general
-// way; a Java exception is rethrown as JavaException.
-template <class R>
-FastResult<R> TryFastCall(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                          std::string_view name, JArgView args);
+R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
+             std::string_view name, JArgView args);
 
 }  // namespace store::java::detail

@@ -8,7 +8,6 @@
 #include "storelayer/platform/java/FastCall.h"
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JObjectRef.h"
-#include "storelayer/platform/java/JavaCall.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/JavaVM.h"
@@ -105,18 +104,8 @@ template <class R>
 R JClassRef::CallStatic(std::string_view method, JArgView args) const {
     if (class_ == nullptr) NoClass(method);
     JNIEnv* env = java::Env();
-    auto fast = java::detail::TryFastCall<R>(env, java::detail::CallType::Static, *info_, nullptr,
-                                             method, args);
-    if (fast.done) {
-        if constexpr (std::is_void_v<R>) {
-            return;
-        } else {
-            return std::move(fast.value);
-        }
-    }
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Static, *info_, nullptr,
-                                          method, args, java::detail::ResultKindOf<R>());
-    return java::detail::TakeResult<R>(env, raw, method);
+    return java::detail::CallByName<R>(env, java::detail::CallType::Static, *info_, nullptr, method,
+                                       args);
 }
 
 #define STORE_INSTANTIATE_CALL(R)                                \
@@ -175,12 +164,8 @@ JObjectRef JClassRef::New() const {
 JObjectRef JClassRef::New(JArgView args) const {
     if (class_ == nullptr) NoClass("<init>");
     JNIEnv* env = java::Env();
-    auto fast = java::detail::TryFastCall<JObjectRef>(env, java::detail::CallType::Constructor,
-                                                      *info_, nullptr, "<init>", args);
-    if (fast.done) return std::move(fast.value);
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Constructor, *info_, nullptr,
-                                          "<init>", args, java::detail::ResultKind::Object);
-    return java::detail::TakeResult<JObjectRef>(env, raw, "<init>");
+    return java::detail::CallByName<JObjectRef>(env, java::detail::CallType::Constructor, *info_,
+                                                nullptr, "<init>", args);
 }
 
 }  // namespace store

@@ -32,12 +32,10 @@ namespace {
 
 // Parameter kinds as error messages name them: "int, text".
 std::string KindsText(const std::vector<JInterfaceProxy::Kind>& kinds) {
-    static constexpr const char* kNames[] = {"int",    "boolean", "long",  "float",
-                                             "double", "text",    "object"};
     std::string text;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         text += (i > 0 ? ", " : "");
-        text += kNames[static_cast<int>(kinds[i])];
+        text += java::detail::KindName(kinds[i]);
     }
     return text;
 }

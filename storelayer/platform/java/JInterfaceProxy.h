@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/Kinds.h"
 
 namespace store {
 
@@ -50,7 +51,7 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     static std::size_t LiveCount();
 
     // Bridge internals: one bound method, type-erased, and the most parameters one may have.
-    enum class Kind { Int, Boolean, Long, Float, Double, Text, Object };
+    using Kind = java::detail::Kind;  // Int to Object
     struct Binding {
         std::string name;
         std::vector<Kind> parameters;
@@ -94,8 +95,6 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     static Binding BindingOf(std::string name, Method method);
     template <class T>
     static T ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index);
-    template <class T>
-    static constexpr Kind KindOf();
 
     std::string ownName_;
     std::vector<Binding> ownBindings_;

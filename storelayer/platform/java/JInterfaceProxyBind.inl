@@ -21,29 +21,13 @@ double ProxyDoubleArgument(const ProxyArguments& args, std::size_t index);
 std::optional<std::string> ProxyTextArgument(const ProxyArguments& args, std::size_t index);
 JObjectRef ProxyObjectArgument(const ProxyArguments& args, std::size_t index);
 
-}  // namespace java::detail
-
+// The C++ types a bound method may take: those of the kinds Int to Object, text as
+// std::optional<std::string> (none for null).
 template <class T>
-constexpr JInterfaceProxy::Kind JInterfaceProxy::KindOf() {
-    if constexpr (std::is_same_v<T, std::int32_t>) {
-        return Kind::Int;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return Kind::Boolean;
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return Kind::Long;
-    } else if constexpr (std::is_same_v<T, float>) {
-        return Kind::Float;
-    } else if constexpr (std::is_same_v<T, double>) {
-        return Kind::Double;
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        return Kind::Text;
-    } else {
-        static_assert(std::is_same_v<T, JObjectRef>,
-                      "proxy parameters are int32_t, bool, int64_t, float, double, "
-                      "std::optional<std::string> or JObjectRef");
-        return Kind::Object;
-    }
-}
+constexpr bool kProxyParameter = std::is_same_v<T, std::optional<std::string>> ||
+                                 (KindOf<T>() != Kind::Text && KindOf<T>() != Kind::Void);
+
+}  // namespace java::detail
 
 template <class T>
 T JInterfaceProxy::ArgumentAt(const java::detail::ProxyArguments& args, std::size_t index) {
@@ -69,9 +53,12 @@ template <class Self, class... P, class Method>
 JInterfaceProxy::Binding JInterfaceProxy::BindingOf(std::string name, Method method) {
     static_assert(std::is_base_of_v<JInterfaceProxy, Self>);
     static_assert(sizeof...(P) <= kMaxParameters, "a proxy method takes at most 16 parameters");
+    static_assert((java::detail::kProxyParameter<std::remove_cvref_t<P>> && ...),
+                  "proxy parameters are int32_t, bool, int64_t, float, double, "
+                  "std::optional<std::string> or JObjectRef");
     Binding binding;
     binding.name = std::move(name);
-    binding.parameters = {KindOf<std::remove_cvref_t<P>>()...};
+    binding.parameters = {java::detail::KindOf<P>()...};
     binding.invoke = [method](JInterfaceProxy& self, const java::detail::ProxyArguments& args) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (static_cast<Self&>(self).*method)(ArgumentAt<std::remove_cvref_t<P>>(args, I)...);

@@ -7,7 +7,6 @@
 #include "storelayer/platform/java/ClassRegistry.h"
 #include "storelayer/platform/java/FastCall.h"
 #include "storelayer/platform/java/JArg.h"
-#include "storelayer/platform/java/JavaCall.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaExceptions.h"
 #include "storelayer/platform/java/JavaVM.h"
@@ -121,18 +120,8 @@ template <class R>
 R JObjectRef::Call(std::string_view method, JArgView args) const {
     if (object_ == nullptr) NullHandle(method);
     JNIEnv* env = java::Env();
-    auto fast = java::detail::TryFastCall<R>(env, java::detail::CallType::Instance,
-                                             *ClassOf(env), object_, method, args);
-    if (fast.done) {
-        if constexpr (std::is_void_v<R>) {
-            return;
-        } else {
-            return std::move(fast.value);
-        }
-    }
-    const auto raw = java::detail::Invoke(env, java::detail::CallType::Instance, *ClassOf(env),
-                                          object_, method, args, java::detail::ResultKindOf<R>());
-    return java::detail::TakeResult<R>(env, raw, method);
+    return java::detail::CallByName<R>(env, java::detail::CallType::Instance, *ClassOf(env),
+                                       object_, method, args);
 }
 
 #define STORE_INSTANTIATE_CALL(R)                           \

@@ -117,28 +117,28 @@ jobject ArgumentRefs::Make(std::size_t i, const JArg& arg) {
     const ClassInfo*& cls = classes_[i];
     const auto& v = arg.Get();
     switch (KindOf(arg)) {
-        case ArgKind::Text:
+        case Kind::Text:
             return Own(ToJavaString(env_, std::get<std::string>(v)));
-        case ArgKind::Object: {
+        case Kind::Object: {
             const auto& object = std::get<JObjectRef>(v);
             if (object) cls = ClassInfoOf(env_, object);
             return object.Get();
         }
-        case ArgKind::Class:
+        case Kind::Class:
             return std::get<JClassRef>(v).Get();
-        case ArgKind::Proxy: {
+        case Kind::Proxy: {
             const auto& proxy = std::get<std::shared_ptr<JInterfaceProxy>>(v);
             if (!proxy) return nullptr;
             const JObjectRef& object = Keep(proxy->JavaObject());
             cls = ClassInfoOf(env_, object);
             return object.Get();
         }
-        case ArgKind::Runnable: {
+        case Kind::Runnable: {
             const auto& runnable = std::get<std::shared_ptr<JRunnable>>(v);
             if (!runnable) return nullptr;
             return Keep(runnable->JavaObject()).Get();  // always the bridge's runnable class
         }
-        case ArgKind::IntArray: {
+        case Kind::IntArray: {
             const auto& ints = std::get<std::vector<std::int32_t>>(v);
             jintArray array = env_->NewIntArray(static_cast<jsize>(ints.size()));
             ThrowIfPending(env_);
@@ -152,8 +152,8 @@ jobject ArgumentRefs::Make(std::size_t i, const JArg& arg) {
 }
 
 jobject ArgumentRefs::Box(const JArg& arg) {
-    const ArgKind kind = KindOf(arg);
-    return Own(NewBox(env_, kind, PrimitiveValue(arg, KindPrimitive(kind))));
+    const Kind kind = KindOf(arg);
+    return Own(NewBox(env_, kind, PrimitiveValue(arg, OwnType(kind))));
 }
 
 // The key a choice is cached under: one letter per argument, its kind or, for a reference
@@ -165,7 +165,7 @@ class ChoiceKey {
         const std::size_t n = args.size();
         text_.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            const ArgKind kind = KindOf(args[i]);
+            const Kind kind = KindOf(args[i]);
             const bool null = IsReferenceKind(kind) && refs[i] == nullptr;
             text_.push_back(null ? kNullLetter : static_cast<char>('a' + static_cast<int>(kind)));
         }
@@ -186,24 +186,24 @@ class ChoiceKey {
 
 }  // namespace
 
-jobject NewBox(JNIEnv* env, ArgKind kind, jvalue value) {
+jobject NewBox(JNIEnv* env, Kind kind, jvalue value) {
     const JniCache& c = Cache();
     jobject box = nullptr;
     switch (kind) {
-        case ArgKind::Int:
+        case Kind::Int:
             box = env->CallStaticObjectMethod(c.integerClass, c.integerValueOf, value.i);
             break;
-        case ArgKind::Boolean:
+        case Kind::Boolean:
             box = env->CallStaticObjectMethod(c.booleanClass, c.booleanValueOf, value.z);
             break;
-        case ArgKind::Long:
+        case Kind::Long:
             box = env->CallStaticObjectMethod(c.longClass, c.longValueOf, value.j);
             break;
-        case ArgKind::Float:
+        case Kind::Float:
             box = env->CallStaticObjectMethod(c.floatClass, c.floatValueOf,
                                               static_cast<jdouble>(value.f));
             break;
-        case ArgKind::Double:
+        case Kind::Double:
             box = env->CallStaticObjectMethod(c.doubleClass, c.doubleValueOf, value.d);
             break;
         default:
@@ -216,61 +216,25 @@ jobject NewBox(JNIEnv* env, ArgKind kind, jvalue value) {
 RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
                   JType returnType, const jvalue* values) {
     RawResult raw;
-    raw.type = returnType;
-    jvalue& v = raw.value;
     if (type == CallType::Constructor) {
-        v.l = env->NewObjectA(cls, id, values);
         raw.type = JType::Ref;
+        raw.value.l = env->NewObjectA(cls, id, values);
         return raw;
     }
-    const bool s = type == CallType::Static;
-    switch (returnType) {
-        case JType::Void:
-            s ? env->CallStaticVoidMethodA(cls, id, values)
-              : env->CallVoidMethodA(target, id, values);
-            break;
-        case JType::Boolean:
-            v.z = s ? env->CallStaticBooleanMethodA(cls, id, values)
-                    : env->CallBooleanMethodA(target, id, values);
-            break;
-        case JType::Byte:
-            v.b = s ? env->CallStaticByteMethodA(cls, id, values)
-                    : env->CallByteMethodA(target, id, values);
-            break;
-        case JType::Char:
-            v.c = s ? env->CallStaticCharMethodA(cls, id, values)
-                    : env->CallCharMethodA(target, id, values);
-            break;
-        case JType::Short:
-            v.s = s ? env->CallStaticShortMethodA(cls, id, values)
-                    : env->CallShortMethodA(target, id, values);
-            break;
-        case JType::Int:
-            v.i = s ? env->CallStaticIntMethodA(cls, id, values)
-                    : env->CallIntMethodA(target, id, values);
-            break;
-        case JType::Long:
-            v.j = s ? env->CallStaticLongMethodA(cls, id, values)
-                    : env->CallLongMethodA(target, id, values);
-            break;
-        case JType::Float:
-            v.f = s ? env->CallStaticFloatMethodA(cls, id, values)
-                    : env->CallFloatMethodA(target, id, values);
-            break;
-        case JType::Double:
-            v.d = s ? env->CallStaticDoubleMethodA(cls, id, values)
-                    : env->CallDoubleMethodA(target, id, values);
-            break;
-        case JType::Ref:
-            v.l = s ? env->CallStaticObjectMethodA(cls, id, values)
-                    : env->CallObjectMethodA(target, id, values);
-            break;
-    }
+    raw.type = returnType;
+    const bool isStatic = type == CallType::Static;
+    WithJType(returnType, [&]<JType T>(JTypeConstant<T>) {
+        if constexpr (T == JType::Void) {
+            CallJava<T>(env, isStatic, cls, target, id, values);
+        } else {
+            raw.value.*JniEntry<T>::field = CallJava<T>(env, isStatic, cls, target, id, values);
+        }
+    });
     return raw;
 }
 
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                 std::string_view name, JArgView args, ResultKind result) {
+                 std::string_view name, JArgView args, Kind result) {
     const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
     const ChoiceKey key(args, refs);
@@ -311,33 +275,31 @@ namespace {
                     kind + " was expected");
 }
 
-// The boxes an object result may be unboxed from for the kind T: only those whose values
-// all convert exactly (a Long for double only when its value does).
-enum class Box : std::uint8_t { None, Byte, Short, Integer, Long, Float, Double };
-
-Box BoxOf(JNIEnv* env, jobject object) {
+// The primitive type of an object result's box (Void for no number box); the kind T takes
+// only boxes whose values all convert exactly (a Long for double only when its value does).
+JType BoxOf(JNIEnv* env, jobject object) {
     const JniCache& c = Cache();
-    const std::pair<jclass, Box> boxes[] = {
-        {c.integerClass, Box::Integer}, {c.longClass, Box::Long},   {c.doubleClass, Box::Double},
-        {c.floatClass, Box::Float},     {c.shortClass, Box::Short}, {c.byteClass, Box::Byte},
+    const std::pair<jclass, JType> boxes[] = {
+        {c.integerClass, JType::Int}, {c.longClass, JType::Long},   {c.doubleClass, JType::Double},
+        {c.floatClass, JType::Float}, {c.shortClass, JType::Short}, {c.byteClass, JType::Byte},
     };
     for (const auto& [cls, box] : boxes) {
         if (env->IsInstanceOf(object, cls)) return box;
     }
-    return Box::None;
+    return JType::Void;
 }
 
 template <class T>
-bool Accepts(Box box) {
-    const bool small = box == Box::Byte || box == Box::Short || box == Box::Integer;
+bool Accepts(JType box) {
+    const bool small = box == JType::Byte || box == JType::Short || box == JType::Int;
     if constexpr (std::is_same_v<T, std::int32_t>) {
         return small;
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return small || box == Box::Long;
+        return small || box == JType::Long;
     } else if constexpr (std::is_same_v<T, float>) {
-        return small || box == Box::Float;
+        return small || box == JType::Float;
     } else {
-        return small || box == Box::Long || box == Box::Float || box == Box::Double;
+        return small || box == JType::Long || box == JType::Float || box == JType::Double;
     }
 }
 
@@ -345,11 +307,11 @@ template <class T>
 T Unbox(JNIEnv* env, jobject object, std::string_view what, const char* kind) {
     LocalRef<jobject> held(env, object);
     if (object == nullptr) NullResult(what, kind);
-    const Box box = BoxOf(env, object);
+    const JType box = BoxOf(env, object);
     if (!Accepts<T>(box)) WrongBox(env, object, what, kind);
     const JniCache& c = Cache();
     T value{};
-    if (box == Box::Long) {
+    if (box == JType::Long) {
         const jlong v = env->CallLongMethod(object, c.numberLongValue);
         ThrowIfPending(env);
         value = static_cast<T>(v);
@@ -374,27 +336,15 @@ T Unbox(JNIEnv* env, jobject object, std::string_view what, const char* kind) {
 
 template <class T>
 T Numeric(JNIEnv* env, const RawResult& raw, std::string_view what, const char* kind) {
-    const jvalue& v = raw.value;
-    switch (raw.type) {
-        case JType::Byte:
-            return static_cast<T>(v.b);
-        case JType::Char:
-            return static_cast<T>(v.c);
-        case JType::Short:
-            return static_cast<T>(v.s);
-        case JType::Int:
-            return static_cast<T>(v.i);
-        case JType::Long:
-            return static_cast<T>(v.j);
-        case JType::Float:
-            return static_cast<T>(v.f);
-        case JType::Double:
-            return static_cast<T>(v.d);
-        case JType::Ref:
-            return Unbox<T>(env, v.l, what, kind);
-        default:
+    return WithJType(raw.type, [&]<JType J>(JTypeConstant<J>) -> T {
+        if constexpr (J == JType::Ref) {
+            return Unbox<T>(env, raw.value.l, what, kind);
+        } else if constexpr (J == JType::Void || J == JType::Boolean) {
             throw JavaError(std::string(what) + " gave no " + kind);
-    }
+        } else {
+            return static_cast<T>(raw.value.*JniEntry<J>::field);
+        }
+    });
 }
 
 }  // namespace
@@ -453,6 +403,24 @@ std::optional<std::string> TakeResult<std::optional<std::string>>(JNIEnv* env, R
 template <>
 JObjectRef TakeResult<JObjectRef>(JNIEnv* env, RawResult raw, std::string_view) {
     return JObjectRef::FromLocal(env, raw.value.l);
+}
+
+template <class R>
+R CallConverting(JNIEnv* env, CallType type, jclass cls, jobject target, jmethodID id,
+                 JType returnType, const jvalue* values, std::string_view what) {
+    RawResult raw = RawCall(env, type, cls, target, id, returnType, values);
+    CheckPending(env);
+    return TakeResult<R>(env, raw, what);
+}
+
+#define STORE_INSTANTIATE_CONVERTING(R)                                                \
+    template R CallConverting<R>(JNIEnv*, CallType, jclass, jobject, jmethodID, JType, \
+                                 const jvalue*, std::string_view);
+STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CONVERTING)
+#undef STORE_INSTANTIATE_CONVERTING
+
+void RethrowPending(JNIEnv* env) {
+    ThrowIfPending(env);
 }
 
 }  // namespace store::java::detail

@@ -13,7 +13,7 @@ namespace {
 struct KeyView {
     const ClassInfo* cls;
     CallType type;
-    ResultKind result;
+    Kind result;
     std::string_view name;
     std::string_view kinds;
 };
@@ -21,7 +21,7 @@ struct KeyView {
 struct Key {
     const ClassInfo* cls;
     CallType type;
-    ResultKind result;
+    Kind result;
     std::string name;
     std::string kinds;
 
@@ -73,7 +73,7 @@ Table& Resolutions() {
 struct FrontEntry {
     const ClassInfo* cls = nullptr;
     CallType type{};
-    ResultKind result{};
+    Kind result{};
     std::uint8_t nameSize = 0;
     std::uint8_t kindsSize = 0;
     char name[46];
@@ -102,7 +102,7 @@ bool SameText(const char* stored, std::size_t size, std::string_view text) noexc
 
 // Takes the key's parts one by one: gathered in a struct on the stack, its two one-byte
 // fields would be stored apart and loaded as one word, which stalls the load.
-bool Matches(const FrontEntry& e, const ClassInfo* cls, CallType type, ResultKind result,
+bool Matches(const FrontEntry& e, const ClassInfo* cls, CallType type, Kind result,
              std::string_view name, std::string_view kinds) noexcept {
     return e.cls == cls && e.type == type && e.result == result &&
            SameText(e.kinds, e.kindsSize, kinds) && SameText(e.name, e.nameSize, name);
@@ -132,7 +132,7 @@ namespace {
 // case runs without saving registers or a stack frame.
 [[gnu::noinline]] const Resolution* FindBeyondLast(const ClassInfo* cls, CallType type,
                                                    std::string_view name, std::string_view kinds,
-                                                   ResultKind result) {
+                                                   Kind result) {
     Front& f = front;
     for (std::size_t i = 0; i < kFrontSize; ++i) {
         if (Matches(f.entries[i], cls, type, result, name, kinds)) {
@@ -156,7 +156,7 @@ namespace {
 }  // namespace
 
 const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::string_view name,
-                                 std::string_view kinds, ResultKind result) {
+                                 std::string_view kinds, Kind result) {
     const FrontEntry& last = front.entries[front.last];
     if (Matches(last, cls, type, result, name, kinds)) [[likely]]
         return last.resolution;
@@ -164,7 +164,7 @@ const Resolution* FindResolution(const ClassInfo* cls, CallType type, std::strin
 }
 
 const Resolution* StoreResolution(const ClassInfo* cls, CallType type, std::string_view name,
-                                  std::string_view kinds, ResultKind result,
+                                  std::string_view kinds, Kind result,
                                   std::unique_ptr<Resolution> resolution) {
     const KeyView key{cls, type, result, name, kinds};
     const Resolution* kept = nullptr;

@@ -13,56 +13,6 @@
 
 namespace store::java::detail {
 
-const char* KindName(ArgKind kind) {
-    switch (kind) {
-        case ArgKind::Int:
-            return "int";
-        case ArgKind::Boolean:
-            return "boolean";
-        case ArgKind::Long:
-            return "long";
-        case ArgKind::Float:
-            return "float";
-        case ArgKind::Double:
-            return "double";
-        case ArgKind::Text:
-            return "text";
-        case ArgKind::Object:
-            return "object";
-        case ArgKind::Class:
-            return "class";
-        case ArgKind::Proxy:
-            return "proxy";
-        case ArgKind::Runnable:
-            return "runnable";
-        case ArgKind::IntArray:
-            return "int[]";
-    }
-    return "?";
-}
-
-const char* ResultKindName(ResultKind kind) {
-    switch (kind) {
-        case ResultKind::Void:
-            return "nothing";
-        case ResultKind::Int:
-            return "int";
-        case ResultKind::Boolean:
-            return "boolean";
-        case ResultKind::Long:
-            return "long";
-        case ResultKind::Float:
-            return "float";
-        case ResultKind::Double:
-            return "double";
-        case ResultKind::Text:
-            return "text";
-        case ResultKind::Object:
-            return "object";
-    }
-    return "?";
-}
-
 namespace {
 
 constexpr jint kStaticModifier = 0x0008;
@@ -130,17 +80,17 @@ bool PrimitiveWidens(JType from, JType to) {
     return WideningRank(from) < WideningRank(to);
 }
 
-jclass BoxClass(const JniCache& c, ArgKind kind) {
+jclass BoxClass(const JniCache& c, Kind kind) {
     switch (kind) {
-        case ArgKind::Int:
+        case Kind::Int:
             return c.integerClass;
-        case ArgKind::Boolean:
+        case Kind::Boolean:
             return c.booleanClass;
-        case ArgKind::Long:
+        case Kind::Long:
             return c.longClass;
-        case ArgKind::Float:
+        case Kind::Float:
             return c.floatClass;
-        case ArgKind::Double:
+        case Kind::Double:
             return c.doubleClass;
         default:
             return nullptr;
@@ -148,9 +98,9 @@ jclass BoxClass(const JniCache& c, ArgKind kind) {
 }
 
 // 0: does not fit, 1: fits as it is, 2: fits when boxed.
-int Fit(JNIEnv* env, const JniCache& c, ArgKind kind, jobject ref, JType type, jclass cls) {
+int Fit(JNIEnv* env, const JniCache& c, Kind kind, jobject ref, JType type, jclass cls) {
     if (!IsReferenceKind(kind)) {
-        if (type != JType::Ref) return PrimitiveWidens(KindPrimitive(kind), type) ? 1 : 0;
+        if (type != JType::Ref) return PrimitiveWidens(OwnType(kind), type) ? 1 : 0;
         return env->IsAssignableFrom(BoxClass(c, kind), cls) ? 2 : 0;
     }
     if (type != JType::Ref) return 0;
@@ -179,28 +129,29 @@ bool SameParameters(JNIEnv* env, const Candidate& a, const Candidate& b) {
     return true;
 }
 
-bool ResultFits(JType type, ResultKind kind) {
+bool ResultFits(JType type, Kind kind) {
     const bool integral =
         type == JType::Int || type == JType::Short || type == JType::Byte || type == JType::Char;
     switch (kind) {
-        case ResultKind::Void:
+        case Kind::Void:
             return true;
-        case ResultKind::Int:
+        case Kind::Int:
             return integral || type == JType::Ref;
-        case ResultKind::Boolean:
+        case Kind::Boolean:
             return type == JType::Boolean || type == JType::Ref;
-        case ResultKind::Long:
+        case Kind::Long:
             return integral || type == JType::Long || type == JType::Ref;
-        case ResultKind::Float:
+        case Kind::Float:
             return integral || type == JType::Long || type == JType::Float || type == JType::Ref;
-        case ResultKind::Double:
+        case Kind::Double:
             return integral || type == JType::Long || type == JType::Float ||
                    type == JType::Double || type == JType::Ref;
-        case ResultKind::Text:
-        case ResultKind::Object:
+        case Kind::Text:
+        case Kind::Object:
             return type == JType::Ref;
+        default:
+            return false;
     }
-    return false;
 }
 
 std::string CallText(const std::string& className, CallType type, std::string_view name,
@@ -210,7 +161,7 @@ std::string CallText(const std::string& className, CallType type, std::string_vi
     text += "(";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i > 0) text += ", ";
-        const ArgKind kind = KindOf(args[i]);
+        const Kind kind = KindOf(args[i]);
         text += IsReferenceKind(kind) && refs[i] == nullptr ? "null" : KindName(kind);
     }
     return text + ")";
@@ -243,7 +194,7 @@ bool HasNull(JArgView args, const jobject* refs) {
 }  // namespace
 
 std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std::string_view name,
-                                    JArgView args, const jobject* refs, ResultKind result) {
+                                    JArgView args, const jobject* refs, Kind result) {
     const JniCache& c = Cache();
     auto resolution = std::make_unique<Resolution>();
     const std::string className = ClassNameOf(env, cls);
@@ -381,7 +332,7 @@ std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std:
         RequireResolvedMember(env, c, chosen.member, cls, std::move(overloads), call);
     }
     if (!ResultFits(chosen.returnType, result)) {
-        resolution->error = call + " cannot give " + ResultKindName(result);
+        resolution->error = call + " cannot give " + KindName(result);
         return resolution;
     }
     resolution->id = chosen.id;

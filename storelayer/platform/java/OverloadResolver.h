@@ -23,6 +23,6 @@ namespace store::java::detail {
 // method and the argument kinds. Variable arity methods are not expanded. The declared result
 // type must yield the expected kind, else the result is a miss as well.
 std::unique_ptr<Resolution> Resolve(JNIEnv* env, CallType type, jclass cls, std::string_view name,
-                                    JArgView args, const jobject* refs, ResultKind result);
+                                    JArgView args, const jobject* refs, Kind result);
 
 }  // namespace store::java::detail

@@ -18,80 +18,20 @@
 namespace store::java::detail {
 namespace {
 
-ArgKind ArgKindOf(PreparedKind kind) {
-    switch (kind) {
-        case PreparedKind::Int:
-            return ArgKind::Int;
-        case PreparedKind::Boolean:
-            return ArgKind::Boolean;
-        case PreparedKind::Long:
-            return ArgKind::Long;
-        case PreparedKind::Float:
-            return ArgKind::Float;
-        case PreparedKind::Double:
-            return ArgKind::Double;
-        case PreparedKind::Text:
-            return ArgKind::Text;
-        default:
-            return ArgKind::Object;
-    }
-}
-
-ResultKind ResultKindOf(PreparedKind kind) {
-    switch (kind) {
-        case PreparedKind::Void:
-            return ResultKind::Void;
-        case PreparedKind::Int:
-            return ResultKind::Int;
-        case PreparedKind::Boolean:
-            return ResultKind::Boolean;
-        case PreparedKind::Long:
-            return ResultKind::Long;
-        case PreparedKind::Float:
-            return ResultKind::Float;
-        case PreparedKind::Double:
-            return ResultKind::Double;
-        case PreparedKind::Text:
-            return ResultKind::Text;
-        default:
-            return ResultKind::Object;
-    }
-}
-
-// The Java type a kind's own value has: the one that needs no conversion.
-JType OwnType(PreparedKind kind) {
-    switch (kind) {
-        case PreparedKind::Void:
-            return JType::Void;
-        case PreparedKind::Int:
-            return JType::Int;
-        case PreparedKind::Boolean:
-            return JType::Boolean;
-        case PreparedKind::Long:
-            return JType::Long;
-        case PreparedKind::Float:
-            return JType::Float;
-        case PreparedKind::Double:
-            return JType::Double;
-        default:
-            return JType::Ref;
-    }
-}
-
 // The call as a developer reads it: "com.example.Adder.add(int, object)".
-std::string CallText(std::string_view className, std::string_view name, const PreparedKind* kinds,
+std::string CallText(std::string_view className, std::string_view name, const Kind* kinds,
                      std::size_t count, const char* objectWord) {
     std::string text = std::string(className) + "." + std::string(name) + "(";
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) text += ", ";
-        text += kinds[i] == PreparedKind::Object ? objectWord : KindName(ArgKindOf(kinds[i]));
+        text += kinds[i] == Kind::Object ? objectWord : KindName(kinds[i]);
     }
     return text + ")";
 }
 
 // The resolver names stand-in object arguments "null"; a prepared call has none.
 std::string Described(std::string error, std::string_view className, std::string_view name,
-                      const PreparedKind* kinds, std::size_t count) {
+                      const Kind* kinds, std::size_t count) {
     const std::string resolverText = CallText(className, name, kinds, count, "null");
     const std::size_t at = error.find(resolverText);
     if (at != std::string::npos) {
@@ -114,7 +54,7 @@ LocalRef<jobjectArray> ParameterClasses(JNIEnv* env, const ClassInfo& cls, jmeth
 
 // Whether an object of the declared result class may be converted to the kind: some box
 // that converts exactly (as a result is unboxed) or String for text must be of that class.
-bool ResultClassFits(JNIEnv* env, jclass declared, PreparedKind result) {
+bool ResultClassFits(JNIEnv* env, jclass declared, Kind result) {
     const JniCache& c = Cache();
     const auto any = [&](std::initializer_list<jclass> classes) {
         for (jclass cls : classes) {
@@ -123,18 +63,18 @@ bool ResultClassFits(JNIEnv* env, jclass declared, PreparedKind result) {
         return false;
     };
     switch (result) {
-        case PreparedKind::Int:
+        case Kind::Int:
             return any({c.integerClass, c.shortClass, c.byteClass});
-        case PreparedKind::Long:
+        case Kind::Long:
             return any({c.integerClass, c.shortClass, c.byteClass, c.longClass});
-        case PreparedKind::Float:
+        case Kind::Float:
             return any({c.integerClass, c.shortClass, c.byteClass, c.floatClass});
-        case PreparedKind::Double:
+        case Kind::Double:
             return any({c.integerClass, c.shortClass, c.byteClass, c.longClass, c.floatClass,
                         c.doubleClass});
-        case PreparedKind::Boolean:
+        case Kind::Boolean:
             return any({c.booleanClass});
-        case PreparedKind::Text:
+        case Kind::Text:
             return any({c.stringClass});
         default:
             return true;
@@ -144,8 +84,8 @@ bool ResultClassFits(JNIEnv* env, jclass declared, PreparedKind result) {
 }  // namespace
 
 std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view className,
-                                              std::string_view name, const PreparedKind* kinds,
-                                              std::size_t count, PreparedKind result) {
+                                              std::string_view name, const Kind* kinds,
+                                              std::size_t count, Kind result) {
     JNIEnv* env = Env();
     const JniCache& c = Cache();
     const ClassInfo* info = LoadClassInfo(env, className);
@@ -156,8 +96,8 @@ std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view cl
     bool anyText = false;
     bool anyObject = false;
     for (std::size_t i = 0; i < count; ++i) {
-        anyText = anyText || kinds[i] == PreparedKind::Text;
-        anyObject = anyObject || kinds[i] == PreparedKind::Object;
+        anyText = anyText || kinds[i] == Kind::Text;
+        anyObject = anyObject || kinds[i] == Kind::Object;
     }
     LocalRef<jstring> emptyText(env, anyText ? ToJavaString(env, "") : nullptr);
     JArgs args;
@@ -165,22 +105,22 @@ std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view cl
     std::vector<jobject> refs(count, nullptr);
     for (std::size_t i = 0; i < count; ++i) {
         switch (kinds[i]) {
-            case PreparedKind::Int:
+            case Kind::Int:
                 args.emplace_back(std::int32_t{0});
                 break;
-            case PreparedKind::Boolean:
+            case Kind::Boolean:
                 args.emplace_back(false);
                 break;
-            case PreparedKind::Long:
+            case Kind::Long:
                 args.emplace_back(std::int64_t{0});
                 break;
-            case PreparedKind::Float:
+            case Kind::Float:
                 args.emplace_back(0.0f);
                 break;
-            case PreparedKind::Double:
+            case Kind::Double:
                 args.emplace_back(0.0);
                 break;
-            case PreparedKind::Text:
+            case Kind::Text:
                 args.emplace_back(std::string());
                 refs[i] = emptyText.get();
                 break;
@@ -190,10 +130,10 @@ std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view cl
         }
     }
     const std::unique_ptr<Resolution> r =
-        Resolve(env, type, info->cls, name, args, refs.data(), ResultKindOf(result));
+        Resolve(env, type, info->cls, name, args, refs.data(), result);
     if (r->id == nullptr) throw JavaError(Described(r->error, className, name, kinds, count));
 
-    if (r->returnType == JType::Ref && result != PreparedKind::Object) {
+    if (r->returnType == JType::Ref && result != Kind::Object) {
         LocalRef<jobject> reflected(env, env->ToReflectedMethod(info->cls, r->id, isStatic));
         ThrowIfPending(env);
         LocalRef<jclass> declared(env, static_cast<jclass>(env->CallObjectMethod(
@@ -202,7 +142,7 @@ std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view cl
         if (!ResultClassFits(env, declared.get(), result)) {
             throw JavaError("cannot prepare: " + CallText(className, name, kinds, count, "object") +
                             " gives a " + ClassNameOf(env, declared.get()) +
-                            ", which cannot give " + ResultKindName(ResultKindOf(result)));
+                            ", which cannot give " + KindName(result));
         }
     }
 
@@ -211,30 +151,19 @@ std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view cl
     method->cls = info;
     method->javaClass = info->cls;
     method->id = r->id;
-    method->returnType = static_cast<std::uint8_t>(r->returnType);
-    method->exactResult = result != PreparedKind::Text && result != PreparedKind::Object &&
-                          r->returnType == OwnType(result);
+    method->returnType = r->returnType;
+    method->exactResult = OwnType(result) != JType::Ref && r->returnType == OwnType(result);
     method->what = std::string(className) + "." + std::string(name);
     method->arity = count;
     method->params = std::make_unique<PreparedParam[]>(count == 0 ? 1 : count);
     for (std::size_t i = 0; i < count; ++i) {
-        PreparedParam& param = method->params[i];
-        const Param& chosen = r->params[i];
-        if (chosen.box) {
-            param.passing = PreparedPassing::Boxed;
-        } else if (chosen.type == JType::Long && kinds[i] != PreparedKind::Long) {
-            param.passing = PreparedPassing::ToLong;
-        } else if (chosen.type == JType::Float && kinds[i] != PreparedKind::Float) {
-            param.passing = PreparedPassing::ToFloat;
-        } else if (chosen.type == JType::Double && kinds[i] != PreparedKind::Double) {
-            param.passing = PreparedPassing::ToDouble;
-        }
+        method->params[i].type = r->params[i].type;
     }
     if (anyObject) {
         const jclass objectClass = LoadClass(env, "java.lang.Object");
         const auto types = ParameterClasses(env, *info, r->id, isStatic);
         for (std::size_t i = 0; i < count; ++i) {
-            if (kinds[i] != PreparedKind::Object) continue;
+            if (kinds[i] != Kind::Object) continue;
             LocalRef<jclass> declared(env, static_cast<jclass>(env->GetObjectArrayElement(
                                                types.get(), static_cast<jsize>(i))));
             ThrowIfPending(env);
@@ -266,46 +195,18 @@ void NullTarget(const PreparedMethod& method) {
     throw JavaError("null Java object: cannot call " + method.what);
 }
 
-void RethrowPending(JNIEnv* env) {
-    ThrowIfPending(env);
-}
-
 jstring PreparedText(JNIEnv* env, std::string_view text) {
     return ToJavaString(env, text);
 }
 
-jvalue PassedArgument(JNIEnv* env, PreparedKind kind, jvalue value, PreparedPassing passing) {
-    const bool integral = kind == PreparedKind::Int || kind == PreparedKind::Long;
-    const std::int64_t whole = kind == PreparedKind::Int ? value.i : value.j;
-    const double real = kind == PreparedKind::Float ? value.f : value.d;
-    jvalue out{};
-    switch (passing) {
-        case PreparedPassing::ToLong:
-            out.j = whole;
-            break;
-        case PreparedPassing::ToFloat:
-            out.f = integral ? static_cast<jfloat>(whole) : static_cast<jfloat>(real);
-            break;
-        case PreparedPassing::ToDouble:
-            out.d = integral ? static_cast<jdouble>(whole) : real;
-            break;
-        case PreparedPassing::Boxed:
-            out.l = NewBox(env, ArgKindOf(kind), value);
-            break;
-        default:
-            out = value;
-            break;
-    }
-    return out;
+jobject PreparedBox(JNIEnv* env, Kind kind, jvalue value) {
+    return NewBox(env, kind, value);
 }
 
 template <class R>
 R ConvertedResult(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue* values) {
     const CallType type = m.isStatic ? CallType::Static : CallType::Instance;
-    RawResult raw =
-        RawCall(env, type, m.javaClass, target, m.id, static_cast<JType>(m.returnType), values);
-    ThrowIfPending(env);
-    return TakeResult<R>(env, raw, m.what);
+    return CallConverting<R>(env, type, m.javaClass, target, m.id, m.returnType, values, m.what);
 }
 
 #define STORE_INSTANTIATE_CONVERTED(R) \

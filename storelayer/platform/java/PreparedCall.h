@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,19 +13,16 @@
 #include "storelayer/platform/java/JObjectRef.h"
 #include "storelayer/platform/java/JavaError.h"
 #include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniCall.h"
+#include "storelayer/platform/java/Kinds.h"
 
 namespace store {
 namespace java::detail {
 
-// Kinds of prepared parameters and results.
-enum class PreparedKind : std::uint8_t { Void, Int, Boolean, Long, Float, Double, Text, Object };
-
-// How a primitive argument reaches its parameter: as it is, widened, or boxed.
-enum class PreparedPassing : std::uint8_t { AsIs, ToLong, ToFloat, ToDouble, Boxed };
-
-// One parameter of a prepared method.
+// One parameter of a prepared method. A primitive argument is passed as it is when `type` is
+// its own Java type, widened to another primitive `type`, and boxed for Ref.
 struct PreparedParam {
-    PreparedPassing passing = PreparedPassing::AsIs;
+    JType type = JType::Ref;
     const ClassInfo* cls = nullptr;  // an object parameter's class; null when any object fits
     mutable std::atomic<const ClassInfo*> lastFit{nullptr};  // a subclass seen to fit
 };
@@ -37,9 +33,9 @@ struct PreparedMethod {
     const ClassInfo* cls = nullptr;  // the class it was prepared for
     jclass javaClass = nullptr;      // that class, a reference the bridge keeps for good
     jmethodID id = nullptr;
-    bool exactResult = false;     // returns exactly the primitive type the result kind names
-    std::uint8_t returnType = 0;  // the Java result type, for the converting path
-    std::string what;             // "class.method", for messages
+    bool exactResult = false;        // returns exactly the primitive type the result kind names
+    JType returnType = JType::Void;  // the Java result type, for the converting path
+    std::string what;                // "class.method", for messages
     std::unique_ptr<PreparedParam[]> params;
     std::size_t arity = 0;
     mutable std::atomic<const ClassInfo*> lastTarget{nullptr};  // a subclass seen to fit
@@ -50,61 +46,31 @@ struct PreparedMethod {
 // differ only there are ambiguous. Throws JavaError naming the call when nothing fits, or when
 // the declared result can never give the result kind.
 std::shared_ptr<const PreparedMethod> Prepare(bool isStatic, std::string_view className,
-                                              std::string_view name, const PreparedKind* kinds,
-                                              std::size_t count, PreparedKind result);
+                                              std::string_view name, const Kind* kinds,
+                                              std::size_t count, Kind result);
 
 // The slow sides of a call: a target or an object argument whose class is not the one the
-// method was prepared for (checked against Java once per class), a missing handle, a pending
-// Java exception (rethrown as JavaException).
+// method was prepared for (checked against Java once per class), a missing handle.
 void CheckClass(JNIEnv* env, jobject object, const ClassInfo* actual, const ClassInfo* expected,
                 std::atomic<const ClassInfo*>& lastFit, const PreparedMethod& method,
                 const char* role);
 [[noreturn]] void NotPrepared();
 [[noreturn]] void NullTarget(const PreparedMethod& method);
-void RethrowPending(JNIEnv* env);
 
-// A primitive argument widened for its parameter, or boxed (a local reference the caller
-// frees); text as a new java.lang.String (a local reference too).
-jvalue PassedArgument(JNIEnv* env, PreparedKind kind, jvalue value, PreparedPassing passing);
+// The box of a primitive argument (a local reference the caller frees); text as a new
+// java.lang.String (a local reference too).
+jobject PreparedBox(JNIEnv* env, Kind kind, jvalue value);
 jstring PreparedText(JNIEnv* env, std::string_view text);
 
 // Calls the method and converts its result as by-name calls do (unboxing, text, objects).
 template <class R>
 R ConvertedResult(JNIEnv* env, const PreparedMethod& method, jobject target, const jvalue* values);
 
-template <class A>
-constexpr PreparedKind PreparedKindOf() {
-    using T = std::remove_cvref_t<A>;
-    if constexpr (std::is_void_v<T>) {
-        return PreparedKind::Void;
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return PreparedKind::Int;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return PreparedKind::Boolean;
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return PreparedKind::Long;
-    } else if constexpr (std::is_same_v<T, float>) {
-        return PreparedKind::Float;
-    } else if constexpr (std::is_same_v<T, double>) {
-        return PreparedKind::Double;
-    } else if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, std::string> ||
-                         std::is_same_v<T, std::optional<std::string>>) {
-        return PreparedKind::Text;
-    } else {
-        static_assert(std::is_same_v<T, JObjectRef>,
-                      "prepared call kinds are int32_t, bool, int64_t, float, double, text "
-                      "(std::string_view for parameters, std::optional<std::string> for "
-                      "results) and JObjectRef");
-        return PreparedKind::Object;
-    }
-}
-
 // How an argument of declared kind A is passed to the call operator.
 template <class A>
-using PreparedPass =
-    std::conditional_t<PreparedKindOf<A>() == PreparedKind::Text, std::string_view,
-                       std::conditional_t<PreparedKindOf<A>() == PreparedKind::Object,
-                                          const JObjectRef&, std::remove_cvref_t<A>>>;
+using PreparedPass = std::conditional_t<
+    KindOf<A>() == Kind::Text, std::string_view,
+    std::conditional_t<KindOf<A>() == Kind::Object, const JObjectRef&, std::remove_cvref_t<A>>>;
 
 // Local references a call makes for its arguments (text, boxes), freed when it ends.
 template <std::size_t N>
@@ -127,32 +93,15 @@ class PreparedLocals {
     std::size_t count_ = 0;
 };
 
-template <class T>
-jvalue PrimitiveJValue(T v) {
-    jvalue out{};
-    if constexpr (std::is_same_v<T, std::int32_t>) {
-        out.i = v;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        out.z = v ? JNI_TRUE : JNI_FALSE;
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        out.j = v;
-    } else if constexpr (std::is_same_v<T, float>) {
-        out.f = v;
-    } else {
-        out.d = v;
-    }
-    return out;
-}
-
 // Converts argument `index` of declared kind A into values[index].
 template <class A, std::size_t N>
 void PrepareArgument(JNIEnv* env, const PreparedMethod& method, std::size_t index,
                      PreparedPass<A> arg, jvalue* values, PreparedLocals<N>& locals) {
     const PreparedParam& param = method.params[index];
-    constexpr PreparedKind kind = PreparedKindOf<A>();
-    if constexpr (kind == PreparedKind::Text) {
+    constexpr Kind kind = KindOf<A>();
+    if constexpr (kind == Kind::Text) {
         values[index].l = locals.Keep(PreparedText(env, arg));
-    } else if constexpr (kind == PreparedKind::Object) {
+    } else if constexpr (kind == Kind::Object) {
         jobject object = arg.Get();
         if (object != nullptr && param.cls != nullptr) {
             const ClassInfo* actual = ClassInfoOf(env, arg);
@@ -162,59 +111,23 @@ void PrepareArgument(JNIEnv* env, const PreparedMethod& method, std::size_t inde
         }
         values[index].l = object;
     } else {
-        const jvalue value = PrimitiveJValue<std::remove_cvref_t<A>>(arg);
-        if (param.passing == PreparedPassing::AsIs) [[likely]] {
-            values[index] = value;
+        constexpr JType own = OwnType(kind);
+        if (param.type == own) [[likely]] {
+            values[index] = JValueAs(arg, own);
+        } else if (param.type != JType::Ref) {
+            values[index] = JValueAs(arg, param.type);
         } else {
-            values[index] = PassedArgument(env, kind, value, param.passing);
-            if (param.passing == PreparedPassing::Boxed) locals.Keep(values[index].l);
+            values[index].l = locals.Keep(PreparedBox(env, kind, JValueAs(arg, own)));
         }
     }
-}
-
-inline void CheckPending(JNIEnv* env) {
-    if (env->ExceptionCheck()) [[unlikely]]
-        RethrowPending(env);
 }
 
 // The call itself: the exact JNI entry when the method returns the primitive type (or void)
 // that R names, else the raw result converted as by-name calls convert it.
 template <class R>
 R RunPrepared(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue* values) {
-    if (m.exactResult) {
-        const bool s = m.isStatic;
-        const jclass c = m.javaClass;
-        if constexpr (std::is_void_v<R>) {
-            s ? env->CallStaticVoidMethodA(c, m.id, values)
-              : env->CallVoidMethodA(target, m.id, values);
-            CheckPending(env);
-            return;
-        } else if constexpr (std::is_same_v<R, std::int32_t>) {
-            const jint r = s ? env->CallStaticIntMethodA(c, m.id, values)
-                             : env->CallIntMethodA(target, m.id, values);
-            CheckPending(env);
-            return r;
-        } else if constexpr (std::is_same_v<R, bool>) {
-            const jboolean r = s ? env->CallStaticBooleanMethodA(c, m.id, values)
-                                 : env->CallBooleanMethodA(target, m.id, values);
-            CheckPending(env);
-            return r == JNI_TRUE;
-        } else if constexpr (std::is_same_v<R, std::int64_t>) {
-            const jlong r = s ? env->CallStaticLongMethodA(c, m.id, values)
-                              : env->CallLongMethodA(target, m.id, values);
-            CheckPending(env);
-            return r;
-        } else if constexpr (std::is_same_v<R, float>) {
-            const jfloat r = s ? env->CallStaticFloatMethodA(c, m.id, values)
-                               : env->CallFloatMethodA(target, m.id, values);
-            CheckPending(env);
-            return r;
-        } else if constexpr (std::is_same_v<R, double>) {
-            const jdouble r = s ? env->CallStaticDoubleMethodA(c, m.id, values)
-                                : env->CallDoubleMethodA(target, m.id, values);
-            CheckPending(env);
-            return r;
-        }
+    if constexpr (kTakenAsIs<R>) {
+        if (m.exactResult) return CallAsIs<R>(env, m.isStatic, m.javaClass, target, m.id, values);
     }
     return ConvertedResult<R>(env, m, target, values);
 }
@@ -280,10 +193,10 @@ class PreparedCall<R(A...)> {
     static std::shared_ptr<const java::detail::PreparedMethod> Prepare(bool isStatic,
                                                                        std::string_view className,
                                                                        std::string_view method) {
-        static constexpr java::detail::PreparedKind kinds[] = {java::detail::PreparedKindOf<A>()...,
-                                                               java::detail::PreparedKind::Void};
+        static constexpr java::detail::Kind kinds[] = {java::detail::KindOf<A>()...,
+                                                       java::detail::Kind::Void};
         return java::detail::Prepare(isStatic, className, method, kinds, sizeof...(A),
-                                     java::detail::PreparedKindOf<R>());
+                                     java::detail::KindOf<R>());
     }
 
     std::shared_ptr<const java::detail::PreparedMethod> method_;
