@@ -37,6 +37,10 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     virtual void LoadAD();
     virtual void ShowAD() = 0;
     virtual void DestroyAD() = 0;
+    // Every load of the unit in flight ends now: their listeners let go of the unit (an event
+    // that still comes reaches its handlers, and the unit only while something else holds it).
+    // For an owner that goes and so can no longer show what they load. Any thread.
+    virtual void EndLoads() noexcept = 0;
 
   protected:
     // Without a port the unit uses the registered manager's, at each request.

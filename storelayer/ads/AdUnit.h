@@ -104,17 +104,22 @@ class AdUnit : public ADBridge {
         LoadAD(self().OwnPostId());
     }
 
+    // A show the SDK refused (the call failed to post or threw on the UI thread) owes no
+    // more events either: the unit's loads end then, as on DestroyAD.
     void ShowAD() override {
         static const std::string failurePrefix = std::string(Self::kName) + ".ShowAD failed: ";
-        PostBridgeCall("ShowAD", failurePrefix);
+        PostBridgeCall("ShowAD", failurePrefix, EndsLoadsOnFailure::Yes);
     }
 
-    // The destroyed ad owes no more events: the unit's loads end here.
+    // The destroyed ad owes no more events: the unit's loads end here, whether or not the call
+    // could be posted.
     void DestroyAD() override {
         static const std::string failurePrefix = std::string(Self::kName) + ".DestroyAD failed: ";
-        PostBridgeCall("DestroyAD", failurePrefix);
-        holds_->ReleaseAll();
+        EndLoads();
+        PostBridgeCall("DestroyAD", failurePrefix, EndsLoadsOnFailure::No);
     }
+
+    void EndLoads() noexcept override { holds_->ReleaseAll(); }
 
   protected:
     AdUnit(std::string postId, std::shared_ptr<const UiThreadPort> port)
@@ -161,17 +166,32 @@ class AdUnit : public ADBridge {
         if (entry.endsLoad) listener.EndLoadOn(&(listener.*(entry.event)));
     }
 
+    enum class EndsLoadsOnFailure : bool { No, Yes };
+
     // Show and destroy: the bridge method without arguments, posted to the UI thread. The
     // action holds the unit; without a bridge object it does nothing. Off a mobile platform
-    // nothing is posted.
+    // nothing is posted. With EndsLoadsOnFailure::Yes a failure to post or to call ends the
+    // unit's loads before it goes on.
     // `method` and `failurePrefix` live as long as the program.
-    void PostBridgeCall(std::string_view method, std::string_view failurePrefix) {
+    void PostBridgeCall(std::string_view method, std::string_view failurePrefix,
+                        EndsLoadsOnFailure ends) {
         if (!Application().IsMobilePlatform()) return;
-        auto unit = SharedSelf();
-        PostToUiThreadWithConstantPrefix(Port()->Activity(), failurePrefix,
-                                         [unit = std::move(unit), method] {
-                                             unit->CallBridge(method, {});
-                                         });
+        const bool endsLoads = ends == EndsLoadsOnFailure::Yes;
+        try {
+            auto unit = SharedSelf();
+            PostToUiThreadWithConstantPrefix(Port()->Activity(), failurePrefix,
+                                             [unit = std::move(unit), method, endsLoads] {
+                                                 try {
+                                                     unit->CallBridge(method, {});
+                                                 } catch (...) {
+                                                     if (endsLoads) unit->EndLoads();
+                                                     throw;
+                                                 }
+                                             });
+        } catch (...) {
+            if (endsLoads) EndLoads();
+            throw;
+        }
     }
 
     // UI thread: a call on the bridge object; without one (no Java side) nothing happens.

@@ -99,6 +99,14 @@ void VivoSDKManager::CreateADs() {
     LogInfo("AD SDK Bridge 创建完毕");
 }
 
+void VivoSDKManager::EndLoadsOfUnits() noexcept {
+    const std::shared_ptr<ADBridge> units[] = {AD_SplashAD,       AD_BannerAD,
+                                               AD_InterstitialAD, AD_InterstitialVideoAD,
+                                               AD_RewardVideoAD,  AD_NativeTemplateAD};
+    for (const auto& unit : units)
+        if (unit) unit->EndLoads();
+}
+
 // The ready handlers below show the ad on the unit whose load they serve. They run on an SDK
 // thread, where reading the manager's unit fields would race with a new InitSDK replacing them.
 

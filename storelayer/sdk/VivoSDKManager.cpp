@@ -47,6 +47,8 @@ VivoSDKManager::VivoSDKManager() : port_(std::make_shared<ManagerPort>(*this)) {
 VivoSDKManager::~VivoSDKManager() {
     // Units and SDK threads may still hold the port: from now on it answers "no manager".
     port_->Detach();
+    // What the manager's handlers would show is never shown now, so its loads would not end.
+    EndLoadsOfUnits();
     UiThreadPort::Unregister(port_.get());
     VivoSDKManager* self = this;
     _instance.compare_exchange_strong(self, nullptr);

@@ -101,6 +101,8 @@ class VivoSDKManager : public Component {
     void InitBaseSDK();
     void InitADSDK(Callback<> onSuccessCallback, Callback<VivoAdErrorObjectAgent> onFailedCallback);
     void CreateADs();
+    // Ends the loads of the units the fields hold (ADBridge::EndLoads).
+    void EndLoadsOfUnits() noexcept;
 
     // A member of the posted SDK-call family: off a mobile platform nothing at all; otherwise
     // `prepare()` makes the call's proxy and returns what builds its Java arguments on the UI
