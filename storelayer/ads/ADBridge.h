@@ -19,7 +19,10 @@ namespace store {
 //
 // Units are owned by std::shared_ptr: the actions they post to the Android UI thread hold the
 // unit, and so does each load in flight. Every Java call of a unit runs on the UI thread,
-// through the activity's runOnUiThread.
+// through the activity's runOnUiThread. No operation throws: a request that cannot be posted
+// (no manager, no activity, a unit not shared-owned) and a failure on the UI thread are each
+// one error line "<kind>.<operation> failed: <message>" (the splash and native template loads
+// log a warning of their own instead, see their headers).
 class ADBridge : public std::enable_shared_from_this<ADBridge> {
   public:
     virtual ~ADBridge() = default;

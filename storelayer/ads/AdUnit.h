@@ -74,10 +74,11 @@ struct LoadRequest {
 //
 // and, where the kind needs them, these to hide the defaults below: kRefusal (the load is
 // refused with that error line when the window is already over after the renewal),
-// kLoadErrorPrefix (the request catches every failure and logs it as a warning with that
-// prefix, the message and the stack trace), BeginLoad() (start message and checks, inside
-// that guard) and OwnPostId() (what LoadAD() loads). Then declare the Java class in
-// javabridge/StoreBridge.h (name and contract) and the listener in javabridge/AdListeners.h.
+// kLoadErrorPrefix (a failure of the request is logged as a warning with that prefix, the
+// message and the stack trace, instead of the error line "<kName>.LoadAD failed: <message>"),
+// BeginLoad() (start message and checks, inside that guard) and OwnPostId() (what LoadAD() loads).
+// Then declare the Java class in javabridge/StoreBridge.h (name and contract) and the listener in
+// javabridge/AdListeners.h.
 template <class Self, class Listener>
 class AdUnit : public ADBridge {
   public:
@@ -87,14 +88,14 @@ class AdUnit : public ADBridge {
         if constexpr (Self::kRefusal != nullptr) {
             if (RefusesLoad(Self::kRefusal)) return;
         }
-        if constexpr (Self::kLoadErrorPrefix != nullptr) {
-            try {
-                RequestLoad(postId);
-            } catch (...) {
-                LogWarningWithTrace(Self::kLoadErrorPrefix, std::current_exception());
-            }
-        } else {
+        try {
             RequestLoad(postId);
+        } catch (...) {
+            if constexpr (Self::kLoadErrorPrefix != nullptr) {
+                LogWarningWithTrace(Self::kLoadErrorPrefix, std::current_exception());
+            } else {
+                LogFailure(LoadFailurePrefix(), std::current_exception());
+            }
         }
     }
 
@@ -141,6 +142,11 @@ class AdUnit : public ADBridge {
         return std::static_pointer_cast<Self>(shared_from_this());
     }
 
+    static const std::string& LoadFailurePrefix() {
+        static const std::string prefix = std::string(Self::kName) + ".LoadAD failed: ";
+        return prefix;
+    }
+
     void RequestLoad(const std::string& postId) {
         self().BeginLoad();
         auto unit = SharedSelf();
@@ -151,9 +157,9 @@ class AdUnit : public ADBridge {
         JObjectRef activity = Port()->Activity();
         auto arguments = self().LoadArguments(
             LoadRequest<Listener>{activity, SharedPostId(postId), std::move(listener)});
-        static const std::string failurePrefix = std::string(Self::kName) + ".LoadAD failed: ";
         PostToUiThreadWithConstantPrefix(
-            activity, failurePrefix, [unit = std::move(unit), arguments = std::move(arguments)] {
+            activity, LoadFailurePrefix(),
+            [unit = std::move(unit), arguments = std::move(arguments)] {
                 unit->CallBridge("LoadAD", arguments(*unit));
             });
     }
@@ -170,17 +176,17 @@ class AdUnit : public ADBridge {
 
     // Show and destroy: the bridge method without arguments, posted to the UI thread. The
     // action holds the unit; without a bridge object it does nothing. Off a mobile platform
-    // nothing is posted. With EndsLoadsOnFailure::Yes a failure to post or to call ends the
-    // unit's loads before it goes on.
+    // nothing is posted. A failure to post (no manager, no activity, an unshared unit) is
+    // logged here with `failurePrefix`, one on the UI thread there. With
+    // EndsLoadsOnFailure::Yes either failure ends the unit's loads.
     // `method` and `failurePrefix` live as long as the program.
     void PostBridgeCall(std::string_view method, std::string_view failurePrefix,
                         EndsLoadsOnFailure ends) {
         if (!Application().IsMobilePlatform()) return;
         const bool endsLoads = ends == EndsLoadsOnFailure::Yes;
-        try {
-            auto unit = SharedSelf();
+        const bool posted = LoggingFailure(failurePrefix, [&] {
             PostToUiThreadWithConstantPrefix(Port()->Activity(), failurePrefix,
-                                             [unit = std::move(unit), method, endsLoads] {
+                                             [unit = SharedSelf(), method, endsLoads] {
                                                  try {
                                                      unit->CallBridge(method, {});
                                                  } catch (...) {
@@ -188,10 +194,8 @@ class AdUnit : public ADBridge {
                                                      throw;
                                                  }
                                              });
-        } catch (...) {
-            if (endsLoads) EndLoads();
-            throw;
-        }
+        });
+        if (!posted && endsLoads) EndLoads();
     }
 
     // UI thread: a call on the bridge object; without one (no Java side) nothing happens.

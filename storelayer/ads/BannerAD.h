@@ -13,8 +13,8 @@
 
 namespace store {
 
-// The banner shown over the game's screen. Load failures reach the caller; the orientation goes
-// to Java as a boolean.
+// The banner shown over the game's screen. A failed load request is the error line
+// "BannerAD.LoadAD failed: ..."; the orientation goes to Java as a boolean.
 class BannerAD final : public AdUnit<BannerAD, UnifiedVivoBannerAdListener> {
   public:
     explicit BannerAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = nullptr)

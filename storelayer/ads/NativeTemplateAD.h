@@ -42,8 +42,9 @@ class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNative
     Callback<JObjectRef> onAdShowCallback;
     Callback<JObjectRef> onAdCloseCallback;
 
-    // Takes the ad's frame from a rectangle of the game's UI; none is reported and ignored. Main
-    // loop thread only (it reads the UI layout).
+    // Takes the ad's frame from a rectangle of the game's UI; none is reported and ignored, and
+    // one outside any UI root is the error line "NativeTemplateAD:SetTargetPos() failed: ..."
+    // (the frame stays as it was). Main loop thread only (it reads the UI layout).
     void SetTargetPos(const UIRect* adTargetPosSize);
 
     static constexpr std::string_view kName = "NativeTemplateAD";
@@ -75,7 +76,7 @@ class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNative
             const auto frame = self.adPos.Load();
             JArg framePart = frame ? JArg(AdPosition(*frame)) : JArg(JObjectRef());
             return JArgs{request.activity,     *request.postId, self.videoPolicy.load(),
-                         std::move(framePart), isHorizontal,   self.fetchTimeout.load(),
+                         std::move(framePart), isHorizontal,    self.fetchTimeout.load(),
                          request.listener};
         };
     }

@@ -16,7 +16,7 @@ namespace store {
 
 // The rewarded video. The unit grants nothing itself: whoever handles onRewardVerifyCallback
 // grants the reward. A load request with a non-positive fetchTimeout is refused with an error
-// line; other load failures reach the caller.
+// line; another failure of the request is the line "RewardVideoAD.LoadAD failed: ...".
 class RewardVideoAD final : public AdUnit<RewardVideoAD, UnifiedVivoRewardVideoAdListener> {
   public:
     explicit RewardVideoAD(const std::string& postId,

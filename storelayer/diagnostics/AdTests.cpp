@@ -4,7 +4,6 @@
 // throttle window; a press inside it only writes its log line.
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "storelayer/ads/BannerAD.h"
@@ -21,13 +20,15 @@
 namespace store::Script::Test {
 namespace {
 
-// The manager's unit; a clear error before the first InitSDK has created the units.
+// The manager's unit, or null after a clear error line (no manager, or no unit before the
+// first InitSDK or where it could not be created).
 template <class Unit>
 std::shared_ptr<Unit> TakeUnit(std::shared_ptr<Unit> VivoSDKManager::*field, const char* name) {
-    std::shared_ptr<Unit> unit = VivoSDKManager::Instance().*field;
-    if (!unit) {
-        throw std::logic_error(std::string("TestAD: VivoSDKManager.") + name +
-                               " is not created yet (press the SDK initialisation first)");
+    VivoSDKManager* manager = TestAD::TheManager();
+    std::shared_ptr<Unit> unit = manager != nullptr ? manager->*field : nullptr;
+    if (manager != nullptr && !unit) {
+        LogError(std::string("TestAD: VivoSDKManager.") + name +
+                 " is not created yet (press the SDK initialisation first)");
     }
     return unit;
 }
@@ -38,6 +39,7 @@ void TestAD::OnClickShowSplashAD() {
     const std::string postId(ConstantValue::vivo_SplashAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_SplashAD, "AD_SplashAD");
+    if (!unit) return;
     PressHandlers press(Self());
     press.Append(unit->onAdReadyCallback, PressHandlers::Show(unit));
     press.Append(unit->onAdShowCallback, press.Line("展示SplashAD广告成功"));
@@ -51,6 +53,7 @@ void TestAD::OnClickIntersitialAD() {
     const std::string postId(ConstantValue::vivo_InterAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialAD, "AD_InterstitialAD");
+    if (!unit) return;
     PressHandlers press(Self());
     press.Append(unit->onAdReadyCallback, press.LineThenShow("准备InterstitialAD广告成功", unit));
     press.Append(unit->onAdShowCallback, press.Line("展示InterstitialAD广告成功"));
@@ -64,6 +67,7 @@ void TestAD::OnClickShowInterVideoAD() {
     const std::string postId(ConstantValue::vivo_InterVideoAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialVideoAD, "AD_InterstitialVideoAD");
+    if (!unit) return;
     PressHandlers press(Self());
     press.Append(unit->onAdReadyCallback,
                  press.LineThenShow("准备InterstitialVideoAD广告成功", unit));
@@ -78,6 +82,7 @@ void TestAD::OnClickBannerAD() {
     const std::string postId(ConstantValue::vivo_BannerAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_BannerAD, "AD_BannerAD");
+    if (!unit) return;
     if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
@@ -98,6 +103,7 @@ void TestAD::OnClickShowRewardedVideoAD() {
     // The post id field keeps what it shows.
     const std::string postId(ConstantValue::vivo_RewardVideoAD);
     auto unit = TakeUnit(&VivoSDKManager::AD_RewardVideoAD, "AD_RewardVideoAD");
+    if (!unit) return;
     if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;

@@ -10,6 +10,8 @@
 
 namespace store {
 
+class VivoSDKManager;
+
 namespace Script::Test {
 
 class PressHandlers;
@@ -54,6 +56,10 @@ class TestAD final : public Component {
     InputHandle input_ADPostID;
     InputHandle input_AppID;
     InputHandle input_APPSercet;
+
+    // The registered manager, or null after the error line "TestAD: no SDK manager has been
+    // created". The buttons need one; without it a press logs that and does nothing else.
+    static VivoSDKManager* TheManager();
 
   private:
     friend class PressHandlers;

@@ -1,9 +1,12 @@
 // The manager's ad presentations: creating the six units, the request of each ad kind with its
 // pacing, the native fallback, the loading text and the privacy-policy link.
 
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/InterstitialAD.h"
@@ -13,6 +16,7 @@
 #include "storelayer/ads/SplashAD.h"
 #include "storelayer/javabridge/AndroidNativeTools.h"
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
 #include "storelayer/platform/UINode.h"
 #include "storelayer/sdk/ConstantValue.h"
@@ -62,49 +66,61 @@ auto ShowOn(std::weak_ptr<Component> manager, const std::shared_ptr<Unit>& unit)
 constexpr auto kAppend = How::Append;
 constexpr auto kReplace = How::Replace;
 
+// The unit a field holds, or null after one error line naming the field (InitSDK has not
+// run, or the unit could not be made).
 template <class Unit>
-Unit& Require(const std::shared_ptr<Unit>& unit, const char* field) {
-    if (!unit)
-        throw std::logic_error(std::string("VivoSDKManager.") + field + " is not created yet");
-    return *unit;
+Unit* Present(const std::shared_ptr<Unit>& unit, const char* field) {
+    if (!unit) LogError(std::string("VivoSDKManager.") + field + " is not created yet");
+    return unit.get();
 }
 
-UINode& RequireNode(UINode* node, const char* field) {
-    if (node == nullptr)
-        throw std::logic_error(std::string("VivoSDKManager.") + field + " is not set");
-    return *node;
+// A unit of the kind, or none: without its bridge class (named in the start-up line) or when
+// making it failed (logged).
+template <class Unit>
+std::shared_ptr<Unit> MakeUnit(std::string_view postId, const std::shared_ptr<ManagerPort>& port,
+                               const std::vector<std::string>& missing) {
+    if (std::find(missing.begin(), missing.end(), Unit::kBridgeClass) != missing.end())
+        return nullptr;
+    std::shared_ptr<Unit> unit;
+    static const std::string prefix =
+        "AD SDK Bridge: " + std::string(Unit::kName) + " could not be created: ";
+    LoggingFailure(prefix, [&] { unit = std::make_shared<Unit>(std::string(postId), port); });
+    return unit;
+}
+
+UINode* SetNode(UINode* node, const char* field) {
+    if (node == nullptr) LogError(std::string("VivoSDKManager.") + field + " is not set");
+    return node;
 }
 
 }  // namespace
 
 void VivoSDKManager::CreateADs() {
-    AD_SplashAD = std::make_shared<SplashAD>(std::string(ConstantValue::vivo_SplashAD), port_);
-    AD_BannerAD = std::make_shared<BannerAD>(std::string(ConstantValue::vivo_BannerAD), port_);
-    AD_InterstitialAD =
-        std::make_shared<InterstitialAD>(std::string(ConstantValue::vivo_InterAD), port_);
+    const auto& missing = MissingStoreBridge();
+    AD_SplashAD = MakeUnit<SplashAD>(ConstantValue::vivo_SplashAD, port_, missing);
+    AD_BannerAD = MakeUnit<BannerAD>(ConstantValue::vivo_BannerAD, port_, missing);
+    AD_InterstitialAD = MakeUnit<InterstitialAD>(ConstantValue::vivo_InterAD, port_, missing);
     AD_InterstitialVideoAD =
-        std::make_shared<InterstitialVideoAD>(std::string(ConstantValue::vivo_InterVideoAD), port_);
-    AD_RewardVideoAD =
-        std::make_shared<RewardVideoAD>(std::string(ConstantValue::vivo_RewardVideoAD), port_);
-    AD_NativeTemplateAD = std::make_shared<NativeTemplateAD>(
-        std::string(ConstantValue::vivo_NativeTemplateAD), port_);
+        MakeUnit<InterstitialVideoAD>(ConstantValue::vivo_InterVideoAD, port_, missing);
+    AD_RewardVideoAD = MakeUnit<RewardVideoAD>(ConstantValue::vivo_RewardVideoAD, port_, missing);
+    AD_NativeTemplateAD =
+        MakeUnit<NativeTemplateAD>(ConstantValue::vivo_NativeTemplateAD, port_, missing);
 
-    AD_SplashAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_BannerAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_InterstitialAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_InterstitialVideoAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_RewardVideoAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_NativeTemplateAD->fetchTimeout = FETCH_TIME_OUT;
+    for (ADBridge* unit : Units())
+        if (unit != nullptr) unit->fetchTimeout = FETCH_TIME_OUT;
 
     LogInfo("AD SDK Bridge 创建完毕");
 }
 
+std::array<ADBridge*, 6> VivoSDKManager::Units() const {
+    return {AD_SplashAD.get(),       AD_BannerAD.get(),
+            AD_InterstitialAD.get(), AD_InterstitialVideoAD.get(),
+            AD_RewardVideoAD.get(),  AD_NativeTemplateAD.get()};
+}
+
 void VivoSDKManager::EndLoadsOfUnits() noexcept {
-    const std::shared_ptr<ADBridge> units[] = {AD_SplashAD,       AD_BannerAD,
-                                               AD_InterstitialAD, AD_InterstitialVideoAD,
-                                               AD_RewardVideoAD,  AD_NativeTemplateAD};
-    for (const auto& unit : units)
-        if (unit) unit->EndLoads();
+    for (ADBridge* unit : Units())
+        if (unit != nullptr) unit->EndLoads();
 }
 
 // The ready handlers below show the ad on the unit whose load they serve. They run on an SDK
@@ -112,7 +128,8 @@ void VivoSDKManager::EndLoadsOfUnits() noexcept {
 
 void VivoSDKManager::ShowSplash() {
     auto unit = AD_SplashAD;
-    SplashAD& splash = Require(unit, "AD_SplashAD");
+    if (!Present(unit, "AD_SplashAD")) return;
+    SplashAD& splash = *unit;
     ForThisLoad ready(splash.onAdReadyCallback,
                       Callback<JObjectRef>(ShowOn(weak_from_this(), unit)), kAppend);
     ForThisLoad shown(splash.onAdShowCallback, Callback<>([] { LogInfo("SplashAD广告展示成功"); }),
@@ -124,7 +141,8 @@ void VivoSDKManager::ShowSplash() {
 
 void VivoSDKManager::ShowBanner() {
     auto unit = AD_BannerAD;
-    BannerAD& banner = Require(unit, "AD_BannerAD");
+    if (!Present(unit, "AD_BannerAD")) return;
+    BannerAD& banner = *unit;
     if (!banner.IsCanLoadAD()) {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
@@ -143,8 +161,11 @@ void VivoSDKManager::ShowInterstitialAdA() {
 }
 
 void VivoSDKManager::ShowInterstitial() {
-    auto unit = Instance().AD_InterstitialAD;
-    InterstitialAD& interstitial = Require(unit, "AD_InterstitialAD");
+    // The registered manager's unit; with one manager, this one's.
+    const VivoSDKManager* registered = TryInstance();
+    auto unit = (registered != nullptr ? *registered : *this).AD_InterstitialAD;
+    if (!Present(unit, "AD_InterstitialAD")) return;
+    InterstitialAD& interstitial = *unit;
     const std::string postId(ConstantValue::vivo_InterAD);
     {
         std::weak_ptr<Component> self = weak_from_this();
@@ -170,7 +191,8 @@ void VivoSDKManager::ShowInterstitialVideoAD() {
     if (intervalTime <= 7.0f) return;
     intervalTime = 0;
     auto unit = AD_InterstitialVideoAD;
-    InterstitialVideoAD& video = Require(unit, "AD_InterstitialVideoAD");
+    if (!Present(unit, "AD_InterstitialVideoAD")) return;
+    InterstitialVideoAD& video = *unit;
     if (!video.IsCanLoadAD()) {
         LogInfo("TestAD:OnClickIntersitialVideoAD:InterstitialVideoAD广告正在加载中，无需重复加载");
         return;
@@ -186,7 +208,8 @@ void VivoSDKManager::ShowInterstitialVideoAD() {
 
 void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
     auto unit = AD_NativeTemplateAD;
-    NativeTemplateAD& native = Require(unit, "AD_NativeTemplateAD");
+    if (!Present(unit, "AD_NativeTemplateAD")) return;
+    NativeTemplateAD& native = *unit;
     native.videoPolicy = 1;
     native.SetTargetPos(adTargetPosSize);
     ForThisLoad ready(
@@ -209,14 +232,18 @@ void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
 void VivoSDKManager::ShowNativeAD_A() {
     if (ReportIfGone(trect, "VivoSDKManager.trect")) return;
     UIRect* target = trect.Get();
-    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(target);
-    LogInfo("x:" + std::to_string(layout[0]) + "y:" + std::to_string(layout[1]));
-    ShowNativeAD(target);
+    // A rectangle outside any UI root (or none) is logged, as every failure of the fallback.
+    const bool placed = LoggingFailure("VivoSDKManager.ShowNativeAD_A failed: ", [&] {
+        const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(target);
+        LogInfo("x:" + std::to_string(layout[0]) + "y:" + std::to_string(layout[1]));
+    });
+    if (placed) ShowNativeAD(target);
 }
 
 void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
     auto unit = AD_RewardVideoAD;
-    RewardVideoAD& video = Require(unit, "AD_RewardVideoAD");
+    if (!Present(unit, "AD_RewardVideoAD")) return;
+    RewardVideoAD& video = *unit;
     if (!video.IsCanLoadAD()) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
@@ -245,14 +272,16 @@ void VivoSDKManager::Privacy() {
 
 void VivoSDKManager::ShowTxt() {
     if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
-    RequireNode(loadingTxt.Get(), "loadingTxt").Show();
+    UINode* text = SetNode(loadingTxt.Get(), "loadingTxt");
+    if (text == nullptr) return;
+    text->Show();
     CancelInvoke("TxtHide");
     Invoke("TxtHide", 2.0);
 }
 
 void VivoSDKManager::TxtHide() {
     if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
-    RequireNode(loadingTxt.Get(), "loadingTxt").Hide();
+    if (UINode* text = SetNode(loadingTxt.Get(), "loadingTxt")) text->Hide();
 }
 
 }  // namespace store

@@ -1,9 +1,9 @@
 #include "storelayer/sdk/VivoSDKManager.h"
 
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "storelayer/javabridge/AndroidNativeTools.h"
 #include "storelayer/javabridge/SdkCallbacks.h"
@@ -28,15 +28,21 @@ constexpr const char* kStoreCallsHeld =
     "store SDK calls are held until the player agrees to the privacy policy";
 
 // The store's Java side is a fixed set of classes and methods: one clear line at the first
-// start-up names whatever the app lacks, instead of failures at each later call on the UI
-// thread. The classes cannot change while the process runs, so once is enough.
-void CheckStoreBridgeOnce() {
-    if (!Application().IsMobilePlatform()) return;
-    static std::once_flag checked;
-    std::call_once(checked, [] { storebridge::CheckStoreBridge(); });
-}
+// start-up names whatever the app lacks and what to do about it, instead of failures at each
+// later call. The classes cannot change while the process runs, so once is enough.
+constexpr std::string_view kBridgeAdvice =
+    ". Add the store's Java bridge (package com.my.vivos.sdk.bridge, with these classes and "
+    "methods) to the app; the ad units of missing bridge classes are not created";
 
 }  // namespace
+
+const std::vector<std::string>& VivoSDKManager::MissingStoreBridge() {
+    static const std::vector<std::string> none;
+    if (!Application().IsMobilePlatform()) return none;
+    static const std::vector<std::string> missing =
+        storebridge::ReportMissing(storebridge::Contract(), kBridgeAdvice).value_or(none);
+    return missing;
+}
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
 
@@ -90,7 +96,7 @@ void VivoSDKManager::InitSDK() {
         LogError(std::string("VivoSDKManager.InitSDK: ") + kStoreCallsHeld);
         return;
     }
-    CheckStoreBridgeOnce();
+    MissingStoreBridge();
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(

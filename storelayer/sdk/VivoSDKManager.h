@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/Component.h"
@@ -14,6 +16,7 @@
 
 namespace store {
 
+class ADBridge;
 class UINode;
 class UIRect;
 class VivoAdErrorObjectAgent;
@@ -41,6 +44,12 @@ class VivoSDKManager : public Component {
     void Create() override;
     void Tick() override;
 
+    // None of the operations below throws into the game: a failure is logged as one line and
+    // the operation returns. The first InitSDK on a mobile platform names, in one error line,
+    // what the app lacks of the store's Java bridge; a unit whose bridge class is missing is
+    // not created (its field stays empty), and each later request for it logs
+    // "VivoSDKManager.<field> is not created yet". ShowTxt and TxtHide without loadingTxt log
+    // "VivoSDKManager.loadingTxt is not set".
     void InitSDK();
     void ExitGame();
     void RealNameInfo();
@@ -85,6 +94,7 @@ class VivoSDKManager : public Component {
     RectHandle trect;
     // Taken once at creation; read by the actions posted to the UI thread.
     JObjectRef CurrentActivity;
+    // Empty before the first InitSDK, and where a unit could not be created.
     std::shared_ptr<SplashAD> AD_SplashAD;
     std::shared_ptr<BannerAD> AD_BannerAD;
     std::shared_ptr<InterstitialAD> AD_InterstitialAD;
@@ -101,6 +111,11 @@ class VivoSDKManager : public Component {
     void InitBaseSDK();
     void InitADSDK(Callback<> onSuccessCallback, Callback<VivoAdErrorObjectAgent> onFailedCallback);
     void CreateADs();
+    // What the app lacks of the store's Java bridge (storebridge::Missing), looked at at the
+    // first start-up on a mobile platform and logged then as one error line; empty otherwise.
+    static const std::vector<std::string>& MissingStoreBridge();
+    // The six unit fields in creation order; null where a field holds none.
+    std::array<ADBridge*, 6> Units() const;
     // Ends the loads of the units the fields hold (ADBridge::EndLoads).
     void EndLoadsOfUnits() noexcept;
 
