@@ -24,6 +24,8 @@ constexpr std::string_view kAdSdkError = "初始化广告SDK失败: ";
 constexpr std::string_view kExitError = "弹出退出引导-异常: ";
 constexpr std::string_view kRealNameError = "调用防沉迷: ";
 constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
+constexpr const char* kBackKeyBeforeConsent =
+    "Back key before the player agreed to the privacy policy: the app closes";
 constexpr const char* kStoreCallsHeld =
     "store SDK calls are held until the player agrees to the privacy policy";
 
@@ -85,10 +87,21 @@ void VivoSDKManager::Create() {
 
 void VivoSDKManager::Tick() {
     if (duplicate_) return;
-    if (store::CurrentFrame().BackKeyPressed()) ExitGame();
+    if (store::CurrentFrame().BackKeyPressed()) OnBackKey();
     const float dt = store::CurrentFrame().DeltaTime();
     intervalTime += dt;
     bannerTime += dt;
+}
+
+void VivoSDKManager::OnBackKey() {
+    if (!StoreCallsHeld()) {
+        ExitGame();
+        return;
+    }
+    // The consent screen is the app's first screen, where Android's back key closes the app.
+    // Nothing may reach the store yet, and nothing is stored: the next launch asks again.
+    LogInfo(kBackKeyBeforeConsent);
+    Application().Quit();
 }
 
 void VivoSDKManager::InitSDK() {

@@ -42,6 +42,9 @@ class VivoSDKManager : public Component {
     static VivoSDKManager* TryInstance();
 
     void Create() override;
+    // The frame step. The back key asks the store for its exit dialog (ExitGame); while the
+    // store calls are held (the consent screen waits) it closes the app instead, as Android's
+    // back key does on an app's first screen: one info line, no store call, nothing stored.
     void Tick() override;
 
     // None of the operations below throws into the game: a failure is logged as one line and
@@ -105,6 +108,7 @@ class VivoSDKManager : public Component {
     bool isFirstOpenPrivacy = true;
 
   private:
+    void OnBackKey();
     void InitBaseSDK(Callback<int> onVivoAccountLogoutCallback,
                      Callback<> onVivoAccountLoginCancelCallback,
                      Callback<std::string, std::string, std::string> onVivoAccountLoginCallback);
