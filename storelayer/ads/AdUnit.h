@@ -41,6 +41,11 @@ constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
     return {field, event, true};
 }
 
+// How a load's own handlers (AdUnit::LoadAD) go with the unit's callback fields: after what
+// each field holds, or in place of it for every event the load's handlers set (the other
+// events hear the fields).
+enum class OwnHandlers { BesideFields, InsteadOfFields };
+
 // What a load request hands its kind for the bridge's "LoadAD": the activity taken at the
 // request, the post id (shared, see ADBridge::SharedPostId) and the load's listener.
 template <class Listener>
@@ -52,14 +57,17 @@ struct LoadRequest {
 
 // The shape every ad kind shares: the Java bridge object, load, show and destroy posted to the
 // UI thread through the unit's port, the mobile guard, the throttle renewals, and the copying
-// of the callback fields into each load's listener. A kind is a declaration; adding a seventh
-// takes one class like these and one presentation method on the manager:
+// of the callback fields (and of the load's own handlers) into each load's listener. A kind is
+// a declaration; adding a seventh takes one class like these and one presentation method on
+// the manager:
 //
-//   class XAD final : public AdUnit<XAD, UnifiedVivoXAdListener> {
+//   struct XADCallbacks {                                 the public callback fields, which
+//       Callback<> onAdShowCallback;  ...                 are also a load's own handlers
+//   };
+//   class XAD final : public AdUnit<XAD, UnifiedVivoXAdListener, XADCallbacks> {
 //     public:
 //       explicit XAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = {})
 //           : AdUnit(postId, std::move(port)) {}
-//       Callback<> onAdShowCallback;  ...                  the public callback fields
 //       static constexpr std::string_view kName = "XAD";   names it in failure lines
 //       static constexpr std::string_view kBridgeClass = storebridge::kXAD;
 //     private:
@@ -79,17 +87,30 @@ struct LoadRequest {
 // BeginLoad() (start message and checks, inside that guard) and OwnPostId() (what LoadAD() loads).
 // Then declare the Java class in javabridge/StoreBridge.h (name and contract) and the listener in
 // javabridge/AdListeners.h.
-template <class Self, class Listener>
-class AdUnit : public ADBridge {
+template <class Self, class Listener, class Fields>
+class AdUnit : public ADBridge, public Fields {
   public:
+    // The handlers of one load: the same events as the unit's public callback fields.
+    using LoadHandlers = Fields;
+
     void LoadAD(const std::string& postId) override {
+        LoadAD(postId, NoHandlers(), OwnHandlers::BesideFields);
+    }
+    // Renews the throttle, then loads the unit's own post id (renewing it again).
+    void LoadAD() override { LoadAD(NoHandlers(), OwnHandlers::BesideFields); }
+
+    // A load that also runs `own`, the handlers of this one load, beside (or, where `own`
+    // sets an event and `how` says so, instead of) what the unit's fields hold at the request.
+    // `own` is copied; what a field holds stays as it is.
+    void LoadAD(const std::string& postId, const LoadHandlers& own,
+                OwnHandlers how = OwnHandlers::BesideFields) {
         ADBridge::LoadAD(postId);
         if (!Application().IsMobilePlatform()) return;
         if constexpr (Self::kRefusal != nullptr) {
             if (RefusesLoad(Self::kRefusal)) return;
         }
         try {
-            RequestLoad(postId);
+            RequestLoad(postId, own, how);
         } catch (...) {
             if constexpr (Self::kLoadErrorPrefix != nullptr) {
                 LogWarningWithTrace(Self::kLoadErrorPrefix, std::current_exception());
@@ -99,10 +120,9 @@ class AdUnit : public ADBridge {
         }
     }
 
-    // Renews the throttle, then loads the unit's own post id (renewing it again).
-    void LoadAD() override {
+    void LoadAD(const LoadHandlers& own, OwnHandlers how = OwnHandlers::BesideFields) {
         ADBridge::LoadAD();
-        LoadAD(self().OwnPostId());
+        LoadAD(self().OwnPostId(), own, how);
     }
 
     // A show the SDK refused (the call failed to post or threw on the UI thread) owes no
@@ -147,11 +167,16 @@ class AdUnit : public ADBridge {
         return prefix;
     }
 
-    void RequestLoad(const std::string& postId) {
+    static const LoadHandlers& NoHandlers() {
+        static const LoadHandlers none;
+        return none;
+    }
+
+    void RequestLoad(const std::string& postId, const LoadHandlers& own, OwnHandlers how) {
         self().BeginLoad();
         auto unit = SharedSelf();
         auto listener = std::make_shared<Listener>();
-        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries), ...); },
+        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, own, how), ...); },
                    Self::Events());
         listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
@@ -164,11 +189,18 @@ class AdUnit : public ADBridge {
             });
     }
 
-    // The handlers the field holds now go to the listener's event; the listener releases the
-    // load's hold after the handlers of an ending event.
+    // The handlers the field holds now, then the load's own, go to the listener's event (one
+    // list: no second copy); the listener releases the load's hold after the handlers of an
+    // ending event.
     template <class Entry>
-    void CopyInto(Listener& listener, const Entry& entry) const {
-        listener.*(entry.event) += self().*(entry.field);
+    void CopyInto(Listener& listener, const Entry& entry, const LoadHandlers& own,
+                  OwnHandlers how) const {
+        const auto& mine = own.*(entry.field);
+        if (how == OwnHandlers::InsteadOfFields && !mine.IsEmpty()) {
+            listener.*(entry.event) += mine;
+        } else {
+            listener.*(entry.event) += self().*(entry.field) + mine;
+        }
         if (entry.endsLoad) listener.EndLoadOn(&(listener.*(entry.event)));
     }
 

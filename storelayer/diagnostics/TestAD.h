@@ -4,17 +4,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
+#include "storelayer/platform/Callback.h"
 #include "storelayer/platform/Component.h"
 #include "storelayer/platform/NodeRef.h"
 
 namespace store {
 
 class VivoSDKManager;
+class VivoAdErrorObjectAgent;
 
 namespace Script::Test {
-
-class PressHandlers;
 
 // The SDK test console: a screen whose buttons start the SDKs, run a load-and-show test of
 // five ad kinds, open the game centre and the real-name query, and clear the console. Every
@@ -62,8 +63,17 @@ class TestAD final : public Component {
     static VivoSDKManager* TheManager();
 
   private:
-    friend class PressHandlers;
     friend struct TestADAccess;  // tests
+
+    // Handlers for the load a test press requests. They keep the console alive. Line appends
+    // `line` (Info) whatever the event carries; Failure appends `prefix` and the error's text
+    // as an Error line.
+    auto Line(std::string line) {
+        return [console = Self(), line = std::move(line)](const auto&...) {
+            console->ShowMessage(line, LogFlag::Info);
+        };
+    }
+    Callback<VivoAdErrorObjectAgent> Failure(std::string prefix);
 
     // Appends `msg` and a line feed, then logs the whole console text as `logFlag` says.
     // Any thread.

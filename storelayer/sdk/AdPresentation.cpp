@@ -13,6 +13,7 @@
 #include "storelayer/ads/InterstitialVideoAD.h"
 #include "storelayer/ads/NativeTemplateAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/ShowOn.h"
 #include "storelayer/ads/SplashAD.h"
 #include "storelayer/javabridge/AndroidNativeTools.h"
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
@@ -27,44 +28,27 @@
 namespace store {
 namespace {
 
-// A unit copies its callback fields into the proxy of each load when the load is requested.
-// A presentation therefore sets its handlers on the field, requests the load, and puts the
-// field back as it was: the handlers serve that one load, nothing piles up across requests,
-// and what others put on the field stays.
-enum class How { Append, Replace };
-
-template <class... Args>
-class ForThisLoad {
+// The handlers the manager's requests give the loads of one unit, made once per unit: each
+// request passes the same ones, so an accepted request allocates no handler (the request
+// allocates its load's listener and runnable only; bench/ManagerBench.cpp). Main loop thread.
+template <class Unit>
+class HandlersFor {
   public:
-    ForThisLoad(Callback<Args...>& field, Callback<Args...> handler, How how)
-        : field_(field), saved_(field) {
-        field_ = how == How::Append ? saved_ + handler : handler;
+    using Handlers = typename Unit::LoadHandlers;
+    // The handlers for `unit`, made by `make` only when the unit has changed.
+    template <class Make>
+    Handlers& Of(const std::shared_ptr<Unit>& unit, Make make) {
+        if (made_.lock() != unit) {
+            handlers_ = make();
+            made_ = unit;
+        }
+        return handlers_;
     }
-    ~ForThisLoad() { field_ = saved_; }
-    ForThisLoad(const ForThisLoad&) = delete;
-    ForThisLoad& operator=(const ForThisLoad&) = delete;
 
   private:
-    Callback<Args...>& field_;
-    Callback<Args...> saved_;
+    std::weak_ptr<Unit> made_;
+    Handlers handlers_;
 };
-
-// Shows the ad on the unit whose load the handler serves, while the manager that installed it
-// lives. The handler must not own the unit (the unit owns its Java bridge object, which holds
-// the load's listener, which holds the handler, and Java cannot collect a cycle through a
-// global reference); the load itself keeps the unit until it ends. An event that arrives
-// after the manager is gone does nothing; the manager is held while the show is requested.
-template <class Unit>
-auto ShowOn(std::weak_ptr<Component> manager, const std::shared_ptr<Unit>& unit) {
-    return [manager = std::move(manager), weak = std::weak_ptr<Unit>(unit)](const auto&...) {
-        const auto alive = manager.lock();
-        if (!alive) return;
-        if (auto loaded = weak.lock()) loaded->ShowAD();
-    };
-}
-
-constexpr auto kAppend = How::Append;
-constexpr auto kReplace = How::Replace;
 
 // The unit a field holds, or null after one error line naming the field (InitSDK has not
 // run, or the unit could not be made).
@@ -95,8 +79,24 @@ UINode* SetNode(UINode* node, const char* field) {
 
 }  // namespace
 
+struct VivoSDKManager::Presentations {
+    HandlersFor<SplashAD> splash;
+    HandlersFor<BannerAD> banner;
+    HandlersFor<InterstitialAD> interstitial;
+    HandlersFor<InterstitialVideoAD> interstitialVideo;
+    HandlersFor<NativeTemplateAD> native;
+    HandlersFor<RewardVideoAD> reward;
+    // The game's action that reward's verification handler grants.
+    Callback<> rewardAction;
+};
+
+VivoSDKManager::Presentations& VivoSDKManager::LoadHandlers() {
+    if (!presentations_) presentations_ = std::make_shared<Presentations>();
+    return *presentations_;
+}
+
 void VivoSDKManager::CreateADs() {
-    const auto& missing = MissingStoreBridge();
+    const std::vector<std::string> missing = MissingStoreBridge();
     AD_SplashAD = MakeUnit<SplashAD>(ConstantValue::vivo_SplashAD, port_, missing);
     AD_BannerAD = MakeUnit<BannerAD>(ConstantValue::vivo_BannerAD, port_, missing);
     AD_InterstitialAD = MakeUnit<InterstitialAD>(ConstantValue::vivo_InterAD, port_, missing);
@@ -123,34 +123,37 @@ void VivoSDKManager::EndLoadsOfUnits() noexcept {
         if (unit != nullptr) unit->EndLoads();
 }
 
-// The ready handlers below show the ad on the unit whose load they serve. They run on an SDK
-// thread, where reading the manager's unit fields would race with a new InitSDK replacing them.
+// Each request gives its load its own handlers (LoadAD with handlers); what others put on the
+// unit fields serves every load, the manager's included, and stays. The ready handlers show the
+// ad on the unit whose load they serve (ShowOn): they run on an SDK thread, where reading the
+// manager's unit fields would race with a new InitSDK replacing them.
 
 void VivoSDKManager::ShowSplash() {
     auto unit = AD_SplashAD;
     if (!Present(unit, "AD_SplashAD")) return;
-    SplashAD& splash = *unit;
-    ForThisLoad ready(splash.onAdReadyCallback,
-                      Callback<JObjectRef>(ShowOn(weak_from_this(), unit)), kAppend);
-    ForThisLoad shown(splash.onAdShowCallback, Callback<>([] { LogInfo("SplashAD广告展示成功"); }),
-                      kAppend);
-    ForThisLoad timeOver(splash.onAdTimeOverCallback,
-                         Callback<>([] { LogInfo("SplashAD广告展示超时"); }), kAppend);
-    splash.LoadAD();
+    const auto& own = LoadHandlers().splash.Of(unit, [&] {
+        SplashAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        made.onAdShowCallback = [] { LogInfo("SplashAD广告展示成功"); };
+        made.onAdTimeOverCallback = [] { LogInfo("SplashAD广告展示超时"); };
+        return made;
+    });
+    unit->LoadAD(own);
 }
 
 void VivoSDKManager::ShowBanner() {
     auto unit = AD_BannerAD;
     if (!Present(unit, "AD_BannerAD")) return;
-    BannerAD& banner = *unit;
-    if (!banner.IsCanLoadAD()) {
+    if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(banner.onAdReadyCallback,
-                      bannerReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
-                      kAppend);
-    banner.LoadAD();
+    const auto& own = LoadHandlers().banner.Of(unit, [&] {
+        BannerAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        return made;
+    });
+    unit->LoadAD(own);
 }
 
 void VivoSDKManager::ShowInterstitialAdA() {
@@ -165,24 +168,20 @@ void VivoSDKManager::ShowInterstitial() {
     const VivoSDKManager* registered = TryInstance();
     auto unit = (registered != nullptr ? *registered : *this).AD_InterstitialAD;
     if (!Present(unit, "AD_InterstitialAD")) return;
-    InterstitialAD& interstitial = *unit;
     const std::string postId(ConstantValue::vivo_InterAD);
-    {
-        std::weak_ptr<Component> self = weak_from_this();
-        ForThisLoad ready(interstitial.onAdReadyCallback,
-                          Callback<>(ShowOn(weak_from_this(), unit)), kAppend);
+    const auto& own = LoadHandlers().interstitial.Of(unit, [&] {
+        InterstitialAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
         // The fallback reads the UI layout, which belongs to the main loop thread.
-        ForThisLoad failed(
-            interstitial.onAdFailedCallback,
-            Callback<VivoAdErrorObjectAgent>([self](const VivoAdErrorObjectAgent&) {
-                MainThread().Post("VivoSDKManager.ShowNativeAD_A", [self] {
-                    if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
-                        manager->ShowNativeAD_A();
-                });
-            }),
-            kAppend);
-        interstitial.LoadAD(postId);
-    }
+        made.onAdFailedCallback = [self = weak_from_this()](const VivoAdErrorObjectAgent&) {
+            MainThread().Post("VivoSDKManager.ShowNativeAD_A", [self] {
+                if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
+                    manager->ShowNativeAD_A();
+            });
+        };
+        return made;
+    });
+    unit->LoadAD(postId, own);
     LogInfo("TestAD:OnClickIntersitialAD:开始加载IntersitialAD广告,PostID:" + postId);
 }
 
@@ -192,41 +191,38 @@ void VivoSDKManager::ShowInterstitialVideoAD() {
     intervalTime = 0;
     auto unit = AD_InterstitialVideoAD;
     if (!Present(unit, "AD_InterstitialVideoAD")) return;
-    InterstitialVideoAD& video = *unit;
-    if (!video.IsCanLoadAD()) {
+    if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickIntersitialVideoAD:InterstitialVideoAD广告正在加载中，无需重复加载");
         return;
     }
     const std::string postId(ConstantValue::vivo_InterVideoAD);
-    {
-        ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(weak_from_this(), unit)),
-                          kAppend);
-        video.LoadAD(postId);
-    }
+    const auto& own = LoadHandlers().interstitialVideo.Of(unit, [&] {
+        InterstitialVideoAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        return made;
+    });
+    unit->LoadAD(postId, own);
     LogInfo("TestAD:OnClickIntersitiaVideoAD:开始加载IntersitialVideoAD广告,PostID:" + postId);
 }
 
 void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
     auto unit = AD_NativeTemplateAD;
     if (!Present(unit, "AD_NativeTemplateAD")) return;
-    NativeTemplateAD& native = *unit;
-    native.videoPolicy = 1;
-    native.SetTargetPos(adTargetPosSize);
-    ForThisLoad ready(
-        native.onAdReadyCallback,
-        Callback<JObjectRef>([show = ShowOn(weak_from_this(), unit)](const JObjectRef& view) {
+    unit->videoPolicy = 1;
+    unit->SetTargetPos(adTargetPosSize);
+    // Its ready, failure and show events hear these instead of the fields; click and close
+    // hear the fields.
+    const auto& own = LoadHandlers().native.Of(unit, [&] {
+        NativeTemplateAD::LoadHandlers made;
+        made.onAdReadyCallback = [show = ShowOn(weak_from_this(), unit)](const JObjectRef& view) {
             LogInfo("AdReady");
             show(view);
-        }),
-        kReplace);
-    ForThisLoad failed(native.onAdFailedCallback,
-                       Callback<VivoAdErrorObjectAgent>(
-                           [](const VivoAdErrorObjectAgent&) { LogInfo("onAdFailed"); }),
-                       kReplace);
-    ForThisLoad shown(native.onAdShowCallback,
-                      Callback<JObjectRef>([](const JObjectRef&) { LogInfo("onAdShow"); }),
-                      kReplace);
-    native.LoadAD();
+        };
+        made.onAdFailedCallback = [](const VivoAdErrorObjectAgent&) { LogInfo("onAdFailed"); };
+        made.onAdShowCallback = [](const JObjectRef&) { LogInfo("onAdShow"); };
+        return made;
+    });
+    unit->LoadAD(own, OwnHandlers::InsteadOfFields);
 }
 
 void VivoSDKManager::ShowNativeAD_A() {
@@ -243,27 +239,30 @@ void VivoSDKManager::ShowNativeAD_A() {
 void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
     auto unit = AD_RewardVideoAD;
     if (!Present(unit, "AD_RewardVideoAD")) return;
-    RewardVideoAD& video = *unit;
-    if (!video.IsCanLoadAD()) {
+    if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(video.onAdReadyCallback,
-                      rewardReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
-                      kReplace);
+    Presentations& presentations = LoadHandlers();
+    auto& own = presentations.reward.Of(unit, [&] {
+        RewardVideoAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        return made;
+    });
     // The reward changes game state, which the main loop thread owns. A verification that
     // arrives after this manager is gone grants nothing. The game passes the same action each
-    // time: its handler is made once and installed again.
-    if (!rewardVerified_.handler || !(rewardVerified_.reward == reward)) {
-        rewardVerified_.handler = Callback<>([manager = weak_from_this(), reward] {
+    // time: its handler is made once and given again. The load copies it, so a later request
+    // with another action leaves an earlier load's reward as it was.
+    if (own.onRewardVerifyCallback.IsEmpty() || !(presentations.rewardAction == reward)) {
+        own.onRewardVerifyCallback = [manager = weak_from_this(), reward] {
             if (manager.expired()) return;
             MainThread().Post("VivoSDKManager.ShowRewardVideo reward", [reward] { reward(); });
-        });
-        rewardVerified_.reward = std::move(reward);
+        };
+        presentations.rewardAction = std::move(reward);
     }
-    ForThisLoad verified(video.onRewardVerifyCallback, rewardVerified_.handler, kReplace);
+    // Its ready and verification events hear these instead of the fields.
     static const std::string postId(ConstantValue::vivo_RewardVideoAD);
-    video.LoadAD(postId);
+    unit->LoadAD(postId, own, OwnHandlers::InsteadOfFields);
 }
 
 void VivoSDKManager::Privacy() {

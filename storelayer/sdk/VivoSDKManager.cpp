@@ -13,6 +13,8 @@
 #include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
 #include "storelayer/platform/UINode.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniRuntime.h"
 #include "storelayer/sdk/ConstantValue.h"
 #include "storelayer/sdk/ManagerPort.h"
 
@@ -38,11 +40,20 @@ constexpr std::string_view kBridgeAdvice =
 
 }  // namespace
 
-const std::vector<std::string>& VivoSDKManager::MissingStoreBridge() {
-    static const std::vector<std::string> none;
-    if (!Application().IsMobilePlatform()) return none;
-    static const std::vector<std::string> missing =
-        storebridge::ReportMissing(storebridge::Contract(), kBridgeAdvice).value_or(none);
+std::vector<std::string> VivoSDKManager::MissingStoreBridge() {
+    if (!Application().IsMobilePlatform()) return {};
+    // Once per binding of the bridge (once per process on a phone): what one class loader
+    // finds cannot change. Main loop thread.
+    static const void* checkedBinding = nullptr;
+    static bool checked = false;
+    static std::vector<std::string> missing;
+    const void* binding = java::Available() ? &java::detail::Cache() : nullptr;
+    if (!checked || binding != checkedBinding) {
+        missing = storebridge::ReportMissing(storebridge::Contract(), kBridgeAdvice)
+                      .value_or(std::vector<std::string>{});
+        checkedBinding = binding;
+        checked = true;
+    }
     return missing;
 }
 

@@ -58,8 +58,9 @@ class VivoSDKManager : public Component {
     void RealNameInfo();
     void JumpGameCenter();
 
-    // Ad presentation. Each request installs its handlers for the load it starts only; the
-    // handlers that others put on the units stay as they were.
+    // Ad presentation. Each request gives the load it starts handlers of its own (the unit's
+    // LoadAD with handlers); the unit fields are not touched, and what others put there serves
+    // every load as before.
     void ShowSplash();
     void ShowBanner();
     // Paced: at most one accepted request per more than 5 seconds of intervalTime.
@@ -115,9 +116,10 @@ class VivoSDKManager : public Component {
     void InitBaseSDK();
     void InitADSDK(Callback<> onSuccessCallback, Callback<VivoAdErrorObjectAgent> onFailedCallback);
     void CreateADs();
-    // What the app lacks of the store's Java bridge (storebridge::Missing), looked at at the
-    // first start-up on a mobile platform and logged then as one error line; empty otherwise.
-    static const std::vector<std::string>& MissingStoreBridge();
+    // What the app lacks of the store's Java bridge (storebridge::Missing) on a mobile
+    // platform, looked at once per binding of the Java bridge (on a phone, at the first
+    // start-up) and logged then as one error line; empty elsewhere.
+    static std::vector<std::string> MissingStoreBridge();
     // The six unit fields in creation order; null where a field holds none.
     std::array<ADBridge*, 6> Units() const;
     // Ends the loads of the units the fields hold (ADBridge::EndLoads).
@@ -136,31 +138,10 @@ class VivoSDKManager : public Component {
 
     std::shared_ptr<VivoSDKManager> SharedSelf();
 
-    // A request's ready handler, made once per unit: requests on the same unit install the
-    // same handler rather than allocate a new one each time.
-    template <class Unit, class... Args>
-    struct ReadyHandler {
-        // The handler for `current`, made by `make` only when the unit has changed.
-        template <class Make>
-        const Callback<Args...>& For(const std::shared_ptr<Unit>& current, Make make) {
-            if (unit.lock() != current) {
-                handler = Callback<Args...>(make());
-                unit = current;
-            }
-            return handler;
-        }
-        std::weak_ptr<Unit> unit;
-        Callback<Args...> handler;
-    };
-    ReadyHandler<BannerAD, JObjectRef> bannerReady_;
-    ReadyHandler<RewardVideoAD> rewardReady_;
-    // The rewarded request's verification handler and the game's reward action it grants,
-    // made again only when the game passes another action (main thread only).
-    struct RewardHandler {
-        Callback<> reward;
-        Callback<> handler;
-    };
-    RewardHandler rewardVerified_;
+    // The handlers each presentation gives its loads (AdPresentation.cpp); main loop thread.
+    struct Presentations;
+    Presentations& LoadHandlers();
+    std::shared_ptr<Presentations> presentations_;
 
     // What the units this manager creates reach the activity and the UI thread through.
     std::shared_ptr<ManagerPort> port_;
