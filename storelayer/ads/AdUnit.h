@@ -180,12 +180,20 @@ class AdUnit : public ADBridge, public Fields {
                    Self::Events());
         listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
+        // A load the bridge refused owes no events: it ends at once rather than when Java
+        // collects the runnable that still holds its listener.
+        std::weak_ptr<Listener> load = listener;
         auto arguments = self().LoadArguments(
             LoadRequest<Listener>{activity, SharedPostId(postId), std::move(listener)});
         PostToUiThreadWithConstantPrefix(
             activity, LoadFailurePrefix(),
-            [unit = std::move(unit), arguments = std::move(arguments)] {
-                unit->CallBridge("LoadAD", arguments(*unit));
+            [unit = std::move(unit), arguments = std::move(arguments), load = std::move(load)] {
+                try {
+                    unit->CallBridge("LoadAD", arguments(*unit));
+                } catch (...) {
+                    if (auto refused = load.lock()) refused->ReleaseLoad();
+                    throw;
+                }
             });
     }
 

@@ -85,6 +85,22 @@ TEST_P(LoadLifetimeTest, ARefusedShowLetsGoOfTheLoadsInFlight) {
     EXPECT_TRUE(unit.expired());
 }
 
+// A load whose LoadAD call the bridge refuses owes no events: it ends at once, without waiting
+// for Java to collect the runnable that carried it.
+TEST_P(LoadLifetimeTest, ARefusedLoadCallLetsGoOfItsUnit) {
+    CreateManager();
+    std::weak_ptr<ADBridge> unit;
+    {
+        const auto owned = GetParam().make("id");
+        StoreSimulator::FailNextCall("LoadAD", "load refused");
+        owned->LoadAD("id");
+        unit = owned;
+    }
+    AwaitUi();
+    EXPECT_EQ(host_->Log().Count(GetParam().name + ".LoadAD failed: load refused"), 1u);
+    EXPECT_TRUE(unit.expired());
+}
+
 INSTANTIATE_TEST_SUITE_P(AllUnits, LoadLifetimeTest, ::testing::ValuesIn(AllAdUnitKinds()),
                          KindName);
 
