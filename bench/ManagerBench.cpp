@@ -139,8 +139,8 @@ struct Game {
 
 // Accepted requests of one kind: allocations on this thread inside the call, per call, and
 // the most any one call made. The game's first request makes what later ones reuse (the
-// listener class's binding table, the failure prefix, the post id's text); it runs before the
-// count starts.
+// listener class's binding table, the failure prefix, the post id's text, the handlers the
+// manager gives that unit's loads); it runs before the count starts.
 template <class Request>
 void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request request) {
     Game game;

@@ -19,7 +19,10 @@ namespace store {
 //
 // Units are owned by std::shared_ptr: the actions they post to the Android UI thread hold the
 // unit, and so does each load in flight. Every Java call of a unit runs on the UI thread,
-// through the activity's runOnUiThread.
+// through the activity's runOnUiThread. No operation throws: a request that cannot be posted
+// (no manager, no activity, a unit not shared-owned) and a failure on the UI thread are each
+// one error line "<kind>.<operation> failed: <message>" (the splash and native template loads
+// log a warning of their own instead, see their headers).
 class ADBridge : public std::enable_shared_from_this<ADBridge> {
   public:
     virtual ~ADBridge() = default;
@@ -37,6 +40,10 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     virtual void LoadAD();
     virtual void ShowAD() = 0;
     virtual void DestroyAD() = 0;
+    // Every load of the unit in flight ends now: their listeners let go of the unit (an event
+    // that still comes reaches its handlers, and the unit only while something else holds it).
+    // For an owner that goes and so can no longer show what they load. Any thread.
+    virtual void EndLoads() noexcept = 0;
 
   protected:
     // Without a port the unit uses the registered manager's, at each request.

@@ -41,6 +41,11 @@ constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
     return {field, event, true};
 }
 
+// How a load's own handlers (AdUnit::LoadAD) go with the unit's callback fields: after what
+// each field holds, or in place of it for every event the load's handlers set (the other
+// events hear the fields).
+enum class OwnHandlers { BesideFields, InsteadOfFields };
+
 // What a load request hands its kind for the bridge's "LoadAD": the activity taken at the
 // request, the post id (shared, see ADBridge::SharedPostId) and the load's listener.
 template <class Listener>
@@ -52,14 +57,17 @@ struct LoadRequest {
 
 // The shape every ad kind shares: the Java bridge object, load, show and destroy posted to the
 // UI thread through the unit's port, the mobile guard, the throttle renewals, and the copying
-// of the callback fields into each load's listener. A kind is a declaration; adding a seventh
-// takes one class like these and one presentation method on the manager:
+// of the callback fields (and of the load's own handlers) into each load's listener. A kind is
+// a declaration; adding a seventh takes one class like these and one presentation method on
+// the manager:
 //
-//   class XAD final : public AdUnit<XAD, UnifiedVivoXAdListener> {
+//   struct XADCallbacks {                                 the public callback fields, which
+//       Callback<> onAdShowCallback;  ...                 are also a load's own handlers
+//   };
+//   class XAD final : public AdUnit<XAD, UnifiedVivoXAdListener, XADCallbacks> {
 //     public:
 //       explicit XAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = {})
 //           : AdUnit(postId, std::move(port)) {}
-//       Callback<> onAdShowCallback;  ...                  the public callback fields
 //       static constexpr std::string_view kName = "XAD";   names it in failure lines
 //       static constexpr std::string_view kBridgeClass = storebridge::kXAD;
 //     private:
@@ -74,48 +82,65 @@ struct LoadRequest {
 //
 // and, where the kind needs them, these to hide the defaults below: kRefusal (the load is
 // refused with that error line when the window is already over after the renewal),
-// kLoadErrorPrefix (the request catches every failure and logs it as a warning with that
-// prefix, the message and the stack trace), BeginLoad() (start message and checks, inside
-// that guard) and OwnPostId() (what LoadAD() loads). Then declare the Java class in
-// javabridge/StoreBridge.h (name and contract) and the listener interface in
-// java/gen/StoreListeners.txt, from which its listener class is generated.
-template <class Self, class Listener>
-class AdUnit : public ADBridge {
+// kLoadErrorPrefix (a failure of the request is logged as a warning with that prefix, the
+// message and the stack trace, instead of the error line "<kName>.LoadAD failed: <message>"),
+// BeginLoad() (start message and checks, inside that guard) and OwnPostId() (what LoadAD() loads).
+// Then declare the Java class in javabridge/StoreBridge.h (name and contract) and the listener
+// interface in java/gen/StoreListeners.txt, from which its listener class is generated.
+template <class Self, class Listener, class Fields>
+class AdUnit : public ADBridge, public Fields {
   public:
+    // The handlers of one load: the same events as the unit's public callback fields.
+    using LoadHandlers = Fields;
+
     void LoadAD(const std::string& postId) override {
+        LoadAD(postId, NoHandlers(), OwnHandlers::BesideFields);
+    }
+    // Renews the throttle, then loads the unit's own post id (renewing it again).
+    void LoadAD() override { LoadAD(NoHandlers(), OwnHandlers::BesideFields); }
+
+    // A load that also runs `own`, the handlers of this one load, beside (or, where `own`
+    // sets an event and `how` says so, instead of) what the unit's fields hold at the request.
+    // `own` is copied; what a field holds stays as it is.
+    void LoadAD(const std::string& postId, const LoadHandlers& own,
+                OwnHandlers how = OwnHandlers::BesideFields) {
         ADBridge::LoadAD(postId);
         if (!Application().IsMobilePlatform()) return;
         if constexpr (Self::kRefusal != nullptr) {
             if (RefusesLoad(Self::kRefusal)) return;
         }
-        if constexpr (Self::kLoadErrorPrefix != nullptr) {
-            try {
-                RequestLoad(postId);
-            } catch (...) {
+        try {
+            RequestLoad(postId, own, how);
+        } catch (...) {
+            if constexpr (Self::kLoadErrorPrefix != nullptr) {
                 LogWarningWithTrace(Self::kLoadErrorPrefix, std::current_exception());
+            } else {
+                LogFailure(LoadFailurePrefix(), std::current_exception());
             }
-        } else {
-            RequestLoad(postId);
         }
     }
 
-    // Renews the throttle, then loads the unit's own post id (renewing it again).
-    void LoadAD() override {
+    void LoadAD(const LoadHandlers& own, OwnHandlers how = OwnHandlers::BesideFields) {
         ADBridge::LoadAD();
-        LoadAD(self().OwnPostId());
+        LoadAD(self().OwnPostId(), own, how);
     }
 
+    // A show the SDK refused (the call failed to post or threw on the UI thread) owes no
+    // more events either: the unit's loads end then, as on DestroyAD.
     void ShowAD() override {
         static const std::string failurePrefix = std::string(Self::kName) + ".ShowAD failed: ";
-        PostBridgeCall("ShowAD", failurePrefix);
+        PostBridgeCall("ShowAD", failurePrefix, EndsLoadsOnFailure::Yes);
     }
 
-    // The destroyed ad owes no more events: the unit's loads end here.
+    // The destroyed ad owes no more events: the unit's loads end here, whether or not the call
+    // could be posted.
     void DestroyAD() override {
         static const std::string failurePrefix = std::string(Self::kName) + ".DestroyAD failed: ";
-        PostBridgeCall("DestroyAD", failurePrefix);
-        holds_->ReleaseAll();
+        EndLoads();
+        PostBridgeCall("DestroyAD", failurePrefix, EndsLoadsOnFailure::No);
     }
+
+    void EndLoads() noexcept override { holds_->ReleaseAll(); }
 
   protected:
     AdUnit(std::string postId, std::shared_ptr<const UiThreadPort> port)
@@ -137,45 +162,83 @@ class AdUnit : public ADBridge {
         return std::static_pointer_cast<Self>(shared_from_this());
     }
 
-    void RequestLoad(const std::string& postId) {
+    static const std::string& LoadFailurePrefix() {
+        static const std::string prefix = std::string(Self::kName) + ".LoadAD failed: ";
+        return prefix;
+    }
+
+    static const LoadHandlers& NoHandlers() {
+        static const LoadHandlers none;
+        return none;
+    }
+
+    void RequestLoad(const std::string& postId, const LoadHandlers& own, OwnHandlers how) {
         self().BeginLoad();
         auto unit = SharedSelf();
         // The kind's routes against the listener's declared events: a mismatch fails here.
         static_assert(
             Listener::template RoutesEveryEvent<decltype([] { return Self::Events(); })>());
         auto listener = std::make_shared<Listener>();
-        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries), ...); },
+        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, own, how), ...); },
                    Self::Events());
         listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
+        // A load the bridge refused owes no events: it ends at once rather than when Java
+        // collects the runnable that still holds its listener.
+        std::weak_ptr<Listener> load = listener;
         auto arguments = self().LoadArguments(
             LoadRequest<Listener>{activity, SharedPostId(postId), std::move(listener)});
-        static const std::string failurePrefix = std::string(Self::kName) + ".LoadAD failed: ";
         PostToUiThreadWithConstantPrefix(
-            activity, failurePrefix, [unit = std::move(unit), arguments = std::move(arguments)] {
-                unit->CallBridge("LoadAD", arguments(*unit));
+            activity, LoadFailurePrefix(),
+            [unit = std::move(unit), arguments = std::move(arguments), load = std::move(load)] {
+                try {
+                    unit->CallBridge("LoadAD", arguments(*unit));
+                } catch (...) {
+                    if (auto refused = load.lock()) refused->ReleaseLoad();
+                    throw;
+                }
             });
     }
 
-    // The handlers the field holds now go to the listener's event; the listener releases the
-    // load's hold after the handlers of an ending event.
+    // The handlers the field holds now, then the load's own, go to the listener's event (one
+    // list: no second copy); the listener releases the load's hold after the handlers of an
+    // ending event.
     template <class Entry>
-    void CopyInto(Listener& listener, const Entry& entry) const {
-        listener.*(entry.event) += self().*(entry.field);
+    void CopyInto(Listener& listener, const Entry& entry, const LoadHandlers& own,
+                  OwnHandlers how) const {
+        const auto& mine = own.*(entry.field);
+        if (how == OwnHandlers::InsteadOfFields && !mine.IsEmpty()) {
+            listener.*(entry.event) += mine;
+        } else {
+            listener.*(entry.event) += self().*(entry.field) + mine;
+        }
         if (entry.endsLoad) listener.EndLoadOn(&(listener.*(entry.event)));
     }
 
+    enum class EndsLoadsOnFailure : bool { No, Yes };
+
     // Show and destroy: the bridge method without arguments, posted to the UI thread. The
     // action holds the unit; without a bridge object it does nothing. Off a mobile platform
-    // nothing is posted.
+    // nothing is posted. A failure to post (no manager, no activity, an unshared unit) is
+    // logged here with `failurePrefix`, one on the UI thread there. With
+    // EndsLoadsOnFailure::Yes either failure ends the unit's loads.
     // `method` and `failurePrefix` live as long as the program.
-    void PostBridgeCall(std::string_view method, std::string_view failurePrefix) {
+    void PostBridgeCall(std::string_view method, std::string_view failurePrefix,
+                        EndsLoadsOnFailure ends) {
         if (!Application().IsMobilePlatform()) return;
-        auto unit = SharedSelf();
-        PostToUiThreadWithConstantPrefix(Port()->Activity(), failurePrefix,
-                                         [unit = std::move(unit), method] {
-                                             unit->CallBridge(method, {});
-                                         });
+        const bool endsLoads = ends == EndsLoadsOnFailure::Yes;
+        const bool posted = LoggingFailure(failurePrefix, [&] {
+            PostToUiThreadWithConstantPrefix(Port()->Activity(), failurePrefix,
+                                             [unit = SharedSelf(), method, endsLoads] {
+                                                 try {
+                                                     unit->CallBridge(method, {});
+                                                 } catch (...) {
+                                                     if (endsLoads) unit->EndLoads();
+                                                     throw;
+                                                 }
+                                             });
+        });
+        if (!posted && endsLoads) EndLoads();
     }
 
     // UI thread: a call on the bridge object; without one (no Java side) nothing happens.

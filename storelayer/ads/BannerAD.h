@@ -13,18 +13,21 @@
 
 namespace store {
 
-// The banner shown over the game's screen. Load failures reach the caller; the orientation goes
-// to Java as a boolean.
-class BannerAD final : public AdUnit<BannerAD, UnifiedVivoBannerAdListener> {
-  public:
-    explicit BannerAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = nullptr)
-        : AdUnit(postId, std::move(port)) {}
-
+// The banner's events: its public callback fields, and the handlers of one load.
+struct BannerADCallbacks {
     Callback<> onAdShowCallback;
     Callback<JObjectRef> onAdReadyCallback;  // the Java banner view
     Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
     Callback<> onAdClickCallback;
     Callback<> onAdCloseCallback;
+};
+
+// The banner shown over the game's screen. A failed load request is the error line
+// "BannerAD.LoadAD failed: ..."; the orientation goes to Java as a boolean.
+class BannerAD final : public AdUnit<BannerAD, UnifiedVivoBannerAdListener, BannerADCallbacks> {
+  public:
+    explicit BannerAD(const std::string& postId, std::shared_ptr<const UiThreadPort> port = nullptr)
+        : AdUnit(postId, std::move(port)) {}
 
     static constexpr std::string_view kName = "BannerAD";
     static constexpr std::string_view kBridgeClass = storebridge::kBannerAD;

@@ -15,17 +15,20 @@ namespace store {
 // listener, fields, events and "LoadAD" arguments, and both refuse a load whose window is
 // already over after the renewal (a non-positive fetchTimeout). Each names its bridge class
 // and its refusal line (InterstitialAD.h, InterstitialVideoAD.h).
-template <class Self>
-class InterstitialUnit : public AdUnit<Self, UnifiedVivoInterstitialAdListener> {
-  public:
+// The interstitials' events: their public callback fields, and the handlers of one load.
+struct InterstitialCallbacks {
     Callback<> onAdShowCallback;
     Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
     Callback<> onAdReadyCallback;  // no argument
     Callback<> onAdClickCallback;
     Callback<> onAdCloseCallback;
+};
 
+template <class Self>
+class InterstitialUnit
+    : public AdUnit<Self, UnifiedVivoInterstitialAdListener, InterstitialCallbacks> {
   protected:
-    using Base = AdUnit<Self, UnifiedVivoInterstitialAdListener>;
+    using Base = AdUnit<Self, UnifiedVivoInterstitialAdListener, InterstitialCallbacks>;
     InterstitialUnit(const std::string& postId, std::shared_ptr<const UiThreadPort> port)
         : Base(postId, std::move(port)) {}
 

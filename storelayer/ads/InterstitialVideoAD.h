@@ -11,7 +11,7 @@
 namespace store {
 
 // The full-screen video interstitial. A load request with a non-positive fetchTimeout is refused
-// with an error line; other load failures reach the caller.
+// with an error line; another failure of the request is the line "<kName>.LoadAD failed: ...".
 class InterstitialVideoAD final : public InterstitialUnit<InterstitialVideoAD> {
   public:
     explicit InterstitialVideoAD(const std::string& postId,

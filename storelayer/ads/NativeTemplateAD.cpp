@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storelayer/javabridge/AndroidNativeTools.h"
+#include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
 
 namespace store {
@@ -26,9 +27,11 @@ void NativeTemplateAD::SetTargetPos(const UIRect* adTargetPosSize) {
         LogWarning("NativeTemplateAD:SetTargetPos()  adTargetPosSize is null");
         return;
     }
-    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(adTargetPosSize);
-    adPos.Store(std::make_shared<const AdPosition>(layout.begin(), layout.end()));
-    LogInfo("show:(" + OneDecimal(layout[0]) + ", " + OneDecimal(layout[1]) + ")");
+    LoggingFailure("NativeTemplateAD:SetTargetPos() failed: ", [&] {
+        const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(adTargetPosSize);
+        adPos.Store(std::make_shared<const AdPosition>(layout.begin(), layout.end()));
+        LogInfo("show:(" + OneDecimal(layout[0]) + ", " + OneDecimal(layout[1]) + ")");
+    });
 }
 
 void NativeTemplateAD::BeginLoad() const {

@@ -19,9 +19,19 @@ namespace store {
 
 class UIRect;
 
+// The native template ad's events: its public callback fields, and the handlers of one load.
+struct NativeTemplateADCallbacks {
+    Callback<JObjectRef> onAdReadyCallback;
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<JObjectRef> onAdClickCallback;
+    Callback<JObjectRef> onAdShowCallback;
+    Callback<JObjectRef> onAdCloseCallback;
+};
+
 // The native template ad, which the Java side places over a rectangle of the game's screen. Its
 // load request catches and logs every failure; every event but failure carries the Java ad view.
-class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNativeExpressAdListener> {
+class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNativeExpressAdListener,
+                                             NativeTemplateADCallbacks> {
   public:
     // Left, top (from the top of the screen), width, height in screen pixels.
     using AdPosition = std::vector<std::int32_t>;
@@ -36,14 +46,9 @@ class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNative
     // load action sees one frame or the other.
     AtomicSharedPtr<const AdPosition> adPos;
 
-    Callback<JObjectRef> onAdReadyCallback;
-    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-    Callback<JObjectRef> onAdClickCallback;
-    Callback<JObjectRef> onAdShowCallback;
-    Callback<JObjectRef> onAdCloseCallback;
-
-    // Takes the ad's frame from a rectangle of the game's UI; none is reported and ignored. Main
-    // loop thread only (it reads the UI layout).
+    // Takes the ad's frame from a rectangle of the game's UI; none is reported and ignored, and
+    // one outside any UI root is the error line "NativeTemplateAD:SetTargetPos() failed: ..."
+    // (the frame stays as it was). Main loop thread only (it reads the UI layout).
     void SetTargetPos(const UIRect* adTargetPosSize);
 
     static constexpr std::string_view kName = "NativeTemplateAD";
@@ -75,7 +80,7 @@ class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNative
             const auto frame = self.adPos.Load();
             JArg framePart = frame ? JArg(AdPosition(*frame)) : JArg(JObjectRef());
             return JArgs{request.activity,     *request.postId, self.videoPolicy.load(),
-                         std::move(framePart), isHorizontal,   self.fetchTimeout.load(),
+                         std::move(framePart), isHorizontal,    self.fetchTimeout.load(),
                          request.listener};
         };
     }

@@ -14,10 +14,21 @@
 
 namespace store {
 
+// The rewarded video's events: its public callback fields, and the handlers of one load.
+struct RewardVideoADCallbacks {
+    Callback<> onAdShowCallback;
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<> onAdReadyCallback;  // no argument
+    Callback<> onAdClickCallback;
+    Callback<> onAdCloseCallback;
+    Callback<> onRewardVerifyCallback;
+};
+
 // The rewarded video. The unit grants nothing itself: whoever handles onRewardVerifyCallback
 // grants the reward. A load request with a non-positive fetchTimeout is refused with an error
-// line; other load failures reach the caller.
-class RewardVideoAD final : public AdUnit<RewardVideoAD, UnifiedVivoRewardVideoAdListener> {
+// line; another failure of the request is the line "RewardVideoAD.LoadAD failed: ...".
+class RewardVideoAD final
+    : public AdUnit<RewardVideoAD, UnifiedVivoRewardVideoAdListener, RewardVideoADCallbacks> {
   public:
     explicit RewardVideoAD(const std::string& postId,
                            std::shared_ptr<const UiThreadPort> port = nullptr)
@@ -25,13 +36,6 @@ class RewardVideoAD final : public AdUnit<RewardVideoAD, UnifiedVivoRewardVideoA
 
     // Read by the load action on the UI thread.
     std::atomic<bool> isMuted{false};
-
-    Callback<> onAdShowCallback;
-    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-    Callback<> onAdReadyCallback;  // no argument
-    Callback<> onAdClickCallback;
-    Callback<> onAdCloseCallback;
-    Callback<> onRewardVerifyCallback;
 
     static constexpr std::string_view kName = "RewardVideoAD";
     static constexpr std::string_view kBridgeClass = storebridge::kRewardVideoAD;

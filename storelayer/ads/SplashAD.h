@@ -15,9 +15,19 @@
 
 namespace store {
 
+// The splash ad's events: its public callback fields, and the handlers of one load.
+struct SplashADCallbacks {
+    Callback<> onAdShowCallback;
+    Callback<JObjectRef> onAdReadyCallback;  // the Java ad view
+    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
+    Callback<> onAdClickCallback;
+    Callback<> onAdSkipCallback;
+    Callback<> onAdTimeOverCallback;
+};
+
 // The full-screen opening ad with a skip button and a count-down. Its load request catches and
 // logs every failure; the orientation goes to Java as 1 (portrait) or 2 (landscape).
-class SplashAD final : public AdUnit<SplashAD, UnifiedVivoSplashAdListener> {
+class SplashAD final : public AdUnit<SplashAD, UnifiedVivoSplashAdListener, SplashADCallbacks> {
   public:
     explicit SplashAD(const std::string& placementId,
                       std::shared_ptr<const UiThreadPort> port = nullptr)
@@ -25,12 +35,6 @@ class SplashAD final : public AdUnit<SplashAD, UnifiedVivoSplashAdListener> {
 
     // The placement LoadAD() loads; starts equal to mPostId.
     std::string postId;
-    Callback<> onAdShowCallback;
-    Callback<JObjectRef> onAdReadyCallback;  // the Java ad view
-    Callback<VivoAdErrorObjectAgent> onAdFailedCallback;
-    Callback<> onAdClickCallback;
-    Callback<> onAdSkipCallback;
-    Callback<> onAdTimeOverCallback;
 
     static constexpr std::string_view kName = "SplashAD";
     static constexpr std::string_view kBridgeClass = storebridge::kSplashAD;

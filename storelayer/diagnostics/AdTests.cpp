@@ -1,18 +1,17 @@
 // The console's five ad tests. Each takes its unit from the manager, requests a load of its
-// placement with its handlers on the unit for that load only (PressHandlers), and reports what
-// the load hears as console lines. The banner and rewarded video tests first test the unit's
-// throttle window; a press inside it only writes its log line.
+// placement with handlers of its own for that load (the unit's fields stay as they are), and
+// reports what the load hears as console lines. The banner and rewarded video tests first test the
+// unit's throttle window; a press inside it only writes its log line.
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/InterstitialAD.h"
 #include "storelayer/ads/InterstitialVideoAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/ShowOn.h"
 #include "storelayer/ads/SplashAD.h"
-#include "storelayer/diagnostics/PressHandlers.h"
 #include "storelayer/diagnostics/TestAD.h"
 #include "storelayer/platform/Log.h"
 #include "storelayer/sdk/ConstantValue.h"
@@ -21,76 +20,96 @@
 namespace store::Script::Test {
 namespace {
 
-// The manager's unit; a clear error before the first InitSDK has created the units.
+// The manager's unit, or null after a clear error line (no manager, or no unit before the
+// first InitSDK or where it could not be created).
 template <class Unit>
 std::shared_ptr<Unit> TakeUnit(std::shared_ptr<Unit> VivoSDKManager::*field, const char* name) {
-    std::shared_ptr<Unit> unit = VivoSDKManager::Instance().*field;
-    if (!unit) {
-        throw std::logic_error(std::string("TestAD: VivoSDKManager.") + name +
-                               " is not created yet (press the SDK initialisation first)");
+    VivoSDKManager* manager = TestAD::TheManager();
+    std::shared_ptr<Unit> unit = manager != nullptr ? manager->*field : nullptr;
+    if (manager != nullptr && !unit) {
+        LogError(std::string("TestAD: VivoSDKManager.") + name +
+                 " is not created yet (press the SDK initialisation first)");
     }
     return unit;
 }
 
+// Asks the unit that loaded the ad to show it, while the manager lives.
+template <class Unit>
+auto Show(const std::shared_ptr<Unit>& unit) {
+    VivoSDKManager* manager = VivoSDKManager::TryInstance();
+    return ShowOn(manager != nullptr ? manager->weak_from_this() : std::weak_ptr<Component>(),
+                  unit);
+}
+
 }  // namespace
+
+Callback<VivoAdErrorObjectAgent> TestAD::Failure(std::string prefix) {
+    return [console = Self(), prefix = std::move(prefix)](const VivoAdErrorObjectAgent& e) {
+        console->ShowMessage(prefix + e.toString(), LogFlag::Error);
+    };
+}
 
 void TestAD::OnClickShowSplashAD() {
     const std::string postId(ConstantValue::vivo_SplashAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_SplashAD, "AD_SplashAD");
-    PressHandlers press(Self());
-    press.Append(unit->onAdReadyCallback, PressHandlers::Show(unit));
-    press.Append(unit->onAdShowCallback, press.Line("展示SplashAD广告成功"));
-    press.Append(unit->onAdFailedCallback, press.Failure("加载SplashAD广告失败："));
-    press.Append(unit->onAdClickCallback, press.Line("点击SplashAD广告"));
-    press.Append(unit->onAdTimeOverCallback, press.Line("SplashAD广告加载超时"));
-    unit->LoadAD(postId);
+    if (!unit) return;
+    SplashAD::LoadHandlers press;
+    press.onAdReadyCallback = Show(unit);
+    press.onAdShowCallback = Line("展示SplashAD广告成功");
+    press.onAdFailedCallback = Failure("加载SplashAD广告失败：");
+    press.onAdClickCallback = Line("点击SplashAD广告");
+    press.onAdTimeOverCallback = Line("SplashAD广告加载超时");
+    unit->LoadAD(postId, press);
 }
 
 void TestAD::OnClickIntersitialAD() {
     const std::string postId(ConstantValue::vivo_InterAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialAD, "AD_InterstitialAD");
-    PressHandlers press(Self());
-    press.Append(unit->onAdReadyCallback, press.LineThenShow("准备InterstitialAD广告成功", unit));
-    press.Append(unit->onAdShowCallback, press.Line("展示InterstitialAD广告成功"));
-    press.Append(unit->onAdFailedCallback, press.Failure("加载InterstitialAD广告失败："));
-    press.Append(unit->onAdClickCallback, press.Line("点击InterstitialAD广告"));
-    press.Append(unit->onAdCloseCallback, press.Line("关闭InterstitialAD广告"));
-    unit->LoadAD(postId);
+    if (!unit) return;
+    InterstitialAD::LoadHandlers press;
+    press.onAdReadyCallback =
+        Callback<>(Line("准备InterstitialAD广告成功")) + Callback<>(Show(unit));
+    press.onAdShowCallback = Line("展示InterstitialAD广告成功");
+    press.onAdFailedCallback = Failure("加载InterstitialAD广告失败：");
+    press.onAdClickCallback = Line("点击InterstitialAD广告");
+    press.onAdCloseCallback = Line("关闭InterstitialAD广告");
+    unit->LoadAD(postId, press);
 }
 
 void TestAD::OnClickShowInterVideoAD() {
     const std::string postId(ConstantValue::vivo_InterVideoAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialVideoAD, "AD_InterstitialVideoAD");
-    PressHandlers press(Self());
-    press.Append(unit->onAdReadyCallback,
-                 press.LineThenShow("准备InterstitialVideoAD广告成功", unit));
-    press.Append(unit->onAdShowCallback, press.Line("展示InterstitialVideoAD广告成功"));
-    press.Append(unit->onAdFailedCallback, press.Failure("加载InterstitialVideoAD广告失败："));
-    press.Append(unit->onAdClickCallback, press.Line("点击InterstitialVideoAD广告"));
-    press.Append(unit->onAdCloseCallback, press.Line("关闭InterstitialVideoAD广告"));
-    unit->LoadAD(postId);
+    if (!unit) return;
+    InterstitialVideoAD::LoadHandlers press;
+    press.onAdReadyCallback =
+        Callback<>(Line("准备InterstitialVideoAD广告成功")) + Callback<>(Show(unit));
+    press.onAdShowCallback = Line("展示InterstitialVideoAD广告成功");
+    press.onAdFailedCallback = Failure("加载InterstitialVideoAD广告失败：");
+    press.onAdClickCallback = Line("点击InterstitialVideoAD广告");
+    press.onAdCloseCallback = Line("关闭InterstitialVideoAD广告");
+    unit->LoadAD(postId, press);
 }
 
 void TestAD::OnClickBannerAD() {
     const std::string postId(ConstantValue::vivo_BannerAD);
     ShowPostId(postId);
     auto unit = TakeUnit(&VivoSDKManager::AD_BannerAD, "AD_BannerAD");
+    if (!unit) return;
     if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
     }
-    {
-        PressHandlers press(Self());
-        press.Append(unit->onAdReadyCallback, press.ShowThenLine(unit, "准备BannerAD广告AdReady"));
-        press.Append(unit->onAdShowCallback, press.Line("展示BannerAD广告:AdShow"));
-        press.Append(unit->onAdFailedCallback, press.Failure("展示BannerAD广告:AdFailed："));
-        press.Append(unit->onAdClickCallback, press.Line("点击BannerAD广告AdClick"));
-        press.Append(unit->onAdCloseCallback, press.Line("关闭BannerAD广告：AdClose"));
-        unit->LoadAD(postId);
-    }
+    BannerAD::LoadHandlers press;
+    press.onAdReadyCallback =
+        Callback<JObjectRef>(Show(unit)) + Callback<JObjectRef>(Line("准备BannerAD广告AdReady"));
+    press.onAdShowCallback = Line("展示BannerAD广告:AdShow");
+    press.onAdFailedCallback = Failure("展示BannerAD广告:AdFailed：");
+    press.onAdClickCallback = Line("点击BannerAD广告AdClick");
+    press.onAdCloseCallback = Line("关闭BannerAD广告：AdClose");
+    unit->LoadAD(postId, press);
     LogInfo("TestAD:OnClickBannerAD():开始加载BannerAD广告,PostID:" + postId);
 }
 
@@ -98,17 +117,18 @@ void TestAD::OnClickShowRewardedVideoAD() {
     // The post id field keeps what it shows.
     const std::string postId(ConstantValue::vivo_RewardVideoAD);
     auto unit = TakeUnit(&VivoSDKManager::AD_RewardVideoAD, "AD_RewardVideoAD");
+    if (!unit) return;
     if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
     }
-    PressHandlers press(Self());
-    press.Append(unit->onAdReadyCallback, press.LineThenShow("准备激励视频广告成功", unit));
-    press.Append(unit->onAdShowCallback, press.Line("展示激励视频广告成功"));
-    press.Append(unit->onAdFailedCallback, press.Failure("加载激励视频广告失败："));
-    press.Append(unit->onAdCloseCallback, press.Line("关闭激励视频广告"));
-    press.Append(unit->onRewardVerifyCallback, press.Line("激励视频广告验证成功，奖励："));
-    unit->LoadAD(postId);
+    RewardVideoAD::LoadHandlers press;
+    press.onAdReadyCallback = Callback<>(Line("准备激励视频广告成功")) + Callback<>(Show(unit));
+    press.onAdShowCallback = Line("展示激励视频广告成功");
+    press.onAdFailedCallback = Failure("加载激励视频广告失败：");
+    press.onAdCloseCallback = Line("关闭激励视频广告");
+    press.onRewardVerifyCallback = Line("激励视频广告验证成功，奖励：");
+    unit->LoadAD(postId, press);
 }
 
 }  // namespace store::Script::Test

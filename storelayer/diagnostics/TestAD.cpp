@@ -1,7 +1,9 @@
 #include "storelayer/diagnostics/TestAD.h"
 
+#include <string>
 #include <string_view>
 
+#include "storelayer/ads/UiThreadPort.h"
 #include "storelayer/platform/Log.h"
 #include "storelayer/platform/Text.h"
 #include "storelayer/sdk/VivoSDKManager.h"
@@ -97,18 +99,24 @@ void TestAD::OnClickGetPermission() {}
 
 void TestAD::OnClickInitSDK() {
     ShowMessage("按钮-初始化SDK", LogFlag::Info);
-    VivoSDKManager::Instance().InitSDK();
+    if (VivoSDKManager* manager = TheManager()) manager->InitSDK();
     ShowMessage("按钮-初始化SDK结束", LogFlag::Info);
 }
 
 void TestAD::OnClickJumpGameCenter() {
     ShowMessage("跳转游戏中心(暂时无效)", LogFlag::Info);
-    VivoSDKManager::Instance().JumpGameCenter();
+    if (VivoSDKManager* manager = TheManager()) manager->JumpGameCenter();
 }
 
 void TestAD::OnClickRealName() {
     ShowMessage("跳转实名认证（需要接入登陆）", LogFlag::Info);
-    VivoSDKManager::Instance().RealNameInfo();
+    if (VivoSDKManager* manager = TheManager()) manager->RealNameInfo();
+}
+
+VivoSDKManager* TestAD::TheManager() {
+    VivoSDKManager* manager = VivoSDKManager::TryInstance();
+    if (manager == nullptr) LogError(std::string("TestAD: ") + UiThreadPort::kNoOwner);
+    return manager;
 }
 
 void TestAD::ShowPostId(const std::string& postId) {

@@ -4,15 +4,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
+#include "storelayer/platform/Callback.h"
 #include "storelayer/platform/Component.h"
 #include "storelayer/platform/NodeRef.h"
 
 namespace store {
 
-namespace Script::Test {
+class VivoSDKManager;
+class VivoAdErrorObjectAgent;
 
-class PressHandlers;
+namespace Script::Test {
 
 // The SDK test console: a screen whose buttons start the SDKs, run a load-and-show test of
 // five ad kinds, open the game centre and the real-name query, and clear the console. Every
@@ -55,9 +58,22 @@ class TestAD final : public Component {
     InputHandle input_AppID;
     InputHandle input_APPSercet;
 
+    // The registered manager, or null after the error line "TestAD: no SDK manager has been
+    // created". The buttons need one; without it a press logs that and does nothing else.
+    static VivoSDKManager* TheManager();
+
   private:
-    friend class PressHandlers;
     friend struct TestADAccess;  // tests
+
+    // Handlers for the load a test press requests. They keep the console alive. Line appends
+    // `line` (Info) whatever the event carries; Failure appends `prefix` and the error's text
+    // as an Error line.
+    auto Line(std::string line) {
+        return [console = Self(), line = std::move(line)](const auto&...) {
+            console->ShowMessage(line, LogFlag::Info);
+        };
+    }
+    Callback<VivoAdErrorObjectAgent> Failure(std::string prefix);
 
     // Appends `msg` and a line feed, then logs the whole console text as `logFlag` says.
     // Any thread.

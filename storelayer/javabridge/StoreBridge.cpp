@@ -104,22 +104,29 @@ std::vector<std::string> Missing(const std::vector<Class>& contract) {
 }
 
 bool CheckStoreBridge(const std::vector<Class>& contract) {
+    const auto missing = ReportMissing(contract, {});
+    return missing && missing->empty();
+}
+
+std::optional<std::vector<std::string>> ReportMissing(const std::vector<Class>& contract,
+                                                      std::string_view advice) {
     constexpr std::string_view kPrefix = "Store bridge incomplete, missing: ";
     std::vector<std::string> missing;
     try {
         missing = Missing(contract);
     } catch (...) {
         LogFailure("Store bridge could not be checked: ", std::current_exception());
-        return false;
+        return std::nullopt;
     }
-    if (missing.empty()) return true;
+    if (missing.empty()) return missing;
     std::string line(kPrefix);
     for (std::size_t i = 0; i < missing.size(); ++i) {
         if (i > 0) line += ", ";
         line += missing[i];
     }
+    line += advice;
     LogError(line);
-    return false;
+    return missing;
 }
 
 }  // namespace store::storebridge

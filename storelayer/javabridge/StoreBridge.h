@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,5 +136,10 @@ std::vector<std::string> Missing(const std::vector<Class>& contract);
 // when all is there; a failure to look at all is logged the same way. Returns whether the
 // contract is complete.
 bool CheckStoreBridge(const std::vector<Class>& contract = Contract());
+
+// The same check with `advice` (what the app should do) at the end of the error line. Returns
+// the entries of Missing, or nothing when Java could not be looked at.
+std::optional<std::vector<std::string>> ReportMissing(const std::vector<Class>& contract,
+                                                      std::string_view advice);
 
 }  // namespace store::storebridge

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "storelayer/ads/UiThreadPort.h"
 #include "storelayer/hostgame/HostGame.h"
+#include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
@@ -29,6 +31,14 @@ void SetShown(const NodeHandle& panel, const char* field, bool shown) {
     }
 }
 
+// The registered manager, or null after an error line naming the gate's step.
+VivoSDKManager* TheManager(const char* step) {
+    VivoSDKManager* manager = VivoSDKManager::TryInstance();
+    if (manager == nullptr)
+        LogError(std::string("UIPrivacy.") + step + ": " + UiThreadPort::kNoOwner);
+    return manager;
+}
+
 }  // namespace
 
 UIPrivacy::UIPrivacy() {
@@ -44,9 +54,9 @@ void UIPrivacy::Create() {
 }
 
 void UIPrivacy::Start() {
-    VivoSDKManager& manager = VivoSDKManager::Instance();
+    VivoSDKManager* manager = TheManager("Start");
     if (!ConsentStored()) {
-        manager.HoldStoreCalls();
+        if (manager != nullptr) manager->HoldStoreCalls();
         SetShown(UI_MainPanel, "UI_MainPanel", true);
         SetShown(UI_AdminPanel, "UI_AdminPanel", false);
         SetShown(UI_PrivacyPanel, "UI_PrivacyPanel", false);
@@ -56,22 +66,27 @@ void UIPrivacy::Start() {
         SetShown(UI_PrivacyPanel, "UI_PrivacyPanel", false);
         LoadJKZG();
     }
+    if (manager == nullptr) return;
     LogInfo(std::string("VivoSDKManager.Instance.isFirstOpenPrivacy:") +
-            (manager.isFirstOpenPrivacy ? "True" : "False"));
-    if (!manager.isFirstOpenPrivacy) Node().Hide();
+            (manager->isFirstOpenPrivacy ? "True" : "False"));
+    if (!manager->isFirstOpenPrivacy) Node().Hide();
 }
 
 void UIPrivacy::LoadJKZG() {
     SetShown(jkzg, "jkzg", true);
     Invoke("LoadScene", 2.0);
-    VivoSDKManager::Instance().InitSDK();
+    if (VivoSDKManager* manager = TheManager("LoadJKZG")) manager->InitSDK();
 }
 
 void UIPrivacy::LoadScene() {
     Node().Hide();
-    VivoSDKManager::Instance().isFirstOpenPrivacy = false;
-    VivoSDKManager::Instance().ShowSplash();
-    HostGame().OpenScreen(kSplashScreen, std::nullopt, false);
+    if (VivoSDKManager* manager = TheManager("LoadScene")) {
+        manager->isFirstOpenPrivacy = false;
+        manager->ShowSplash();
+    }
+    // The game's own failure (or none installed) stays out of the gate's frame step.
+    LoggingFailure("UIPrivacy.LoadScene failed: ",
+                   [] { HostGame().OpenScreen(kSplashScreen, std::nullopt, false); });
 }
 
 void UIPrivacy::OnClickAllow() {
@@ -87,7 +102,7 @@ void UIPrivacy::OnClickAllow() {
                  e.what());
     }
     LogInfo("Allow");
-    VivoSDKManager::Instance().ReleaseStoreCalls();
+    if (VivoSDKManager* manager = TheManager("OnClickAllow")) manager->ReleaseStoreCalls();
     LoadJKZG();
 }
 

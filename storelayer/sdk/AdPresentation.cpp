@@ -1,18 +1,23 @@
 // The manager's ad presentations: creating the six units, the request of each ad kind with its
 // pacing, the native fallback, the loading text and the privacy-policy link.
 
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/InterstitialAD.h"
 #include "storelayer/ads/InterstitialVideoAD.h"
 #include "storelayer/ads/NativeTemplateAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/ShowOn.h"
 #include "storelayer/ads/SplashAD.h"
 #include "storelayer/javabridge/AndroidNativeTools.h"
 #include "storelayer/javabridge/VivoAdErrorObjectAgent.h"
+#include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
 #include "storelayer/platform/UINode.h"
 #include "storelayer/sdk/ConstantValue.h"
@@ -23,108 +28,132 @@
 namespace store {
 namespace {
 
-// A unit copies its callback fields into the proxy of each load when the load is requested.
-// A presentation therefore sets its handlers on the field, requests the load, and puts the
-// field back as it was: the handlers serve that one load, nothing piles up across requests,
-// and what others put on the field stays.
-enum class How { Append, Replace };
-
-template <class... Args>
-class ForThisLoad {
+// The handlers the manager's requests give the loads of one unit, made once per unit: each
+// request passes the same ones, so an accepted request allocates no handler (the request
+// allocates its load's listener and runnable only; bench/ManagerBench.cpp). Main loop thread.
+template <class Unit>
+class HandlersFor {
   public:
-    ForThisLoad(Callback<Args...>& field, Callback<Args...> handler, How how)
-        : field_(field), saved_(field) {
-        field_ = how == How::Append ? saved_ + handler : handler;
+    using Handlers = typename Unit::LoadHandlers;
+    // The handlers for `unit`, made by `make` only when the unit has changed.
+    template <class Make>
+    Handlers& Of(const std::shared_ptr<Unit>& unit, Make make) {
+        if (made_.lock() != unit) {
+            handlers_ = make();
+            made_ = unit;
+        }
+        return handlers_;
     }
-    ~ForThisLoad() { field_ = saved_; }
-    ForThisLoad(const ForThisLoad&) = delete;
-    ForThisLoad& operator=(const ForThisLoad&) = delete;
 
   private:
-    Callback<Args...>& field_;
-    Callback<Args...> saved_;
+    std::weak_ptr<Unit> made_;
+    Handlers handlers_;
 };
 
-// Shows the ad on the unit whose load the handler serves, while the manager that installed it
-// lives. The handler must not own the unit (the unit owns its Java bridge object, which holds
-// the load's listener, which holds the handler, and Java cannot collect a cycle through a
-// global reference); the load itself keeps the unit until it ends. An event that arrives
-// after the manager is gone does nothing; the manager is held while the show is requested.
+// The unit a field holds, or null after one error line naming the field (InitSDK has not
+// run, or the unit could not be made).
 template <class Unit>
-auto ShowOn(std::weak_ptr<Component> manager, const std::shared_ptr<Unit>& unit) {
-    return [manager = std::move(manager), weak = std::weak_ptr<Unit>(unit)](const auto&...) {
-        const auto alive = manager.lock();
-        if (!alive) return;
-        if (auto loaded = weak.lock()) loaded->ShowAD();
-    };
+Unit* Present(const std::shared_ptr<Unit>& unit, const char* field) {
+    if (!unit) LogError(std::string("VivoSDKManager.") + field + " is not created yet");
+    return unit.get();
 }
 
-constexpr auto kAppend = How::Append;
-constexpr auto kReplace = How::Replace;
-
+// A unit of the kind, or none: without its bridge class (named in the start-up line) or when
+// making it failed (logged).
 template <class Unit>
-Unit& Require(const std::shared_ptr<Unit>& unit, const char* field) {
-    if (!unit)
-        throw std::logic_error(std::string("VivoSDKManager.") + field + " is not created yet");
-    return *unit;
+std::shared_ptr<Unit> MakeUnit(std::string_view postId, const std::shared_ptr<ManagerPort>& port,
+                               const std::vector<std::string>& missing) {
+    if (std::find(missing.begin(), missing.end(), Unit::kBridgeClass) != missing.end())
+        return nullptr;
+    std::shared_ptr<Unit> unit;
+    static const std::string prefix =
+        "AD SDK Bridge: " + std::string(Unit::kName) + " could not be created: ";
+    LoggingFailure(prefix, [&] { unit = std::make_shared<Unit>(std::string(postId), port); });
+    return unit;
 }
 
-UINode& RequireNode(UINode* node, const char* field) {
-    if (node == nullptr)
-        throw std::logic_error(std::string("VivoSDKManager.") + field + " is not set");
-    return *node;
+UINode* SetNode(UINode* node, const char* field) {
+    if (node == nullptr) LogError(std::string("VivoSDKManager.") + field + " is not set");
+    return node;
 }
 
 }  // namespace
 
-void VivoSDKManager::CreateADs() {
-    AD_SplashAD = std::make_shared<SplashAD>(std::string(ConstantValue::vivo_SplashAD), port_);
-    AD_BannerAD = std::make_shared<BannerAD>(std::string(ConstantValue::vivo_BannerAD), port_);
-    AD_InterstitialAD =
-        std::make_shared<InterstitialAD>(std::string(ConstantValue::vivo_InterAD), port_);
-    AD_InterstitialVideoAD =
-        std::make_shared<InterstitialVideoAD>(std::string(ConstantValue::vivo_InterVideoAD), port_);
-    AD_RewardVideoAD =
-        std::make_shared<RewardVideoAD>(std::string(ConstantValue::vivo_RewardVideoAD), port_);
-    AD_NativeTemplateAD = std::make_shared<NativeTemplateAD>(
-        std::string(ConstantValue::vivo_NativeTemplateAD), port_);
+struct VivoSDKManager::Presentations {
+    HandlersFor<SplashAD> splash;
+    HandlersFor<BannerAD> banner;
+    HandlersFor<InterstitialAD> interstitial;
+    HandlersFor<InterstitialVideoAD> interstitialVideo;
+    HandlersFor<NativeTemplateAD> native;
+    HandlersFor<RewardVideoAD> reward;
+    // The game's action that reward's verification handler grants.
+    Callback<> rewardAction;
+};
 
-    AD_SplashAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_BannerAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_InterstitialAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_InterstitialVideoAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_RewardVideoAD->fetchTimeout = FETCH_TIME_OUT;
-    AD_NativeTemplateAD->fetchTimeout = FETCH_TIME_OUT;
+VivoSDKManager::Presentations& VivoSDKManager::LoadHandlers() {
+    if (!presentations_) presentations_ = std::make_shared<Presentations>();
+    return *presentations_;
+}
+
+void VivoSDKManager::CreateADs() {
+    const std::vector<std::string> missing = MissingStoreBridge();
+    AD_SplashAD = MakeUnit<SplashAD>(ConstantValue::vivo_SplashAD, port_, missing);
+    AD_BannerAD = MakeUnit<BannerAD>(ConstantValue::vivo_BannerAD, port_, missing);
+    AD_InterstitialAD = MakeUnit<InterstitialAD>(ConstantValue::vivo_InterAD, port_, missing);
+    AD_InterstitialVideoAD =
+        MakeUnit<InterstitialVideoAD>(ConstantValue::vivo_InterVideoAD, port_, missing);
+    AD_RewardVideoAD = MakeUnit<RewardVideoAD>(ConstantValue::vivo_RewardVideoAD, port_, missing);
+    AD_NativeTemplateAD =
+        MakeUnit<NativeTemplateAD>(ConstantValue::vivo_NativeTemplateAD, port_, missing);
+
+    for (ADBridge* unit : Units())
+        if (unit != nullptr) unit->fetchTimeout = FETCH_TIME_OUT;
 
     LogInfo("AD SDK Bridge 创建完毕");
 }
 
-// The ready handlers below show the ad on the unit whose load they serve. They run on an SDK
-// thread, where reading the manager's unit fields would race with a new InitSDK replacing them.
+std::array<ADBridge*, 6> VivoSDKManager::Units() const {
+    return {AD_SplashAD.get(),       AD_BannerAD.get(),
+            AD_InterstitialAD.get(), AD_InterstitialVideoAD.get(),
+            AD_RewardVideoAD.get(),  AD_NativeTemplateAD.get()};
+}
+
+void VivoSDKManager::EndLoadsOfUnits() noexcept {
+    for (ADBridge* unit : Units())
+        if (unit != nullptr) unit->EndLoads();
+}
+
+// Each request gives its load its own handlers (LoadAD with handlers); what others put on the
+// unit fields serves every load, the manager's included, and stays. The ready handlers show the
+// ad on the unit whose load they serve (ShowOn): they run on an SDK thread, where reading the
+// manager's unit fields would race with a new InitSDK replacing them.
 
 void VivoSDKManager::ShowSplash() {
     auto unit = AD_SplashAD;
-    SplashAD& splash = Require(unit, "AD_SplashAD");
-    ForThisLoad ready(splash.onAdReadyCallback,
-                      Callback<JObjectRef>(ShowOn(weak_from_this(), unit)), kAppend);
-    ForThisLoad shown(splash.onAdShowCallback, Callback<>([] { LogInfo("SplashAD广告展示成功"); }),
-                      kAppend);
-    ForThisLoad timeOver(splash.onAdTimeOverCallback,
-                         Callback<>([] { LogInfo("SplashAD广告展示超时"); }), kAppend);
-    splash.LoadAD();
+    if (!Present(unit, "AD_SplashAD")) return;
+    const auto& own = LoadHandlers().splash.Of(unit, [&] {
+        SplashAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        made.onAdShowCallback = [] { LogInfo("SplashAD广告展示成功"); };
+        made.onAdTimeOverCallback = [] { LogInfo("SplashAD广告展示超时"); };
+        return made;
+    });
+    unit->LoadAD(own);
 }
 
 void VivoSDKManager::ShowBanner() {
     auto unit = AD_BannerAD;
-    BannerAD& banner = Require(unit, "AD_BannerAD");
-    if (!banner.IsCanLoadAD()) {
+    if (!Present(unit, "AD_BannerAD")) return;
+    if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(banner.onAdReadyCallback,
-                      bannerReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
-                      kAppend);
-    banner.LoadAD();
+    const auto& own = LoadHandlers().banner.Of(unit, [&] {
+        BannerAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        return made;
+    });
+    unit->LoadAD(own);
 }
 
 void VivoSDKManager::ShowInterstitialAdA() {
@@ -135,25 +164,24 @@ void VivoSDKManager::ShowInterstitialAdA() {
 }
 
 void VivoSDKManager::ShowInterstitial() {
-    auto unit = Instance().AD_InterstitialAD;
-    InterstitialAD& interstitial = Require(unit, "AD_InterstitialAD");
+    // The registered manager's unit; with one manager, this one's.
+    const VivoSDKManager* registered = TryInstance();
+    auto unit = (registered != nullptr ? *registered : *this).AD_InterstitialAD;
+    if (!Present(unit, "AD_InterstitialAD")) return;
     const std::string postId(ConstantValue::vivo_InterAD);
-    {
-        std::weak_ptr<Component> self = weak_from_this();
-        ForThisLoad ready(interstitial.onAdReadyCallback,
-                          Callback<>(ShowOn(weak_from_this(), unit)), kAppend);
+    const auto& own = LoadHandlers().interstitial.Of(unit, [&] {
+        InterstitialAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
         // The fallback reads the UI layout, which belongs to the main loop thread.
-        ForThisLoad failed(
-            interstitial.onAdFailedCallback,
-            Callback<VivoAdErrorObjectAgent>([self](const VivoAdErrorObjectAgent&) {
-                MainThread().Post("VivoSDKManager.ShowNativeAD_A", [self] {
-                    if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
-                        manager->ShowNativeAD_A();
-                });
-            }),
-            kAppend);
-        interstitial.LoadAD(postId);
-    }
+        made.onAdFailedCallback = [self = weak_from_this()](const VivoAdErrorObjectAgent&) {
+            MainThread().Post("VivoSDKManager.ShowNativeAD_A", [self] {
+                if (auto manager = std::static_pointer_cast<VivoSDKManager>(self.lock()))
+                    manager->ShowNativeAD_A();
+            });
+        };
+        return made;
+    });
+    unit->LoadAD(postId, own);
     LogInfo("TestAD:OnClickIntersitialAD:开始加载IntersitialAD广告,PostID:" + postId);
 }
 
@@ -162,73 +190,79 @@ void VivoSDKManager::ShowInterstitialVideoAD() {
     if (intervalTime <= 7.0f) return;
     intervalTime = 0;
     auto unit = AD_InterstitialVideoAD;
-    InterstitialVideoAD& video = Require(unit, "AD_InterstitialVideoAD");
-    if (!video.IsCanLoadAD()) {
+    if (!Present(unit, "AD_InterstitialVideoAD")) return;
+    if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickIntersitialVideoAD:InterstitialVideoAD广告正在加载中，无需重复加载");
         return;
     }
     const std::string postId(ConstantValue::vivo_InterVideoAD);
-    {
-        ForThisLoad ready(video.onAdReadyCallback, Callback<>(ShowOn(weak_from_this(), unit)),
-                          kAppend);
-        video.LoadAD(postId);
-    }
+    const auto& own = LoadHandlers().interstitialVideo.Of(unit, [&] {
+        InterstitialVideoAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        return made;
+    });
+    unit->LoadAD(postId, own);
     LogInfo("TestAD:OnClickIntersitiaVideoAD:开始加载IntersitialVideoAD广告,PostID:" + postId);
 }
 
 void VivoSDKManager::ShowNativeAD(UIRect* adTargetPosSize) {
     auto unit = AD_NativeTemplateAD;
-    NativeTemplateAD& native = Require(unit, "AD_NativeTemplateAD");
-    native.videoPolicy = 1;
-    native.SetTargetPos(adTargetPosSize);
-    ForThisLoad ready(
-        native.onAdReadyCallback,
-        Callback<JObjectRef>([show = ShowOn(weak_from_this(), unit)](const JObjectRef& view) {
+    if (!Present(unit, "AD_NativeTemplateAD")) return;
+    unit->videoPolicy = 1;
+    unit->SetTargetPos(adTargetPosSize);
+    // Its ready, failure and show events hear these instead of the fields; click and close
+    // hear the fields.
+    const auto& own = LoadHandlers().native.Of(unit, [&] {
+        NativeTemplateAD::LoadHandlers made;
+        made.onAdReadyCallback = [show = ShowOn(weak_from_this(), unit)](const JObjectRef& view) {
             LogInfo("AdReady");
             show(view);
-        }),
-        kReplace);
-    ForThisLoad failed(native.onAdFailedCallback,
-                       Callback<VivoAdErrorObjectAgent>(
-                           [](const VivoAdErrorObjectAgent&) { LogInfo("onAdFailed"); }),
-                       kReplace);
-    ForThisLoad shown(native.onAdShowCallback,
-                      Callback<JObjectRef>([](const JObjectRef&) { LogInfo("onAdShow"); }),
-                      kReplace);
-    native.LoadAD();
+        };
+        made.onAdFailedCallback = [](const VivoAdErrorObjectAgent&) { LogInfo("onAdFailed"); };
+        made.onAdShowCallback = [](const JObjectRef&) { LogInfo("onAdShow"); };
+        return made;
+    });
+    unit->LoadAD(own, OwnHandlers::InsteadOfFields);
 }
 
 void VivoSDKManager::ShowNativeAD_A() {
     if (ReportIfGone(trect, "VivoSDKManager.trect")) return;
     UIRect* target = trect.Get();
-    const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(target);
-    LogInfo("x:" + std::to_string(layout[0]) + "y:" + std::to_string(layout[1]));
-    ShowNativeAD(target);
+    // A rectangle outside any UI root (or none) is logged, as every failure of the fallback.
+    const bool placed = LoggingFailure("VivoSDKManager.ShowNativeAD_A failed: ", [&] {
+        const FrameLayout layout = AndroidNativeTools::CreateAndroidFrameLayout(target);
+        LogInfo("x:" + std::to_string(layout[0]) + "y:" + std::to_string(layout[1]));
+    });
+    if (placed) ShowNativeAD(target);
 }
 
 void VivoSDKManager::ShowRewardVideo(Callback<> reward) {
     auto unit = AD_RewardVideoAD;
-    RewardVideoAD& video = Require(unit, "AD_RewardVideoAD");
-    if (!video.IsCanLoadAD()) {
+    if (!Present(unit, "AD_RewardVideoAD")) return;
+    if (!unit->IsCanLoadAD()) {
         LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
         return;
     }
-    ForThisLoad ready(video.onAdReadyCallback,
-                      rewardReady_.For(unit, [&] { return ShowOn(weak_from_this(), unit); }),
-                      kReplace);
+    Presentations& presentations = LoadHandlers();
+    auto& own = presentations.reward.Of(unit, [&] {
+        RewardVideoAD::LoadHandlers made;
+        made.onAdReadyCallback = ShowOn(weak_from_this(), unit);
+        return made;
+    });
     // The reward changes game state, which the main loop thread owns. A verification that
     // arrives after this manager is gone grants nothing. The game passes the same action each
-    // time: its handler is made once and installed again.
-    if (!rewardVerified_.handler || !(rewardVerified_.reward == reward)) {
-        rewardVerified_.handler = Callback<>([manager = weak_from_this(), reward] {
+    // time: its handler is made once and given again. The load copies it, so a later request
+    // with another action leaves an earlier load's reward as it was.
+    if (own.onRewardVerifyCallback.IsEmpty() || !(presentations.rewardAction == reward)) {
+        own.onRewardVerifyCallback = [manager = weak_from_this(), reward] {
             if (manager.expired()) return;
             MainThread().Post("VivoSDKManager.ShowRewardVideo reward", [reward] { reward(); });
-        });
-        rewardVerified_.reward = std::move(reward);
+        };
+        presentations.rewardAction = std::move(reward);
     }
-    ForThisLoad verified(video.onRewardVerifyCallback, rewardVerified_.handler, kReplace);
+    // Its ready and verification events hear these instead of the fields.
     static const std::string postId(ConstantValue::vivo_RewardVideoAD);
-    video.LoadAD(postId);
+    unit->LoadAD(postId, own, OwnHandlers::InsteadOfFields);
 }
 
 void VivoSDKManager::Privacy() {
@@ -237,14 +271,16 @@ void VivoSDKManager::Privacy() {
 
 void VivoSDKManager::ShowTxt() {
     if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
-    RequireNode(loadingTxt.Get(), "loadingTxt").Show();
+    UINode* text = SetNode(loadingTxt.Get(), "loadingTxt");
+    if (text == nullptr) return;
+    text->Show();
     CancelInvoke("TxtHide");
     Invoke("TxtHide", 2.0);
 }
 
 void VivoSDKManager::TxtHide() {
     if (ReportIfGone(loadingTxt, "VivoSDKManager.loadingTxt")) return;
-    RequireNode(loadingTxt.Get(), "loadingTxt").Hide();
+    if (UINode* text = SetNode(loadingTxt.Get(), "loadingTxt")) text->Hide();
 }
 
 }  // namespace store

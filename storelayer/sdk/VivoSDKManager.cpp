@@ -1,9 +1,9 @@
 #include "storelayer/sdk/VivoSDKManager.h"
 
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "storelayer/javabridge/AndroidNativeTools.h"
 #include "storelayer/javabridge/SdkCallbacks.h"
@@ -13,6 +13,8 @@
 #include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
 #include "storelayer/platform/UINode.h"
+#include "storelayer/platform/java/JavaVM.h"
+#include "storelayer/platform/java/JniRuntime.h"
 #include "storelayer/sdk/ConstantValue.h"
 #include "storelayer/sdk/ManagerPort.h"
 
@@ -24,19 +26,36 @@ constexpr std::string_view kAdSdkError = "初始化广告SDK失败: ";
 constexpr std::string_view kExitError = "弹出退出引导-异常: ";
 constexpr std::string_view kRealNameError = "调用防沉迷: ";
 constexpr std::string_view kGameCenterError = "跳转 跳转游戏中心: ";
+constexpr const char* kBackKeyBeforeConsent =
+    "Back key before the player agreed to the privacy policy: the app closes";
 constexpr const char* kStoreCallsHeld =
     "store SDK calls are held until the player agrees to the privacy policy";
 
 // The store's Java side is a fixed set of classes and methods: one clear line at the first
-// start-up names whatever the app lacks, instead of failures at each later call on the UI
-// thread. The classes cannot change while the process runs, so once is enough.
-void CheckStoreBridgeOnce() {
-    if (!Application().IsMobilePlatform()) return;
-    static std::once_flag checked;
-    std::call_once(checked, [] { storebridge::CheckStoreBridge(); });
-}
+// start-up names whatever the app lacks and what to do about it, instead of failures at each
+// later call. The classes cannot change while the process runs, so once is enough.
+constexpr std::string_view kBridgeAdvice =
+    ". Add the store's Java bridge (package com.my.vivos.sdk.bridge, with these classes and "
+    "methods) to the app; the ad units of missing bridge classes are not created";
 
 }  // namespace
+
+std::vector<std::string> VivoSDKManager::MissingStoreBridge() {
+    if (!Application().IsMobilePlatform()) return {};
+    // Once per binding of the bridge (once per process on a phone): what one class loader
+    // finds cannot change. Main loop thread.
+    static const void* checkedBinding = nullptr;
+    static bool checked = false;
+    static std::vector<std::string> missing;
+    const void* binding = java::Available() ? &java::detail::Cache() : nullptr;
+    if (!checked || binding != checkedBinding) {
+        missing = storebridge::ReportMissing(storebridge::Contract(), kBridgeAdvice)
+                      .value_or(std::vector<std::string>{});
+        checkedBinding = binding;
+        checked = true;
+    }
+    return missing;
+}
 
 std::atomic<VivoSDKManager*> VivoSDKManager::_instance{nullptr};
 
@@ -47,6 +66,8 @@ VivoSDKManager::VivoSDKManager() : port_(std::make_shared<ManagerPort>(*this)) {
 VivoSDKManager::~VivoSDKManager() {
     // Units and SDK threads may still hold the port: from now on it answers "no manager".
     port_->Detach();
+    // What the manager's handlers would show is never shown now, so its loads would not end.
+    EndLoadsOfUnits();
     UiThreadPort::Unregister(port_.get());
     VivoSDKManager* self = this;
     _instance.compare_exchange_strong(self, nullptr);
@@ -77,10 +98,21 @@ void VivoSDKManager::Create() {
 
 void VivoSDKManager::Tick() {
     if (duplicate_) return;
-    if (store::CurrentFrame().BackKeyPressed()) ExitGame();
+    if (store::CurrentFrame().BackKeyPressed()) OnBackKey();
     const float dt = store::CurrentFrame().DeltaTime();
     intervalTime += dt;
     bannerTime += dt;
+}
+
+void VivoSDKManager::OnBackKey() {
+    if (!StoreCallsHeld()) {
+        ExitGame();
+        return;
+    }
+    // The consent screen is the app's first screen, where Android's back key closes the app.
+    // Nothing may reach the store yet, and nothing is stored: the next launch asks again.
+    LogInfo(kBackKeyBeforeConsent);
+    Application().Quit();
 }
 
 void VivoSDKManager::InitSDK() {
@@ -88,7 +120,7 @@ void VivoSDKManager::InitSDK() {
         LogError(std::string("VivoSDKManager.InitSDK: ") + kStoreCallsHeld);
         return;
     }
-    CheckStoreBridgeOnce();
+    MissingStoreBridge();
     if (loginAndRealName) {
         std::weak_ptr<Component> self = weak_from_this();
         InitBaseSDK(

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/Component.h"
@@ -14,6 +16,7 @@
 
 namespace store {
 
+class ADBridge;
 class UINode;
 class UIRect;
 class VivoAdErrorObjectAgent;
@@ -39,15 +42,25 @@ class VivoSDKManager : public Component {
     static VivoSDKManager* TryInstance();
 
     void Create() override;
+    // The frame step. The back key asks the store for its exit dialog (ExitGame); while the
+    // store calls are held (the consent screen waits) it closes the app instead, as Android's
+    // back key does on an app's first screen: one info line, no store call, nothing stored.
     void Tick() override;
 
+    // None of the operations below throws into the game: a failure is logged as one line and
+    // the operation returns. The first InitSDK on a mobile platform names, in one error line,
+    // what the app lacks of the store's Java bridge; a unit whose bridge class is missing is
+    // not created (its field stays empty), and each later request for it logs
+    // "VivoSDKManager.<field> is not created yet". ShowTxt and TxtHide without loadingTxt log
+    // "VivoSDKManager.loadingTxt is not set".
     void InitSDK();
     void ExitGame();
     void RealNameInfo();
     void JumpGameCenter();
 
-    // Ad presentation. Each request installs its handlers for the load it starts only; the
-    // handlers that others put on the units stay as they were.
+    // Ad presentation. Each request gives the load it starts handlers of its own (the unit's
+    // LoadAD with handlers); the unit fields are not touched, and what others put there serves
+    // every load as before.
     void ShowSplash();
     void ShowBanner();
     // Paced: at most one accepted request per more than 5 seconds of intervalTime.
@@ -85,6 +98,7 @@ class VivoSDKManager : public Component {
     RectHandle trect;
     // Taken once at creation; read by the actions posted to the UI thread.
     JObjectRef CurrentActivity;
+    // Empty before the first InitSDK, and where a unit could not be created.
     std::shared_ptr<SplashAD> AD_SplashAD;
     std::shared_ptr<BannerAD> AD_BannerAD;
     std::shared_ptr<InterstitialAD> AD_InterstitialAD;
@@ -95,12 +109,21 @@ class VivoSDKManager : public Component {
     bool isFirstOpenPrivacy = true;
 
   private:
+    void OnBackKey();
     void InitBaseSDK(Callback<int> onVivoAccountLogoutCallback,
                      Callback<> onVivoAccountLoginCancelCallback,
                      Callback<std::string, std::string, std::string> onVivoAccountLoginCallback);
     void InitBaseSDK();
     void InitADSDK(Callback<> onSuccessCallback, Callback<VivoAdErrorObjectAgent> onFailedCallback);
     void CreateADs();
+    // What the app lacks of the store's Java bridge (storebridge::Missing) on a mobile
+    // platform, looked at once per binding of the Java bridge (on a phone, at the first
+    // start-up) and logged then as one error line; empty elsewhere.
+    static std::vector<std::string> MissingStoreBridge();
+    // The six unit fields in creation order; null where a field holds none.
+    std::array<ADBridge*, 6> Units() const;
+    // Ends the loads of the units the fields hold (ADBridge::EndLoads).
+    void EndLoadsOfUnits() noexcept;
 
     // A member of the posted SDK-call family: off a mobile platform nothing at all; otherwise
     // `prepare()` makes the call's proxy and returns what builds its Java arguments on the UI
@@ -115,31 +138,10 @@ class VivoSDKManager : public Component {
 
     std::shared_ptr<VivoSDKManager> SharedSelf();
 
-    // A request's ready handler, made once per unit: requests on the same unit install the
-    // same handler rather than allocate a new one each time.
-    template <class Unit, class... Args>
-    struct ReadyHandler {
-        // The handler for `current`, made by `make` only when the unit has changed.
-        template <class Make>
-        const Callback<Args...>& For(const std::shared_ptr<Unit>& current, Make make) {
-            if (unit.lock() != current) {
-                handler = Callback<Args...>(make());
-                unit = current;
-            }
-            return handler;
-        }
-        std::weak_ptr<Unit> unit;
-        Callback<Args...> handler;
-    };
-    ReadyHandler<BannerAD, JObjectRef> bannerReady_;
-    ReadyHandler<RewardVideoAD> rewardReady_;
-    // The rewarded request's verification handler and the game's reward action it grants,
-    // made again only when the game passes another action (main thread only).
-    struct RewardHandler {
-        Callback<> reward;
-        Callback<> handler;
-    };
-    RewardHandler rewardVerified_;
+    // The handlers each presentation gives its loads (AdPresentation.cpp); main loop thread.
+    struct Presentations;
+    Presentations& LoadHandlers();
+    std::shared_ptr<Presentations> presentations_;
 
     // What the units this manager creates reach the activity and the UI thread through.
     std::shared_ptr<ManagerPort> port_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -216,6 +217,55 @@ TEST_F(EventRoutingTest, SplashEventsWithEmptyHandlersDoNothing) {
     DeliverFor(1000);
     EXPECT_TRUE(StoreSimulator::ListenerFailures().empty());
     EXPECT_EQ(Methods(CallsOn("SplashADBridge")), (Entries{"LoadAD", "ShowAD"}));
+}
+
+// A load's own handlers hear that load only, after the field's (or instead of them, for the
+// events they set, when the request says so); they never change the fields.
+TEST_F(EventRoutingTest, ALoadsOwnHandlersServeThatLoadBesideOrInsteadOfTheFields) {
+    struct Case {
+        const char* name;
+        OwnHandlers how;
+        bool ownFailure;   // the load's handlers set the failure event too
+        Entries expected;  // a filled load, then a failed one, then one without own handlers
+    };
+    const Case cases[] = {
+        {"beside",
+         OwnHandlers::BesideFields,
+         true,
+         {"field ready", "own ready", "field failed", "own failed", "field failed"}},
+        {"instead",
+         OwnHandlers::InsteadOfFields,
+         false,
+         {"own ready", "field failed", "field failed"}},
+    };
+    CreateManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = journal_.Entries().size();
+        const auto unit = std::make_shared<InterstitialAD>("id");
+        const auto note = [this](std::string entry) {
+            return [this, entry](const auto&...) { journal_.Add(entry); };
+        };
+        unit->onAdReadyCallback += note("field ready");
+        unit->onAdFailedCallback += note("field failed");
+        InterstitialAD::LoadHandlers own;
+        own.onAdReadyCallback = note("own ready");
+        if (c.ownFailure) own.onAdFailedCallback = note("own failed");
+
+        StoreSimulator::AnswerAdFill(SimAdKind::Interstitial, 100, "show@0");
+        unit->LoadAD("id", own, c.how);
+        DeliverFor(1000);
+        StoreSimulator::AnswerAdNoFill(SimAdKind::Interstitial, 40218, "no fill", 100);
+        unit->LoadAD("id", own, c.how);
+        DeliverFor(1000);
+        unit->LoadAD("id");
+        DeliverFor(1000);
+        const Entries all = journal_.Entries();
+        EXPECT_EQ(Entries(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  c.expected);
+        EXPECT_EQ(unit->onAdReadyCallback.Size(), 1u);
+        EXPECT_EQ(unit->onAdFailedCallback.Size(), 1u);
+    }
 }
 
 }  // namespace

@@ -27,13 +27,15 @@ class LoadErrorTest : public AdUnitTest, public ::testing::WithParamInterface<Ad
         return GetParam().name == "SplashAD" ? "SplashAd Error: " : "NativeTmeplate AD Error: ";
     }
 
-    // Runs a load that fails with an error of type Error after the throttle renewal, and checks
-    // that the guarded units log it (message, line feed, stack trace) and the others throw it.
-    template <class Error>
-    void ExpectLoadFailure(ADBridge& unit) {
+    // Runs a load that fails with `message` after the throttle renewal, and checks that the
+    // guarded units log it as their warning (message, line feed, stack trace) and the others as
+    // one error line; none throws.
+    void ExpectLoadFailure(ADBridge& unit, const std::string& message) {
         if (!CatchesLoadErrors()) {
-            EXPECT_THROW(unit.LoadAD("id"), Error);
-            EXPECT_TRUE(host_->Log().Texts().empty());
+            EXPECT_NO_THROW(unit.LoadAD("id"));
+            EXPECT_EQ(host_->Log().Texts(),
+                      std::vector<std::string>{GetParam().name + ".LoadAD failed: " + message});
+            EXPECT_EQ(Lines(LogLevel::Error).size(), 1u);
         } else {
             EXPECT_NO_THROW(unit.LoadAD("id"));
             const auto warnings = Lines(LogLevel::Warning);
@@ -51,7 +53,7 @@ class LoadErrorTest : public AdUnitTest, public ::testing::WithParamInterface<Ad
 TEST_P(LoadErrorTest, WithoutAManagerTheLoadFailsAfterRenewingTheThrottle) {
     ASSERT_EQ(VivoSDKManager::TryInstance(), nullptr);
     const auto unit = GetParam().make("id");
-    ExpectLoadFailure<std::logic_error>(*unit);
+    ExpectLoadFailure(*unit, UiThreadPort::kNoOwner);
     if (CatchesLoadErrors()) {
         std::string message;
         std::string trace;
@@ -70,7 +72,7 @@ TEST_P(LoadErrorTest, AFailingRunOnUiThreadCarriesTheJavaStackTrace) {
     // The next runOnUiThread throws IllegalStateException.
     Device().CallStatic("failNextRunOnUiThread", {"runOnUiThread refused"});
     const auto unit = GetParam().make("id");
-    ExpectLoadFailure<JavaException>(*unit);
+    ExpectLoadFailure(*unit, "runOnUiThread refused");
     if (CatchesLoadErrors()) {
         const std::string warning = Lines(LogLevel::Warning).at(0);
         EXPECT_EQ(warning.rfind(WarningPrefix() + "runOnUiThread refused\n", 0), 0u) << warning;
@@ -82,14 +84,16 @@ TEST_P(LoadErrorTest, AFailingRunOnUiThreadCarriesTheJavaStackTrace) {
 TEST_P(LoadErrorTest, AnAbsentActivityIsAnErrorOfTheRequest) {
     CreateManager().CurrentActivity.Reset();
     const auto unit = GetParam().make("id");
-    ExpectLoadFailure<JavaError>(*unit);
+    ExpectLoadFailure(*unit, "CurrentActivity is null");
 }
 
 TEST_P(LoadErrorTest, AUnitThatIsNotSharedOwnedFailsLikeAnyOtherError) {
     CreateManager();
     const std::unique_ptr<ADBridge> unit = GetParam().makeUnshared("id");
-    ExpectLoadFailure<std::bad_weak_ptr>(*unit);
-    EXPECT_THROW(unit->ShowAD(), std::bad_weak_ptr);
+    ExpectLoadFailure(*unit, std::bad_weak_ptr().what());
+    EXPECT_NO_THROW(unit->ShowAD());
+    EXPECT_EQ(host_->Log().Count(GetParam().name + ".ShowAD failed: " + std::bad_weak_ptr().what()),
+              1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, LoadErrorTest, ::testing::ValuesIn(AllAdUnitKinds()), KindName);

@@ -66,6 +66,41 @@ TEST_P(LoadLifetimeTest, DestroyLetsGoOfTheLoadsInFlight) {
     EXPECT_TRUE(StoreSimulator::Deliveries().empty());
 }
 
+// A ready ad whose show the SDK refuses owes no more events: the refusal ends the loads, as a
+// destroy does, so nothing keeps the unit.
+TEST_P(LoadLifetimeTest, ARefusedShowLetsGoOfTheLoadsInFlight) {
+    CreateManager();
+    StoreSimulator::AnswerAdFill(GetParam().simKind, 200, "show@0");
+    std::weak_ptr<ADBridge> unit;
+    {
+        const auto owned = GetParam().make("id");
+        owned->LoadAD("id");
+        DeliverFor(300);  // ready
+        StoreSimulator::FailNextCall("ShowAD", "show refused");
+        owned->ShowAD();
+        unit = owned;
+    }
+    AwaitUi();
+    EXPECT_EQ(host_->Log().Count(GetParam().name + ".ShowAD failed: show refused"), 1u);
+    EXPECT_TRUE(unit.expired());
+}
+
+// A load whose LoadAD call the bridge refuses owes no events: it ends at once, without waiting
+// for Java to collect the runnable that carried it.
+TEST_P(LoadLifetimeTest, ARefusedLoadCallLetsGoOfItsUnit) {
+    CreateManager();
+    std::weak_ptr<ADBridge> unit;
+    {
+        const auto owned = GetParam().make("id");
+        StoreSimulator::FailNextCall("LoadAD", "load refused");
+        owned->LoadAD("id");
+        unit = owned;
+    }
+    AwaitUi();
+    EXPECT_EQ(host_->Log().Count(GetParam().name + ".LoadAD failed: load refused"), 1u);
+    EXPECT_TRUE(unit.expired());
+}
+
 INSTANTIATE_TEST_SUITE_P(AllUnits, LoadLifetimeTest, ::testing::ValuesIn(AllAdUnitKinds()),
                          KindName);
 

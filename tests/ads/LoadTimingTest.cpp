@@ -19,8 +19,8 @@ TEST_F(LoadTimingTest, FieldsChangedBeforeTheActionRunsReachJava) {
     const auto reward = std::make_shared<RewardVideoAD>("r");
     const auto native = std::make_shared<NativeTemplateAD>("n");
     const auto banner = std::make_shared<BannerAD>("b");
-    native->adPos.Store(
-        std::make_shared<const NativeTemplateAD::AdPosition>(NativeTemplateAD::AdPosition{1, 2, 3, 4}));
+    native->adPos.Store(std::make_shared<const NativeTemplateAD::AdPosition>(
+        NativeTemplateAD::AdPosition{1, 2, 3, 4}));
     {
         UiThreadBlock block(activity_);
         reward->LoadAD("r");

@@ -96,11 +96,15 @@ TEST_P(ShowDestroyTest, AJavaFailureOnTheUiThreadIsLoggedAndTheThreadGoesOn) {
               (std::vector<std::string>{"LoadAD", "ShowAD", "DestroyAD", "ShowAD"}));
 }
 
-TEST_P(ShowDestroyTest, ShowAndDestroyWithoutAManagerFailToTheCaller) {
+// Nothing reaches the caller: each request that cannot be posted is one error line.
+TEST_P(ShowDestroyTest, ShowAndDestroyWithoutAManagerAreErrorLines) {
     const auto unit = GetParam().make("id");
-    EXPECT_THROW(unit->ShowAD(), std::logic_error);
-    EXPECT_THROW(unit->DestroyAD(), std::logic_error);
-    EXPECT_TRUE(host_->Log().Texts().empty());
+    EXPECT_NO_THROW(unit->ShowAD());
+    EXPECT_NO_THROW(unit->DestroyAD());
+    const std::string reason = UiThreadPort::kNoOwner;
+    EXPECT_EQ(host_->Log().Texts(LogLevel::Error),
+              (std::vector<std::string>{GetParam().name + ".ShowAD failed: " + reason,
+                                        GetParam().name + ".DestroyAD failed: " + reason}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, ShowDestroyTest, ::testing::ValuesIn(AllAdUnitKinds()),

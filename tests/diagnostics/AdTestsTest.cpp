@@ -279,19 +279,20 @@ TEST_F(ConsoleTest, ATestPressAfterInitSdkWorksOnTheNewUnits) {
 TEST_F(ConsoleTest, ALoadRequestThatFailsLeavesNothingOnTheUnit) {
     const JObjectRef activity = Manager().CurrentActivity;
     Manager().CurrentActivity = JObjectRef();  // runOnUiThread cannot be called
-    EXPECT_ANY_THROW(Console().OnClickBannerAD());
+    EXPECT_NO_THROW(Console().OnClickBannerAD());
     Manager().CurrentActivity = activity;
+    EXPECT_EQ(Lines("BannerAD.LoadAD failed: CurrentActivity is null"), 1u);
     EXPECT_TRUE(Case("banner").fieldsEmpty(Manager()));
 }
 
+// Before the units exist (or where one could not be made) a press is one error line naming
+// the field, and the press returns; without a manager every button says so.
 TEST_F(ConsoleTest, AnAdTestBeforeTheUnitsExistIsAClearError) {
     Manager().AD_SplashAD.reset();
-    try {
-        Console().OnClickShowSplashAD();
-        ADD_FAILURE() << "no error";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("AD_SplashAD"), std::string::npos) << e.what();
-    }
+    EXPECT_NO_THROW(Console().OnClickShowSplashAD());
+    EXPECT_EQ(Lines("TestAD: VivoSDKManager.AD_SplashAD is not created yet (press the SDK "
+                    "initialisation first)"),
+              1u);
 }
 
 }  // namespace

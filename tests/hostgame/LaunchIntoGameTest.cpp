@@ -42,16 +42,14 @@ TEST_F(GameTest, AFirstLaunchGoesThroughTheGateIntoTheGame) {
 }
 
 // Whatever the player does while the consent panel waits, the store hears nothing; not-allow
-// then ends the app with nothing stored.
+// then ends the app with nothing stored (the back key there too: see the next test).
 TEST_F(GameTest, NothingReachesTheStoreBeforeConsent) {
     GameDriver& game = Play();
     game.Launch();
-    game.PressBackKey();
     game.RunFor(10.0);
     game.TapConsentLink(1);
     EXPECT_TRUE(Stack().Runtime().GetNode("Privacy/PolicyDetails").IsActive());
     game.TapPolicyLink();
-    game.PressBackKey();
     game.RunFor(10.0);
     EXPECT_EQ(StoreCalls(), Calls{});
     game.TapNotAllow();
@@ -86,6 +84,21 @@ TEST_F(GameTest, ThePrivacyButtonOpensThePolicyPage) {
     ASSERT_FALSE(urls.empty());
     EXPECT_EQ(urls.back(), STORE_PRIVACY_POLICY_URL);
     EXPECT_NE(EventTime("call Privacy"), -1);
+}
+
+// The back key on the consent screen closes the game as Android's back key closes an app on
+// its first screen: no store call, nothing stored, one info line and no error.
+TEST_F(GameTest, TheBackKeyOnTheConsentScreenClosesTheGame) {
+    GameDriver& game = Play();
+    game.Launch();
+    game.RunFor(2.0);
+    game.PressBackKey();
+    game.RunFor(1.0);
+    EXPECT_TRUE(game.HasQuit());
+    EXPECT_EQ(StoreCalls(), Calls{});
+    EXPECT_EQ(Stack().Host().Preferences().GetInt("IsAgreePrivacy", 0), 0);
+    EXPECT_EQ(Lines("Back key before the player agreed to the privacy policy: the app closes"), 1u);
+    EXPECT_EQ(Stack().Host().Log().Count(LogLevel::Error), 0u);
 }
 
 TEST_F(GameTest, TheBackKeyInTheGameAsksForTheStoresExitDialog) {

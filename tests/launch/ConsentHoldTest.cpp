@@ -46,9 +46,6 @@ class ConsentHoldTest : public LaunchTest, public ::testing::WithParamInterface<
 TEST_P(ConsentHoldTest, NoStoreCallWhileTheConsentPanelWaits) {
     StartStack();
     Stack().Host().Components().Register<ConsoleLike>("ConsoleLike");
-    // Pressed before anything ran: the manager's first frame step comes before the gate's
-    // start-up step in the screen's order.
-    Stack().Host().PressBackKey();
     Stack().Runtime().ChangeScreenText(kGateScreen);
     Stack().RunFor(0.5);
     GetParam().walk(Stack());
@@ -57,17 +54,13 @@ TEST_P(ConsentHoldTest, NoStoreCallWhileTheConsentPanelWaits) {
 
     EXPECT_EQ(StoreCalls(), Calls{});
     EXPECT_EQ(VivoSDKManager::Instance().AD_BannerAD, nullptr);  // no ad units either
-    EXPECT_GE(Lines(std::string("弹出退出引导-异常: ") + kHeld), 1u);
     EXPECT_EQ(Lines("弹出，退出引导"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ConsentHoldTest,
-    ::testing::Values(Path{"BackKeyOnTheFirstFrame", [](desktop::DesktopStack&) {}},
-                      Path{"BackKeyTwiceLater",
+    ::testing::Values(Path{"BackKeyLater",
                            [](desktop::DesktopStack& stack) {
-                               stack.Host().PressBackKey();
-                               stack.Step();
                                stack.Host().PressBackKey();
                                stack.Step();
                            }},
@@ -83,10 +76,31 @@ INSTANTIATE_TEST_SUITE_P(
                            [](desktop::DesktopStack& stack) {
                                stack.Runtime().ChangeScreenText(kSecondScreen);
                                stack.RunFor(1.0);
-                               stack.Host().PressBackKey();
-                               stack.Step();
                            }}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The back key on the waiting consent screen closes the app, as Android's back key does on an
+// app's first screen: one info line, no store call, no error, nothing stored; also when it is
+// pressed before the gate's first step.
+TEST_F(ConsentHoldTest, TheBackKeyBeforeConsentClosesTheApp) {
+    const double waits[] = {0.0, 2.0};  // seconds the panel waits before the press
+    for (const double wait : waits) {
+        SCOPED_TRACE(wait);
+        StartStack();
+        if (wait == 0.0) Stack().Host().PressBackKey();
+        Stack().Runtime().ChangeScreenText(kGateScreen);
+        Stack().RunFor(wait);
+        if (wait > 0.0) Stack().Host().PressBackKey();
+        Stack().Step();
+        desktop::StoreSimulator::AwaitIdle();
+        EXPECT_TRUE(Stack().Host().QuitRequested());
+        EXPECT_EQ(StoreCalls(), Calls{});
+        EXPECT_EQ(Lines("Back key before the player agreed to the privacy policy: the app closes"),
+                  1u);
+        EXPECT_EQ(Stack().Host().Log().Count(LogLevel::Error), 0u);
+        EXPECT_EQ(StoredConsent(), std::nullopt);
+    }
+}
 
 TEST_F(ConsentHoldTest, TheHeldCallsSayWhy) {
     StartStack();
@@ -102,10 +116,10 @@ TEST_F(ConsentHoldTest, TheHeldCallsSayWhy) {
     EXPECT_EQ(StoreCalls(), Calls{});
 }
 
-// The other side of the hold: once the player agrees, the same paths reach the store.
+// The other side of the hold: once the player agrees, the back key asks for the store's exit
+// dialog and the app stays until the player confirms there.
 TEST_F(ConsentHoldTest, ConsentLetsTheStoreCallsGo) {
     Launch();
-    Stack().Host().PressBackKey();
     Stack().Step();
     Tap("Privacy/Main/Allow");
     Stack().Step();
@@ -114,6 +128,7 @@ TEST_F(ConsentHoldTest, ConsentLetsTheStoreCallsGo) {
     EXPECT_EQ(StoreCalls(), (Calls{"VivoSDKInitializer.InitBaseSDK_NoLogin",
                                    "VivoSDKInitializer.InitADSDK", "VivoSDKInitializer.ExitGame"}));
     EXPECT_EQ(Lines("弹出，退出引导"), 1u);
+    EXPECT_FALSE(Stack().Host().QuitRequested());  // the store's dialog asks the player first
 }
 
 // With consent stored there is nothing to hold: a back key on the very first frame asks the

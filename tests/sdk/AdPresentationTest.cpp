@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "storelayer/ads/NativeTemplateAD.h"
 #include "storelayer/ads/RewardVideoAD.h"
 #include "storelayer/ads/SplashAD.h"
+#include "storelayer/platform/UIRect.h"
 #include "storelayer/sdk/ConstantValue.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 #include "tests/support/StackTest.h"
@@ -427,6 +429,29 @@ TEST_F(AdPresentationTest, EveryFailureOfWorkHandedToTheMainThreadIsReported) {
     Run(1.0);
     EXPECT_EQ(Lines("VivoSDKManager.ShowRewardVideo reward failed: balance locked"), 1u);
     EXPECT_EQ(stack_->Log().Count(LogLevel::Error), 3u);
+}
+
+// Fields the screen data left unset are named in one error line each, and the operation
+// returns.
+TEST_F(AdPresentationTest, UnsetFieldsAreErrorLinesNotFailures) {
+    Manager().loadingTxt = {};
+    Manager().trect = {};
+    EXPECT_NO_THROW(Manager().ShowTxt());
+    EXPECT_NO_THROW(Manager().TxtHide());
+    EXPECT_EQ(Lines("VivoSDKManager.loadingTxt is not set"), 2u);
+    EXPECT_NO_THROW(Manager().ShowNativeAD_A());
+    EXPECT_EQ(Lines("VivoSDKManager.ShowNativeAD_A failed: CreateAndroidFrameLayout: no rectangle"),
+              1u);
+    struct Outside final : UIRect {  // in no UI root
+        Vec2 Size() const override { return {300, 100}; }
+        Vec2 PivotScreenPosition() const override { return {540, 400}; }
+        std::optional<float> EnclosingRootScale() const override { return std::nullopt; }
+    } outside;
+    EXPECT_NO_THROW(Manager().ShowNativeAD(&outside));
+    EXPECT_EQ(Lines("NativeTemplateAD:SetTargetPos() failed: CreateAndroidFrameLayout: the "
+                    "rectangle lies in no UI root"),
+              1u);
+    EXPECT_EQ(stack_->Log().Count(LogLevel::Error), 5u);  // and the load's missing position
 }
 
 TEST_F(AdPresentationTest, PrivacyOpensThePolicyPage) {

@@ -79,15 +79,19 @@ TEST_F(ManagerTeardownTest, ARewardVerifiedAfterTheManagerIsGoneGrantsNothing) {
     ExpectNothingHappenedAfterwards({"LoadAD", "ShowAD"}, "RewardVideoADShowBridge");
 }
 
-// A unit the gone manager created reaches no manager any more: its requests fail to the
-// caller, as without a manager.
+// A unit the gone manager created reaches no manager any more: its requests fail as without a
+// manager, each one error line, and nothing reaches the store.
 TEST_F(ManagerTeardownTest, AUnitOfAGoneManagerFailsLikeOneWithoutAManager) {
     const std::shared_ptr<BannerAD> banner = StartManager().AD_BannerAD;
     DestroyManager();
-    EXPECT_THROW(banner->ShowAD(), std::logic_error);
-    EXPECT_THROW(banner->LoadAD("id"), std::logic_error);
+    EXPECT_NO_THROW(banner->ShowAD());
+    EXPECT_NO_THROW(banner->LoadAD("id"));
     AwaitUi();
-    ExpectNothingHappenedAfterwards({}, "BannerADShowBridge");
+    const std::string reason = UiThreadPort::kNoOwner;
+    EXPECT_EQ(Lines(LogLevel::Error),
+              (std::vector<std::string>{"BannerAD.ShowAD failed: " + reason,
+                                        "BannerAD.LoadAD failed: " + reason}));
+    EXPECT_EQ(Methods(CallsOn("BannerADShowBridge")), std::vector<std::string>{});
 }
 
 }  // namespace
