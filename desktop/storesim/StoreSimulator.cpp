@@ -1,11 +1,15 @@
 #include "desktop/storesim/StoreSimulator.h"
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 #include "desktop/runtime/VirtualClock.h"
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JClassRef.h"
 #include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JavaVM.h"
 #include "storelayer/platform/java/PreparedCall.h"
 #include "storelayer/platform/java/ThreadHandover.h"
 
@@ -238,8 +242,47 @@ std::int64_t StoreSimulator::VirtualMillis(std::int64_t utcTicks) {
     return (utcTicks - VirtualClock::kStartTicks) / 10'000;
 }
 
+namespace {
+
+// The longs the store and the loopers share with the frame loop (FrameGate.java), by offset.
+constexpr std::size_t kPosts = 0;
+constexpr std::size_t kStoreDue = 8;
+constexpr std::size_t kFrameMillis = 16;
+
+// The direct buffer's memory; the buffer is a static of its class, alive as long as the JVM,
+// which outlives every run.
+std::int64_t* GateSlots() {
+    static std::int64_t* const slots = [] {
+        const JObjectRef buffer =
+            JClassRef("com.storelayer.desktop.FrameGate").CallStatic<JObjectRef>("slots");
+        auto* address = static_cast<std::int64_t*>(java::Env()->GetDirectBufferAddress(buffer.Get()));
+        if (address == nullptr) throw std::runtime_error("the frame gate's buffer has no address");
+        return address;
+    }();
+    return slots;
+}
+
+std::atomic_ref<std::int64_t> Slot(std::size_t offset) {
+    return std::atomic_ref<std::int64_t>(GateSlots()[offset / sizeof(std::int64_t)]);
+}
+
+}  // namespace
+
 std::function<void(std::int64_t)> StoreSimulator::FrameHook() {
-    return [](std::int64_t utcTicks) { AdvanceTo(VirtualMillis(utcTicks)); };
+    // A frame in which nothing was posted to a looper since the store last moved its time on
+    // (so the UI thread is idle and ran nothing that the store's next call would order after
+    // it) and no store event is due only tells the store its time; otherwise the store moves
+    // on, delivering what is due and waiting for the UI thread, as every frame once did.
+    return [seen = std::optional<std::int64_t>()](std::int64_t utcTicks) mutable {
+        const std::int64_t millis = VirtualMillis(utcTicks);
+        if (seen && Slot(kPosts).load(std::memory_order_acquire) == *seen &&
+            Slot(kStoreDue).load(std::memory_order_acquire) > millis) {
+            Slot(kFrameMillis).store(millis, std::memory_order_release);
+            return;
+        }
+        AdvanceTo(millis);
+        seen = Slot(kPosts).load(std::memory_order_acquire);
+    };
 }
 
 }  // namespace store::desktop

@@ -66,6 +66,7 @@ public final class MessageLoop {
         synchronized (lock) {
             if (quitting) return false;
             queue.addLast(action);
+            FrameGate.posted();
             lock.notifyAll();
             return true;
         }

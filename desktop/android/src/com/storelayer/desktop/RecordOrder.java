@@ -32,7 +32,7 @@ public final class RecordOrder {
 
     /** The store simulator's virtual time, for records made outside it. */
     public static long virtualMillis() {
-        return virtualMillis;
+        return Math.max(virtualMillis, FrameGate.frameMillis());
     }
 
     public static void setVirtualMillis(long millis) {

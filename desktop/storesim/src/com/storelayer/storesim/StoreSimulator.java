@@ -3,6 +3,7 @@ package com.storelayer.storesim;
 import android.app.Activity;
 import android.os.Handler;
 import android.os.Looper;
+import com.storelayer.desktop.FrameGate;
 import com.storelayer.desktop.RecordOrder;
 import com.storelayer.host.HostActivity;
 import java.util.ArrayList;
@@ -129,6 +130,7 @@ public final class StoreSimulator {
             failNext.clear();
             now = 0;
             RecordOrder.reset();
+            FrameGate.reset();
             onUiThread = false;
         }
         adDriver = null;
@@ -259,6 +261,7 @@ public final class StoreSimulator {
                     return;
                 }
                 due.poll();
+                publishDue();
                 now = Math.max(now, next.deadline);
                 RecordOrder.setVirtualMillis(now);
             }
@@ -276,7 +279,7 @@ public final class StoreSimulator {
 
     public static long now() {
         synchronized (LOCK) {
-            return now;
+            return current();
         }
     }
 
@@ -403,15 +406,17 @@ public final class StoreSimulator {
     static void schedule(long latencyMillis, Object owner, Class<?> listener, String target,
             String method, Class<?>[] types, Object[] args, Runnable action) {
         synchronized (LOCK) {
-            due.add(new Due(now + latencyMillis, sequence++, owner,
+            due.add(new Due(current() + latencyMillis, sequence++, owner,
                     makeRecord(listener.getName(), target, method, types, args, "", 0, 0),
                     action));
+            publishDue();
         }
     }
 
     static void cancelOwnedBy(Object owner) {
         synchronized (LOCK) {
             due.removeIf(event -> event.owner == owner);
+            publishDue();
         }
     }
 
@@ -443,7 +448,7 @@ public final class StoreSimulator {
         Runnable delivery = () -> {
             synchronized (LOCK) {
                 deliveries.add(event.template.on(
-                        Thread.currentThread().getName(), now, RecordOrder.next()));
+                        Thread.currentThread().getName(), current(), RecordOrder.next()));
             }
             event.action.run();
         };
@@ -472,6 +477,20 @@ public final class StoreSimulator {
         }
     }
 
+    /**
+     * The store's time: what the last advanceTo reached, or the time of a later frame that
+     * skipped its call (FrameGate), whichever is later. Under LOCK.
+     */
+    private static long current() {
+        return Math.max(now, FrameGate.frameMillis());
+    }
+
+    /** Tells the host's frame loop the earliest deadline now. Under LOCK. */
+    private static void publishDue() {
+        Due next = due.peek();
+        FrameGate.storeDue(next == null ? Long.MAX_VALUE : next.deadline);
+    }
+
     private static void awaitUiIdle() {
         try {
             com.storelayer.desktop.AndroidDevice.waitIdle();
@@ -485,7 +504,7 @@ public final class StoreSimulator {
             Class<?>[] types, Object[] args) {
         String thread = Thread.currentThread().getName();
         synchronized (LOCK) {
-            return makeRecord(className, target, method, types, args, thread, now,
+            return makeRecord(className, target, method, types, args, thread, current(),
                     RecordOrder.next());
         }
     }
