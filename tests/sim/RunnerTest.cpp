@@ -150,7 +150,7 @@ TEST_F(RunnerTest, AnExpectLineThatDoesNotHoldFailsTheRunNamingItsLine) {
         {"expect calls InitBaseSDK_NoLogin 1", true},
         {"expect calls InitBaseSDK_NoLogin 2", false},
         {"expect calls VivoSDKInitializer.InitBaseSDK_NoLogin 1", true},
-        {"expect calls BannerADShowBridge.InitBaseSDK_NoLogin 1", false},
+        {"expect calls RewardVideoADShowBridge.ShowAD 1", false},
         {"expect events onAdReady 0", true},
         {"expect events onAdReady 1..99", false},
         {"expect log \"AD SDK is initialized\"", true},

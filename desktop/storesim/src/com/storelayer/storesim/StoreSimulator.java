@@ -101,6 +101,9 @@ public final class StoreSimulator {
     private static final List<String> failures = new ArrayList<>();
     private static final Map<String, Integer> instanceCounts = new HashMap<>();
     private static final Map<String, String> failNext = new HashMap<>();
+    // Scripted answers as calls took them, for the timeline.
+    private static final List<SdkCall> taken = new ArrayList<>();
+    private static String answerLabel = "";
     private static long now;
     private static long sequence;
     private static volatile AdDriver adDriver;
@@ -127,6 +130,8 @@ public final class StoreSimulator {
             failures.clear();
             instanceCounts.clear();
             failNext.clear();
+            taken.clear();
+            answerLabel = "";
             now = 0;
             RecordOrder.reset();
             onUiThread = false;
@@ -229,8 +234,78 @@ public final class StoreSimulator {
 
     private static void script(AnswerQueue queue, Answer answer) {
         synchronized (LOCK) {
-            queue.script(answer);
+            queue.script(answer.label(answerLabel));
         }
+    }
+
+    /** What the answers scripted from now on are called in the records ("" for none). */
+    public static void labelAnswers(String label) {
+        synchronized (LOCK) {
+            answerLabel = label == null ? "" : label;
+        }
+    }
+
+    /**
+     * From now on every load of `kind` with no written answer queued draws its answer when it
+     * comes: it fills with probability `fillRate` (then plays `play`), else fails with
+     * `code`/`msg`, each after a latency from [latencyLo, latencyHi], from a generator seeded
+     * with `seed`.
+     */
+    public static void modelAdFill(String kind, double fillRate, long latencyLo, long latencyHi,
+            String play, int code, String msg, long seed) {
+        AdKind adKind = AdKind.byScriptName(kind);
+        synchronized (LOCK) {
+            Answer fill = new Answer(Answer.What.FILL, 0).play(PlayStep.parse(adKind, play))
+                                  .label(answerLabel + ": fills");
+            Answer failure = new Answer(Answer.What.NO_FILL, 0).code(code).msg(msg)
+                                     .label(answerLabel + ": no fill");
+            ads.get(adKind).model(
+                    new AnswerModel(fillRate, latencyLo, latencyHi, fill, failure, seed));
+        }
+    }
+
+    /** The answers written and never taken, by their labels, in the order written per call. */
+    public static int unusedCount() {
+        return unusedAnswers().size();
+    }
+
+    public static String unused(int index) {
+        return unusedAnswers().get(index);
+    }
+
+    private static List<String> unusedAnswers() {
+        synchronized (LOCK) {
+            List<String> labels = new ArrayList<>();
+            labels.addAll(account.unused());
+            labels.addAll(realName.unused());
+            labels.addAll(exit.unused());
+            labels.addAll(adInit.unused());
+            for (AnswerQueue queue : ads.values()) labels.addAll(queue.unused());
+            labels.removeIf(String::isEmpty);
+            return labels;
+        }
+    }
+
+    public static int takenCount() {
+        synchronized (LOCK) {
+            return taken.size();
+        }
+    }
+
+    public static SdkCall taken(int index) {
+        synchronized (LOCK) {
+            return taken.get(index);
+        }
+    }
+
+    // Notes which call took a scripted answer; the defaults go unnoted.
+    private static Answer take(String call, Answer answer) {
+        if (!answer.label.isEmpty()) {
+            taken.add(new SdkCall("StoreAnswers", "", call, java.util.Arrays.asList(answer.label),
+                    java.util.Arrays.asList("java.lang.String"), Thread.currentThread().getName(),
+                    now, RecordOrder.next()));
+        }
+        return answer;
     }
 
     // ---- virtual time ----------------------------------------------------------------------
@@ -369,13 +444,13 @@ public final class StoreSimulator {
         synchronized (LOCK) {
             switch (what) {
                 case "account":
-                    return account.next();
+                    return take("InitBaseSDK", account.next());
                 case "realName":
-                    return realName.next();
+                    return take("RealNameInfo", realName.next());
                 case "exit":
-                    return exit.next();
+                    return take("ExitGame", exit.next());
                 case "adInit":
-                    return adInit.next();
+                    return take("InitADSDK", adInit.next());
                 default:
                     throw new IllegalArgumentException(what);
             }
@@ -384,7 +459,7 @@ public final class StoreSimulator {
 
     static Answer nextAdAnswer(AdKind kind) {
         synchronized (LOCK) {
-            return ads.get(kind).next();
+            return take(kind.scriptName() + " LoadAD", ads.get(kind).next());
         }
     }
 
