@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "desktop/sim/Runner.h"
@@ -17,6 +19,8 @@ const char* const kStoreHelp =
     "store:    store login ok [user=S uid=S token=S] | login cancel | login logout [code=N]\n"
     "          store realname verified|unverified [age=N] | realname fails\n"
     "          store adinit ok | adinit fails [code=N msg=S] | adinit nullerror\n"
+    "          store login ok-rate P% | realname verified-rate P% [age=N]\n"
+    "          store adinit ok-rate P% [code=N msg=S]  (each later call draws; latency=D..D)\n"
     "          store exit confirm|cancel|none\n"
     "          store KIND fill [watches|ignores|clicks D|closes D|skips D ...] [play=S]\n"
     "          store KIND nofill|showfail [code=N msg=S] | KIND nullerror\n"
@@ -82,8 +86,59 @@ BoundCommand Labelled(const ArgReader& reader, std::function<void(Runner&)> run)
     });
 }
 
+// A model's latency range: the scenario's, else the store's default for this kind of answer.
+std::pair<std::int64_t, std::int64_t> LatencyRange(const std::optional<Quantity>& latency,
+                                                   std::int64_t Defaults::*fallback) {
+    if (!latency)
+        return {StoreSimulator::Defaults().*fallback, StoreSimulator::Defaults().*fallback};
+    return {static_cast<std::int64_t>(std::llround(latency->lo)),
+            static_cast<std::int64_t>(std::llround(latency->hi))};
+}
+
+// A model's own generator, seeded from the run's: the same seed, the same answers.
+std::int64_t ModelSeed(Runner& runner) {
+    return runner.DrawInt({0, static_cast<double>(std::int64_t{1} << 53)});
+}
+
+std::string Percent(double percent) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g%%", percent);
+    return shown;
+}
+
+// `store login ok-rate P%`, `realname verified-rate P% [age=N]`, `adinit ok-rate P% [code=N
+// msg=S]`: each later call draws the good answer with probability P, else the other.
+BoundCommand BindBaseRate(ArgReader& reader, const std::string& which,
+                          std::int64_t Defaults::*fallback, const std::string& shown) {
+    const auto rate = reader.Percent("the share of calls answered so");
+    const auto latency = reader.NamedDuration("latency");
+    std::optional<Quantity> code;
+    std::string msg;
+    if (which == "realName") code = reader.NamedCount("age");
+    if (which == "adInit") {
+        code = reader.NamedCount("code");
+        msg = reader.NamedText("msg").value_or("ad SDK start-up failed");
+    }
+    reader.Finish();
+    return Labelled(reader, [=](Runner& runner) {
+        StoreSimulator::BaseModel model;
+        const double percent = runner.Draw(rate);
+        model.rate = percent / 100;
+        std::tie(model.latencyLoMs, model.latencyHiMs) = LatencyRange(latency, fallback);
+        model.code =
+            Code(runner, code, which == "realName" ? StoreSimulator::Defaults().age : 40001);
+        model.msg = msg;
+        model.seed = ModelSeed(runner);
+        StoreSimulator::ModelBase(which, model);
+        runner.Note("store: " + shown + " " + Percent(percent) + " of the time, drawn per call");
+    });
+}
+
 BoundCommand BindLogin(ArgReader& reader) {
-    const auto outcome = reader.Choice("a login outcome", {"ok", "cancel", "logout"});
+    const auto outcome = reader.Choice("a login outcome", {"ok", "cancel", "logout", "ok-rate"});
+    if (outcome == "ok-rate")
+        return BindBaseRate(reader, "login", &Defaults::loginLatencyMs,
+                            "the login succeeds (else is cancelled)");
     const auto latency = reader.NamedDuration("latency");
     if (outcome == "ok") {
         const auto user = reader.NamedText("user");
@@ -122,7 +177,11 @@ BoundCommand BindLogin(ArgReader& reader) {
 }
 
 BoundCommand BindRealName(ArgReader& reader) {
-    const auto outcome = reader.Choice("a real-name answer", {"verified", "unverified", "fails"});
+    const auto outcome =
+        reader.Choice("a real-name answer", {"verified", "unverified", "fails", "verified-rate"});
+    if (outcome == "verified-rate")
+        return BindBaseRate(reader, "realName", &Defaults::realNameLatencyMs,
+                            "the real name is verified (else unverified)");
     const auto latency = reader.NamedDuration("latency");
     if (outcome == "fails") {
         reader.Finish();
@@ -144,7 +203,11 @@ BoundCommand BindRealName(ArgReader& reader) {
 }
 
 BoundCommand BindAdInit(ArgReader& reader) {
-    const auto outcome = reader.Choice("an ad SDK start-up outcome", {"ok", "fails", "nullerror"});
+    const auto outcome =
+        reader.Choice("an ad SDK start-up outcome", {"ok", "fails", "nullerror", "ok-rate"});
+    if (outcome == "ok-rate")
+        return BindBaseRate(reader, "adInit", &Defaults::adInitLatencyMs,
+                            "the ad SDK starts (else fails)");
     const auto latency = reader.NamedDuration("latency");
     if (outcome == "ok") {
         reader.Finish();
@@ -308,12 +371,10 @@ BoundCommand BindFillRate(ArgReader& reader, const KindInfo& kind) {
         model.play = play.For(runner, kind);
         model.code = Code(runner, code, kNoFillCode);
         model.msg = msg;
-        // The model's own generator, seeded from the run's: the same seed, the same answers.
-        model.seed = runner.DrawInt({0, static_cast<double>(std::int64_t{1} << 53)});
+        model.seed = ModelSeed(runner);
         StoreSimulator::ModelAdFill(kind.kind, model);
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%g%%", percent);
-        runner.Note("store: " + name + " loads fill " + shown + " of the time, drawn per load");
+        runner.Note("store: " + name + " loads fill " + Percent(percent) +
+                    " of the time, drawn per load");
     });
 }
 

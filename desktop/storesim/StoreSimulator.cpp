@@ -271,6 +271,11 @@ void StoreSimulator::ModelAdFill(SimAdKind kind, const AdModel& model) {
                          model.play, model.code, model.msg, model.seed});
 }
 
+void StoreSimulator::ModelBase(std::string_view which, const BaseModel& model) {
+    Call("modelBase", {which, model.rate, model.latencyLoMs, model.latencyHiMs, model.code,
+                       model.msg, model.seed});
+}
+
 std::vector<std::string> StoreSimulator::UnusedAnswers() {
     return Texts("unusedCount", "unused");
 }

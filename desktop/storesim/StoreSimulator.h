@@ -104,6 +104,19 @@ class StoreSimulator {
     // From now on each load of `kind` that finds no written answer queued draws one from
     // `model`; written answers still go first, one call each.
     static void ModelAdFill(SimAdKind kind, const AdModel& model);
+    // The same for the base SDK's answers: each later call of `which` ("login", "realName",
+    // "adInit") draws the good answer (a default login; verified with `code` as the age; a
+    // start-up) with probability `rate`, else the other (a cancel; unverified; a failure
+    // with `code`/`msg`), after a latency from the range, from its own generator.
+    struct BaseModel {
+        double rate = 1;  // 0..1
+        std::int64_t latencyLoMs = 0;
+        std::int64_t latencyHiMs = 0;
+        std::int32_t code = 0;
+        std::string msg;
+        std::int64_t seed = 0;
+    };
+    static void ModelBase(std::string_view which, const BaseModel& model);
     // The label of the answers scripted from now on: the records name it when a call takes one.
     static void LabelAnswers(const std::string& label);
     // The labelled answers taken so far: method is the call ("InitBaseSDK", "interstitial

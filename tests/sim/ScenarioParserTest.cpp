@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"store interstitial fill-rate 50% latency=2", 1, 42,
                  "expected a duration for 'latency'"},
         BadInput{"store banner fill-rate 50% skips 1s", 1, 28, "only a splash ad can be skipped"},
+        BadInput{"store realname verified-rate 50% code=3", 1, 34,
+                 "unknown setting 'code'; expected age or latency"},
+        BadInput{"store login ok-rate 101%", 1, 21, "'101%' is out of range"},
         BadInput{"wait -5s", 1, 6, "'-5s' is negative; a duration is 0 or more"},
         BadInput{"chance 50% { store banner nofill }\nchance 50% { manager ShowBanner }\nlaunch", 2,
                  1, "this needs the game, which is launched only later"},
@@ -284,6 +287,9 @@ store fail ShowAD msg="boom"
 store interstitial fill-rate 50%
 store rewardVideo fill-rate 20%..80% latency=200ms..2s closes 5s code=7 msg="none"
 store splash fill-rate 100% play="show@0 timeover@10"
+store login ok-rate 90% latency=100ms..1s
+store realname verified-rate 70% age=10..30
+store adinit ok-rate 95% code=40001 msg="down"
 launch returning login consent=7
 player back
 player tap "SDK/Canvas/Loading" x=10 y=20

@@ -138,5 +138,31 @@ TEST_F(StoreModelTest, AStoreRandomisedBeforeLaunchPlaysEitherBranchBySeed) {
     EXPECT_EQ(filled.size(), 2u);
 }
 
+TEST_F(StoreModelTest, TheBaseSdkAnswersDrawPerCallAsWell) {
+    const auto run = PlayText(
+        "store adinit ok-rate 0% code=40002 msg=\"down\"\nstore login ok-rate 0%\n"
+        "store realname verified-rate 100% age=12\nlaunch returning login\nwait 8s\n");
+    std::string taken;
+    bool cancelled = false;
+    bool failed = false;
+    for (const auto& record : run.records) {
+        if (record.text.find(" takes the answer of ") != std::string::npos)
+            taken += record.text + "\n";
+        cancelled |=
+            record.kind == Record::Kind::Event && record.sdk.method == "onVivoAccountLoginCancel";
+        failed |= record.kind == Record::Kind::Event && record.sdk.method == "failed";
+    }
+    EXPECT_NE(taken.find("store: InitBaseSDK takes the answer of line 2 'store login ok-rate 0%': "
+                         "cancels"),
+              std::string::npos)
+        << taken;
+    EXPECT_NE(taken.find("store: InitADSDK takes the answer of line 1 'store adinit ok-rate 0% "
+                         "code=40002 msg=\"down\"': fails"),
+              std::string::npos)
+        << taken;
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(failed);
+}
+
 }  // namespace
 }  // namespace store::desktop::sim

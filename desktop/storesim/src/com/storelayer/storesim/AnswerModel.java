@@ -3,8 +3,8 @@ package com.storelayer.storesim;
 import java.util.SplittableRandom;
 
 /**
- * A store that answers each call when it comes: a fill with probability `fillRate`, else the
- * failure answer, each after a latency drawn from [latencyLo, latencyHi]. The generator is
+ * A store that answers each call when it comes: the first answer (a fill, a login, ...) with
+ * probability `fillRate`, else the other, each after a latency drawn from [latencyLo, latencyHi]. The generator is
  * seeded by the scenario, so the same seed draws the same answers.
  */
 final class AnswerModel {

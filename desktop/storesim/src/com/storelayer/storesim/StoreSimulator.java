@@ -264,6 +264,49 @@ public final class StoreSimulator {
         }
     }
 
+    /**
+     * A model for a base SDK answer: each later call of `which` with no written answer queued
+     * draws the good answer with probability `rate`, else the other, after a latency from
+     * [latencyLo, latencyHi]. "login": a login as the defaults give it, else a cancel;
+     * "realName": verified, else unverified (`code`: the age); "adInit": a start-up, else a
+     * failure with `code`/`msg`.
+     */
+    public static void modelBase(String which, double rate, long latencyLo, long latencyHi,
+            int code, String msg, long seed) {
+        synchronized (LOCK) {
+            Answer good;
+            Answer other;
+            AnswerQueue queue;
+            String[] says;
+            switch (which) {
+                case "login":
+                    good = new Answer(Answer.What.LOGIN, 0)
+                                   .texts(LOGIN_USER_NAME, LOGIN_UID, loginToken(LOGIN_UID));
+                    other = new Answer(Answer.What.LOGIN_CANCEL, 0);
+                    queue = account;
+                    says = new String[] {"logs in", "cancels"};
+                    break;
+                case "realName":
+                    good = new Answer(Answer.What.REAL_NAME, 0).flag(true).code(code);
+                    other = new Answer(Answer.What.REAL_NAME, 0).flag(false).code(code);
+                    queue = realName;
+                    says = new String[] {"verified", "unverified"};
+                    break;
+                case "adInit":
+                    good = new Answer(Answer.What.SUCCESS, 0);
+                    other = new Answer(Answer.What.FAILURE, 0).code(code).msg(msg);
+                    queue = adInit;
+                    says = new String[] {"starts", "fails"};
+                    break;
+                default:
+                    throw new IllegalArgumentException(which);
+            }
+            good.label(answerLabel + ": " + says[0]);
+            other.label(answerLabel + ": " + says[1]);
+            queue.model(new AnswerModel(rate, latencyLo, latencyHi, good, other, seed));
+        }
+    }
+
     /** The answers written and never taken, by their labels, in the order written per call. */
     public static int unusedCount() {
         return unusedAnswers().size();
