@@ -32,9 +32,16 @@ GameDriver::GameDriver(DesktopHost& host, GameOptions options, double frameSecon
 
 GameDriver::~GameDriver() = default;
 
+namespace {
+// A screen as messages name it: its data's name, or its number when it has none.
+std::string NameOfScreen(int id) {
+    const GameScreenInfo* info = FindGameScreen(id);
+    return info ? std::string(info->name) : "screen " + std::to_string(id);
+}
+}  // namespace
+
 std::string GameDriver::ScreenText() const {
-    const GameScreenInfo* info = FindGameScreen(game_->CurrentScreen());
-    return info ? std::string(info->name) : "screen " + std::to_string(game_->CurrentScreen());
+    return NameOfScreen(game_->CurrentScreen());
 }
 
 Node& GameDriver::Control(std::string_view action, std::string_view path) const {
@@ -99,9 +106,8 @@ void GameDriver::TapNavigation(int target) {
         if ((found = FindNavigation(*root, target)) != nullptr) break;
     }
     if (found == nullptr) {
-        throw DriverError("TapNavigation: no navigation button to screen " +
-                          std::to_string(target) + " on screen (the screen is " + ScreenText() +
-                          ")");
+        throw DriverError("TapNavigation: no navigation button to " + NameOfScreen(target) +
+                          " on screen (the screen is " + ScreenText() + ")");
     }
     host_.Runtime().Tap(*found, {});
     Step();

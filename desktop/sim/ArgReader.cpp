@@ -89,6 +89,22 @@ std::string ArgReader::Text(const std::string& what) {
     return command_.args[next_++].text;
 }
 
+std::string ArgReader::KnownName(const std::string& what, const std::string& unknown,
+                                 const std::vector<std::string>& known) {
+    const SourcePos pos = More() ? Peek().pos : command_.pos;
+    const std::string name = Text(what);
+    for (const auto& candidate : known) {
+        if (candidate == name) return name;
+        const auto dot = candidate.rfind('.');
+        if (name.find('.') == std::string::npos && dot != std::string::npos &&
+            std::string_view(candidate).substr(dot + 1) == name)
+            return name;
+    }
+    const auto closest = ClosestName(name, known);
+    FailAt(pos, unknown + " '" + Printable(name) + "'" +
+                    (closest.empty() ? "; expected " + what : "; did you mean " + closest + "?"));
+}
+
 Quantity ArgReader::Duration(const std::string& what) {
     if (!More() || Peek().kind != Arg::Kind::Duration) Expected(what + " (like 2s or 500ms)");
     return command_.args[next_++].value;
@@ -98,6 +114,14 @@ Quantity ArgReader::Count(const std::string& what) {
     if (!More() || Peek().kind != Arg::Kind::Number || !Whole(Peek().value))
         Expected(what + " (a whole number)");
     CheckIntRange(Peek());
+    return command_.args[next_++].value;
+}
+
+Quantity ArgReader::Percent(const std::string& what) {
+    if (!More() || Peek().kind != Arg::Kind::Percent) Expected(what + " (like 50%)");
+    if (Peek().value.lo < 0 || Peek().value.hi > 100)
+        FailAt(Peek().pos,
+               "'" + Peek().text + "' is out of range; a percentage here is 0% to 100%");
     return command_.args[next_++].value;
 }
 
@@ -114,11 +138,17 @@ const Arg* ArgReader::FindNamed(const std::string& key) {
 }
 
 std::optional<std::string> ArgReader::NamedText(const std::string& key) {
+    const auto value = NamedTextArg(key);
+    if (!value) return std::nullopt;
+    return value->text;
+}
+
+std::optional<Arg> ArgReader::NamedTextArg(const std::string& key) {
     const Arg* value = FindNamed(key);
     if (value == nullptr) return std::nullopt;
     if (value->kind == Arg::Kind::Word || value->kind == Arg::Kind::String ||
         (value->kind == Arg::Kind::Number && !value->value.Ranged()))
-        return value->text;
+        return *value;
     FailAt(value->pos, "expected a word or a string for '" + key + "', found " + Found(*value));
 }
 

@@ -74,15 +74,19 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
                 }};
     }
     if (what == "calls" || what == "events") {
-        const auto method = reader.Text("a store method (like LoadAD or SplashADBridge.LoadAD)");
+        const std::string like = "a store method (like LoadAD or SplashADBridge.LoadAD)";
+        // Calls are known from the store's classes; events are the listeners' own methods.
+        const auto method = what == "calls" ? reader.KnownName(like, "no store class has a method",
+                                                               StoreSimulator::CallNames())
+                                            : reader.Text(like);
         const auto wanted = reader.Count("a number of " + what);
         reader.Finish();
         const auto kind = what == "calls" ? Record::Kind::Call : Record::Kind::Event;
         return {Category::Expect, [=](Runner& runner) {
                     const std::int64_t count = CountSdk(kind, method);
                     check(runner, Within(count, wanted),
-                          std::to_string(count) + " " + what + " of " + method + ", expected " +
-                              Wanted(wanted));
+                          Counted(count, what == "calls" ? "call" : "event") + " of " + method +
+                              ", expected " + Wanted(wanted));
                 }};
     }
     if (what == "log" || what == "no-log") {
@@ -110,7 +114,7 @@ BoundCommand BindExpect(ArgReader& reader, const Command& command) {
         return {Category::Expect, [=](Runner& runner) {
                     const auto count = runner.Stack().Host().Permissions().Requests().size();
                     check(runner, Within(static_cast<std::int64_t>(count), wanted),
-                          std::to_string(count) + " dialogs");
+                          Counted(static_cast<std::int64_t>(count), "dialog"));
                 }};
     }
     if (what == "permissions") {

@@ -125,6 +125,17 @@ std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
     };
     for (const auto& call : StoreSimulator::Calls()) addSdk(call, Record::Kind::Call);
     for (const auto& event : StoreSimulator::Deliveries()) addSdk(event, Record::Kind::Event);
+    // When a call takes a written answer, and which call: the store's own note of it.
+    for (const auto& take : StoreSimulator::AnswersTaken()) {
+        Record record;
+        record.kind = Record::Kind::Step;
+        record.order = take.order;
+        record.millis = take.time;
+        record.thread = take.thread;
+        record.text = "store: " + take.method + " takes the answer of " +
+                      (take.args.empty() ? std::string() : take.args.front());
+        records.push_back(std::move(record));
+    }
     for (const auto& line : stack.Log().Lines()) {
         Record record;
         record.kind = Record::Kind::Log;

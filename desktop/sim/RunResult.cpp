@@ -9,6 +9,13 @@ RunResult Finish(Runner& runner, const std::string& scenario, std::uint64_t seed
     RunResult result;
     result.scenario = scenario;
     result.seed = seed;
+    // A written answer no call took: most often one written after the call it was meant for.
+    for (const auto& label : StoreSimulator::UnusedAnswers())
+        runner.Note("warning: the answer of " + label + " was never used" +
+                    (label.find("'store login") != std::string::npos ||
+                             label.find("'store adinit") != std::string::npos
+                         ? " (the SDKs start once, at launch; write it before launch)"
+                         : ""));
     result.records = runner.Records();
     result.summary = Summarize(result.records);
     result.summary.quit = runner.Stopped() || runner.Stack().Host().QuitRequested();

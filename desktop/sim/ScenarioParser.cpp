@@ -34,8 +34,16 @@ std::string Describe(const Token& token) {
     }
 }
 
-// Does running this need the game up? Store answers, prefs and notes do not.
+// Does running this need the game up? Store answers, prefs and notes do not, nor a chance or a
+// repeat of them only (a store randomised before launch).
 bool NeedsGame(const Statement& statement) {
+    if (statement.kind == Statement::Kind::Chance || statement.kind == Statement::Kind::Repeat) {
+        for (const auto& inner : statement.body)
+            if (NeedsGame(inner)) return true;
+        for (const auto& inner : statement.orElse)
+            if (NeedsGame(inner)) return true;
+        return false;
+    }
     if (statement.kind != Statement::Kind::Command) return true;
     const auto category = statement.command.category;
     return category != Category::Store && category != Category::Setup && category != Category::Note;

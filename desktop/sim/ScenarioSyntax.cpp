@@ -1,5 +1,7 @@
 #include "desktop/sim/ScenarioSyntax.h"
 
+#include <algorithm>
+
 namespace store::desktop::sim {
 
 std::string SourcePos::Text() const {
@@ -89,6 +91,49 @@ const char* KindName(Arg::Kind kind) {
             return "string";
     }
     return "value";
+}
+
+std::string Counted(std::int64_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+namespace {
+
+std::size_t Edits(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string ClosestName(std::string_view name, const std::vector<std::string>& known) {
+    const auto dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) {
+        const auto type = name.substr(0, dot);
+        const auto method = name.substr(dot);  // with its dot
+        for (const auto& candidate : known)
+            if (candidate.starts_with(type) && candidate.ends_with(method)) return candidate;
+    }
+    std::string best;
+    std::size_t fewest = std::max<std::size_t>(2, name.size() / 3) + 1;
+    for (const auto& candidate : known) {
+        const auto edits = Edits(name, candidate);
+        if (edits < fewest) {
+            fewest = edits;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 }  // namespace store::desktop::sim

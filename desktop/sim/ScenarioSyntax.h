@@ -28,6 +28,14 @@ std::string Printable(std::string_view text);
 // Where `text` stops being valid UTF-8 (a byte offset), or npos when all of it is.
 std::size_t InvalidUtf8At(std::string_view text);
 
+// "1 call", "3 calls": `count` and the noun, singular or plural (a noun that takes -s).
+std::string Counted(std::int64_t count, std::string_view noun);
+
+// The name in `known` that `name` most likely meant, or "" when none is close: a known
+// "Class.method" with the same method whose class begins with the one written, else the one
+// fewest edits away (at most a third of the name's length, at least 2).
+std::string ClosestName(std::string_view name, const std::vector<std::string>& known);
+
 // Bad scenario input: "file:line:column: message".
 class ScenarioError : public std::runtime_error {
   public:

@@ -58,11 +58,50 @@ std::vector<SdkCall> ReadRecords(std::string_view countMethod, std::string_view 
     return records;
 }
 
+std::vector<std::string> Texts(std::string_view countMethod, std::string_view itemMethod) {
+    const JClassRef simulator = Simulator();
+    const auto count = simulator.CallStatic<std::int32_t>(countMethod);
+    std::vector<std::string> texts;
+    for (std::int32_t i = 0; i < count; ++i) {
+        texts.push_back(
+            simulator.CallStatic<std::optional<std::string>>(itemMethod, {i}).value_or("null"));
+    }
+    return texts;
+}
+
 std::string Kind(SimAdKind kind) {
     return std::string(ScriptName(kind));
 }
 
 }  // namespace
+
+const std::vector<std::string>& StoreSimulator::CallNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {
+            "VivoSDKInitializer.InitBaseSDK",  "VivoSDKInitializer.InitBaseSDK_NoLogin",
+            "VivoSDKInitializer.InitADSDK",    "VivoSDKInitializer.ExitGame",
+            "VivoSDKInitializer.RealNameInfo", "VivoSDKInitializer.JumpGameCenter",
+        };
+        for (const char* bridge : {"SplashADBridge", "BannerADShowBridge",
+                                   "InterstitialADShowBridge", "InterstitialVideoADShowBridge",
+                                   "RewardVideoADShowBridge", "NativeTemplateADShowBridge"})
+            for (const char* method : {"LoadAD", "ShowAD", "DestroyAD"})
+                all.push_back(std::string(bridge) + "." + method);
+        return all;
+    }();
+    return names;
+}
+
+std::vector<std::string> StoreSimulator::PlayEvents(SimAdKind kind) {
+    switch (kind) {
+        case SimAdKind::Splash:
+            return {"show", "click", "skip", "timeover"};
+        case SimAdKind::RewardVideo:
+            return {"show", "click", "close", "reward"};
+        default:
+            return {"show", "click", "close"};
+    }
+}
 
 std::string_view ScriptName(SimAdKind kind) {
     switch (kind) {
@@ -223,15 +262,30 @@ std::vector<SdkCall> StoreSimulator::Deliveries() {
     return ReadRecords("deliveryCount", "delivery");
 }
 
+std::vector<SdkCall> StoreSimulator::AnswersTaken() {
+    return ReadRecords("takenCount", "taken");
+}
+
+void StoreSimulator::LabelAnswers(const std::string& label) {
+    Call("labelAnswers", {label});
+}
+
+void StoreSimulator::ModelAdFill(SimAdKind kind, const AdModel& model) {
+    Call("modelAdFill", {Kind(kind), model.fillRate, model.latencyLoMs, model.latencyHiMs,
+                         model.play, model.code, model.msg, model.seed});
+}
+
+void StoreSimulator::ModelBase(std::string_view which, const BaseModel& model) {
+    Call("modelBase", {which, model.rate, model.latencyLoMs, model.latencyHiMs, model.code,
+                       model.msg, model.seed});
+}
+
+std::vector<std::string> StoreSimulator::UnusedAnswers() {
+    return Texts("unusedCount", "unused");
+}
+
 std::vector<std::string> StoreSimulator::ListenerFailures() {
-    const JClassRef simulator = Simulator();
-    const auto count = simulator.CallStatic<std::int32_t>("failureCount");
-    std::vector<std::string> failures;
-    for (std::int32_t i = 0; i < count; ++i) {
-        failures.push_back(
-            simulator.CallStatic<std::optional<std::string>>("failure", {i}).value_or("null"));
-    }
-    return failures;
+    return Texts("failureCount", "failure");
 }
 
 std::string StoreSimulator::Describe() {

@@ -25,7 +25,8 @@ std::string_view ScriptName(SimAdKind kind);
 // "com.storelayer.storesim.StoreSimulator"), reached through the Java bridge. Every function
 // needs a running JVM with the simulator's jar on its class path.
 //
-// Each kind of call takes its scripted answers in order and keeps the last for later calls;
+// Each kind of call takes its scripted answers in order, one each, and keeps the last for later
+// calls (or draws from a model, once one is set);
 // before anything is scripted it has a default (Defaults()): the login succeeds, the real name
 // is verified, the exit confirmed, the ad SDK started, every ad filled and played to the end.
 // Latencies are virtual milliseconds from the call.
@@ -59,6 +60,13 @@ class StoreSimulator {
     // When such a player earns the ad's reward, after ShowAD; -1 for a kind with no reward.
     static std::int64_t RewardAfterMillis(SimAdKind kind);
 
+    // Every call the simulated store records, as "Class.method" (short class names); needs no
+    // JVM, so that a scenario is checked before anything runs. Kept with the Java classes.
+    static const std::vector<std::string>& CallNames();
+    // The events a player's play script may hold for a shown ad of `kind` (its listener's
+    // events other than a load's outcome).
+    static std::vector<std::string> PlayEvents(SimAdKind kind);
+
     // Defaults again; virtual time 0; nothing due or recorded; delivery on the SDK thread.
     static void Reset();
 
@@ -83,6 +91,39 @@ class StoreSimulator {
     static void AnswerAdNoFill(SimAdKind kind, std::int32_t code, const std::string& msg,
                                std::int64_t latencyMs);
     static void AnswerAdNullError(SimAdKind kind, std::int64_t latencyMs);
+    // A store that draws each load's answer when the load comes (see ModelAdFill).
+    struct AdModel {
+        double fillRate = 1;  // 0..1
+        std::int64_t latencyLoMs = 0;
+        std::int64_t latencyHiMs = 0;
+        std::string play;       // of a fill, as AnswerAdFill's
+        std::int32_t code = 0;  // of a no-fill
+        std::string msg;
+        std::int64_t seed = 0;  // of the model's own generator
+    };
+    // From now on each load of `kind` that finds no written answer queued draws one from
+    // `model`; written answers still go first, one call each.
+    static void ModelAdFill(SimAdKind kind, const AdModel& model);
+    // The same for the base SDK's answers: each later call of `which` ("login", "realName",
+    // "adInit") draws the good answer (a default login; verified with `code` as the age; a
+    // start-up) with probability `rate`, else the other (a cancel; unverified; a failure
+    // with `code`/`msg`), after a latency from the range, from its own generator.
+    struct BaseModel {
+        double rate = 1;  // 0..1
+        std::int64_t latencyLoMs = 0;
+        std::int64_t latencyHiMs = 0;
+        std::int32_t code = 0;
+        std::string msg;
+        std::int64_t seed = 0;
+    };
+    static void ModelBase(std::string_view which, const BaseModel& model);
+    // The label of the answers scripted from now on: the records name it when a call takes one.
+    static void LabelAnswers(const std::string& label);
+    // The labelled answers taken so far: method is the call ("InitBaseSDK", "interstitial
+    // LoadAD"), args[0] the label.
+    static std::vector<SdkCall> AnswersTaken();
+    // The labels of the answers written and never taken.
+    static std::vector<std::string> UnusedAnswers();
     // The next call of `method` (any class) is recorded and then throws an
     // IllegalStateException with `message`, as a failing SDK would.
     static void FailNextCall(const std::string& method, const std::string& message);

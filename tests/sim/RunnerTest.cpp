@@ -133,6 +133,29 @@ TEST_F(RunnerTest, AStepTheScreenDoesNotOfferFailsTheRunAndTheRestGoesOn) {
     EXPECT_GE(run.summary.virtualMillis, 2000);
 }
 
+TEST_F(RunnerTest, FailuresCountInTheRightNumberAndNameScreensByName) {
+    // Two seconds into a returning launch: one InitBaseSDK_NoLogin, the splash screen.
+    const auto run = Play(ParseScenario("launch returning\nwait 2s\n"
+                                        "expect calls InitBaseSDK_NoLogin 2\n"
+                                        "expect calls ShowAD 1\n"
+                                        "expect permission-dialogs 1\n"
+                                        "player nav songs\n",
+                                        "t.scn"),
+                          {});
+    std::vector<std::string> details;
+    for (const auto& v : Find(run, "expectations").violations) details.push_back(v.detail);
+    ASSERT_EQ(details.size(), 3u);
+    EXPECT_NE(details[0].find(": 1 call of InitBaseSDK_NoLogin, expected 2"), std::string::npos)
+        << details[0];
+    EXPECT_NE(details[1].find(": 0 calls of ShowAD, expected 1"), std::string::npos) << details[1];
+    EXPECT_NE(details[2].find(": 0 dialogs"), std::string::npos) << details[2];
+    const auto& steps = Find(run, "steps-possible");
+    ASSERT_FALSE(steps.Held());
+    EXPECT_NE(steps.violations.front().detail.find("no navigation button to SongList on screen"),
+              std::string::npos)
+        << steps.violations.front().detail;
+}
+
 TEST_F(RunnerTest, AnExpectLineThatDoesNotHoldFailsTheRunNamingItsLine) {
     // A returning launch two seconds in: balance 200, no reward, the base SDK started once
     // without login, the splash screen, no permission dialog and no report yet.
@@ -150,7 +173,7 @@ TEST_F(RunnerTest, AnExpectLineThatDoesNotHoldFailsTheRunNamingItsLine) {
         {"expect calls InitBaseSDK_NoLogin 1", true},
         {"expect calls InitBaseSDK_NoLogin 2", false},
         {"expect calls VivoSDKInitializer.InitBaseSDK_NoLogin 1", true},
-        {"expect calls BannerADShowBridge.InitBaseSDK_NoLogin 1", false},
+        {"expect calls RewardVideoADShowBridge.ShowAD 1", false},
         {"expect events onAdReady 0", true},
         {"expect events onAdReady 1..99", false},
         {"expect log \"AD SDK is initialized\"", true},

@@ -37,7 +37,42 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadScenario,
     ::testing::Values(
         BadInput{"store banner fil", 1, 14,
-                 "expected an ad answer (fill, nofill, showfail or nullerror), found word 'fil'"},
+                 "expected an ad answer (fill, nofill, showfail, nullerror or fill-rate), found "
+                 "word 'fil'"},
+        // Store methods, play steps and fill rates are checked when the file is read.
+        BadInput{"store fail Bogus", 1, 12,
+                 "the store has no method 'Bogus'; expected a store SDK method"},
+        BadInput{"store fail LoadAd", 1, 12,
+                 "the store has no method 'LoadAd'; did you mean LoadAD?"},
+        BadInput{"launch\nexpect calls InterstitialAD.ShowAD 3", 2, 14,
+                 "no store class has a method 'InterstitialAD.ShowAD'; did you mean "
+                 "InterstitialADShowBridge.ShowAD?"},
+        BadInput{"launch\nexpect calls SplashADBridge.Show 1", 2, 14,
+                 "no store class has a method 'SplashADBridge.Show'; did you mean "
+                 "SplashADBridge.ShowAD?"},
+        BadInput{"launch\nexpect calls Frobnicate 1", 2, 14,
+                 "no store class has a method 'Frobnicate'; expected a store method"},
+        BadInput{"store interstitial fill play=\"show@0 explode@100\"", 1, 38,
+                 "an interstitial ad does not report 'explode'; expected show, click, close"},
+        BadInput{"store splash fill play=\"show@0 close@100\"", 1, 32,
+                 "a splash ad does not report 'close'; expected show, click, skip, timeover"},
+        BadInput{"store banner fill play=\"show@\"", 1, 25, "play step 'show@' is not EVENT@MS"},
+        BadInput{"store banner fill play=\"show@-5\"", 1, 25,
+                 "play step 'show@-5' is not EVENT@MS"},
+        BadInput{"store rewardVideo fill-rate 50% play=\"reward@1 boom@2\"", 1, 48,
+                 "a rewardVideo ad does not report 'boom'"},
+        BadInput{"store interstitial fill-rate 150%", 1, 30, "'150%' is out of range"},
+        BadInput{"store interstitial fill-rate", 1, 29,
+                 "expected the share of loads that fill (like 50%)"},
+        BadInput{"store interstitial fill-rate 50% latency=2", 1, 42,
+                 "expected a duration for 'latency'"},
+        BadInput{"store banner fill-rate 50% skips 1s", 1, 28, "only a splash ad can be skipped"},
+        BadInput{"store realname verified-rate 50% code=3", 1, 34,
+                 "unknown setting 'code'; expected age or latency"},
+        BadInput{"store login ok-rate 101%", 1, 21, "'101%' is out of range"},
+        BadInput{"wait -5s", 1, 6, "'-5s' is negative; a duration is 0 or more"},
+        BadInput{"chance 50% { store banner nofill }\nchance 50% { manager ShowBanner }\nlaunch", 2,
+                 1, "this needs the game, which is launched only later"},
         BadInput{"# comment\nwait 5", 2, 6,
                  "expected a duration (like 2s or 500ms), found number '5'"},
         BadInput{"launch\nrepeat 3 {\n  manager ShowBanner\n", 2, 10,
@@ -66,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"launch\nmanager ShowBaner", 2, 9, "expected a manager operation ("},
         BadInput{"launch $", 1, 8, "unexpected character '$'"},
         BadInput{"note \"中文\" oops", 1, 11, "unexpected word 'oops'"},
-        BadInput{"launch\nexpect calls \"中文\"", 2, 18,
-                 "expected a number of calls (a whole number)"},
+        BadInput{"launch\nexpect events \"中文\"", 2, 19,
+                 "expected a number of events (a whole number)"},
         BadInput{"note \"中文\" x=", 1, 13, "expected a value after 'x='"},
         BadInput{"repeat 1.5 {\n}", 1, 8, "a repeat count must be a whole number"},
         BadInput{"store interstitial fill latency=1s latency=2s", 1, 36, "'latency' is set twice"},
@@ -160,6 +195,24 @@ TEST(ScenarioParser, PutsTheLaunchBeforeTheFirstStatementThatNeedsTheGame) {
     EXPECT_EQ(scenario.name, "x");
 }
 
+TEST(ScenarioParser, AStoreRandomisedByChanceStaysBeforeTheLaunch) {
+    const auto s = ParseScenario(
+                       "chance 50% {\n  store interstitial nofill\n} else {\n"
+                       "  repeat 2 { store interstitial fill latency=1s..2s }\n}\n"
+                       "manager InitSDK\n",
+                       "x")
+                       .statements;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].kind, Statement::Kind::Chance);
+    EXPECT_EQ(s[1].source, "launch first");
+    EXPECT_EQ(s[2].source, "manager InitSDK");
+    // A chance that needs the game is where the launch goes.
+    const auto t = ParseScenario("chance 50% { manager InitSDK }\n", "x").statements;
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].source, "launch first");
+    EXPECT_EQ(t[1].kind, Statement::Kind::Chance);
+}
+
 TEST(ScenarioParser, KeepsAnExplicitLaunchWhereItIs) {
     const auto s = ParseScenario("launch returning login\nstore banner fill\n", "x").statements;
     ASSERT_EQ(s.size(), 2u);
@@ -231,6 +284,12 @@ store rewardVideo showfail
 store nativeTemplate nullerror latency=5ms
 store rewardVideo fill play="show@0 reward@100 close@200"
 store fail ShowAD msg="boom"
+store interstitial fill-rate 50%
+store rewardVideo fill-rate 20%..80% latency=200ms..2s closes 5s code=7 msg="none"
+store splash fill-rate 100% play="show@0 timeover@10"
+store login ok-rate 90% latency=100ms..1s
+store realname verified-rate 70% age=10..30
+store adinit ok-rate 95% code=40001 msg="down"
 launch returning login consent=7
 player back
 player tap "SDK/Canvas/Loading" x=10 y=20

@@ -42,7 +42,7 @@ wait_for 'BannerADShowBridge\.LoadAD'
 keys Up Enter
 wait_for 'BannerAD广告正在加载中'
 keys 'store banner fil' Enter
-wait_for "error: expected an ad answer \(fill, nofill, showfail or nullerror\), found word 'fil'"
+wait_for "error: expected an ad answer \(fill, nofill, showfail, nullerror or fill-rate\), found word 'fil'"
 keys 'quit' Enter
 wait_for 'invariants:'
 wait_for 'exit status 0'

@@ -20,6 +20,8 @@ final class Answer {
     boolean flag;
     String msg;
     List<PlayStep> play = Collections.emptyList();
+    // What the scenario said, for the timeline and the end-of-run warnings.
+    String label = "";
 
     Answer(What what, long latencyMillis) {
         if (latencyMillis < 0) throw new IllegalArgumentException("latency must not be negative");
@@ -50,5 +52,22 @@ final class Answer {
     Answer play(List<PlayStep> steps) {
         play = steps;
         return this;
+    }
+
+    Answer label(String value) {
+        label = value;
+        return this;
+    }
+
+    /** The same answer after another latency. */
+    Answer withLatency(long latency) {
+        Answer copy = new Answer(what, latency);
+        copy.texts = texts;
+        copy.code = code;
+        copy.flag = flag;
+        copy.msg = msg;
+        copy.play = play;
+        copy.label = label;
+        return copy;
     }
 }

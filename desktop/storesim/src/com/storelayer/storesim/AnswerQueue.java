@@ -1,45 +1,54 @@
 package com.storelayer.storesim;
 
+import java.util.ArrayDeque;
 import java.util.ArrayList;
+import java.util.Deque;
 import java.util.List;
 
 /**
- * The answers scripted for one kind of call. Calls take them in order and the last one stays
- * for every later call. Until something is scripted the default answers; the first script
- * replaces it, and a script that comes after the last answer has been used replaces that one,
- * so a script always answers the next call that nothing else is queued for.
+ * The answers scripted for one kind of call. Calls take the written answers in order, one each;
+ * when none is left, the standing answer answers: the last one taken (the default before any),
+ * or, once a model is set, a fresh draw from the model for every call.
  */
 final class AnswerQueue {
     private final Answer defaultAnswer;
-    private final List<Answer> answers = new ArrayList<>();
-    private boolean scripted;
-    // The only answer left has answered a call already.
-    private boolean lastUsed;
+    private final Deque<Answer> queued = new ArrayDeque<>();
+    private Answer standing;
+    private AnswerModel model;
 
     AnswerQueue(Answer defaultAnswer) {
         this.defaultAnswer = defaultAnswer;
-        answers.add(defaultAnswer);
+        standing = defaultAnswer;
     }
 
     void script(Answer answer) {
-        if (!scripted || lastUsed) {
-            answers.clear();
-            scripted = true;
-            lastUsed = false;
-        }
-        answers.add(answer);
+        queued.addLast(answer);
+    }
+
+    /** Every later call with nothing queued draws from `drawn`. */
+    void model(AnswerModel drawn) {
+        model = drawn;
     }
 
     Answer next() {
-        if (answers.size() > 1) return answers.remove(0);
-        lastUsed = true;
-        return answers.get(0);
+        if (!queued.isEmpty()) {
+            Answer answer = queued.removeFirst();
+            if (model == null) standing = answer;
+            return answer;
+        }
+        return model != null ? model.draw() : standing;
+    }
+
+    /** The answers written and never taken, as their labels. */
+    List<String> unused() {
+        List<String> labels = new ArrayList<>();
+        for (Answer answer : queued) labels.add(answer.label);
+        return labels;
     }
 
     void reset() {
-        answers.clear();
-        answers.add(defaultAnswer);
-        scripted = false;
-        lastUsed = false;
+        queued.clear();
+        standing = defaultAnswer;
+        model = null;
     }
 }

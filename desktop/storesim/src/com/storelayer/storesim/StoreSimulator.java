@@ -102,6 +102,9 @@ public final class StoreSimulator {
     private static final List<String> failures = new ArrayList<>();
     private static final Map<String, Integer> instanceCounts = new HashMap<>();
     private static final Map<String, String> failNext = new HashMap<>();
+    // Scripted answers as calls took them, for the timeline.
+    private static final List<SdkCall> taken = new ArrayList<>();
+    private static String answerLabel = "";
     private static long now;
     private static long sequence;
     private static volatile AdDriver adDriver;
@@ -128,6 +131,8 @@ public final class StoreSimulator {
             failures.clear();
             instanceCounts.clear();
             failNext.clear();
+            taken.clear();
+            answerLabel = "";
             now = 0;
             RecordOrder.reset();
             FrameGate.reset();
@@ -231,8 +236,121 @@ public final class StoreSimulator {
 
     private static void script(AnswerQueue queue, Answer answer) {
         synchronized (LOCK) {
-            queue.script(answer);
+            queue.script(answer.label(answerLabel));
         }
+    }
+
+    /** What the answers scripted from now on are called in the records ("" for none). */
+    public static void labelAnswers(String label) {
+        synchronized (LOCK) {
+            answerLabel = label == null ? "" : label;
+        }
+    }
+
+    /**
+     * From now on every load of `kind` with no written answer queued draws its answer when it
+     * comes: it fills with probability `fillRate` (then plays `play`), else fails with
+     * `code`/`msg`, each after a latency from [latencyLo, latencyHi], from a generator seeded
+     * with `seed`.
+     */
+    public static void modelAdFill(String kind, double fillRate, long latencyLo, long latencyHi,
+            String play, int code, String msg, long seed) {
+        AdKind adKind = AdKind.byScriptName(kind);
+        synchronized (LOCK) {
+            Answer fill = new Answer(Answer.What.FILL, 0).play(PlayStep.parse(adKind, play))
+                                  .label(answerLabel + ": fills");
+            Answer failure = new Answer(Answer.What.NO_FILL, 0).code(code).msg(msg)
+                                     .label(answerLabel + ": no fill");
+            ads.get(adKind).model(
+                    new AnswerModel(fillRate, latencyLo, latencyHi, fill, failure, seed));
+        }
+    }
+
+    /**
+     * A model for a base SDK answer: each later call of `which` with no written answer queued
+     * draws the good answer with probability `rate`, else the other, after a latency from
+     * [latencyLo, latencyHi]. "login": a login as the defaults give it, else a cancel;
+     * "realName": verified, else unverified (`code`: the age); "adInit": a start-up, else a
+     * failure with `code`/`msg`.
+     */
+    public static void modelBase(String which, double rate, long latencyLo, long latencyHi,
+            int code, String msg, long seed) {
+        synchronized (LOCK) {
+            Answer good;
+            Answer other;
+            AnswerQueue queue;
+            String[] says;
+            switch (which) {
+                case "login":
+                    good = new Answer(Answer.What.LOGIN, 0)
+                                   .texts(LOGIN_USER_NAME, LOGIN_UID, loginToken(LOGIN_UID));
+                    other = new Answer(Answer.What.LOGIN_CANCEL, 0);
+                    queue = account;
+                    says = new String[] {"logs in", "cancels"};
+                    break;
+                case "realName":
+                    good = new Answer(Answer.What.REAL_NAME, 0).flag(true).code(code);
+                    other = new Answer(Answer.What.REAL_NAME, 0).flag(false).code(code);
+                    queue = realName;
+                    says = new String[] {"verified", "unverified"};
+                    break;
+                case "adInit":
+                    good = new Answer(Answer.What.SUCCESS, 0);
+                    other = new Answer(Answer.What.FAILURE, 0).code(code).msg(msg);
+                    queue = adInit;
+                    says = new String[] {"starts", "fails"};
+                    break;
+                default:
+                    throw new IllegalArgumentException(which);
+            }
+            good.label(answerLabel + ": " + says[0]);
+            other.label(answerLabel + ": " + says[1]);
+            queue.model(new AnswerModel(rate, latencyLo, latencyHi, good, other, seed));
+        }
+    }
+
+    /** The answers written and never taken, by their labels, in the order written per call. */
+    public static int unusedCount() {
+        return unusedAnswers().size();
+    }
+
+    public static String unused(int index) {
+        return unusedAnswers().get(index);
+    }
+
+    private static List<String> unusedAnswers() {
+        synchronized (LOCK) {
+            List<String> labels = new ArrayList<>();
+            labels.addAll(account.unused());
+            labels.addAll(realName.unused());
+            labels.addAll(exit.unused());
+            labels.addAll(adInit.unused());
+            for (AnswerQueue queue : ads.values()) labels.addAll(queue.unused());
+            labels.removeIf(String::isEmpty);
+            return labels;
+        }
+    }
+
+    public static int takenCount() {
+        synchronized (LOCK) {
+            return taken.size();
+        }
+    }
+
+    public static SdkCall taken(int index) {
+        synchronized (LOCK) {
+            return taken.get(index);
+        }
+    }
+
+    // Notes which call took a scripted answer; the defaults go unnoted.
+    private static Answer take(String call, Answer answer) {
+        if (!answer.label.isEmpty()) {
+            taken.add(new SdkCall("StoreAnswers", "", call, java.util.Arrays.asList(answer.label),
+                    java.util.Arrays.asList("java.lang.String"), Thread.currentThread().getName(),
+                    now, RecordOrder.next()));
+        }
+        return answer;
     }
 
     // ---- virtual time ----------------------------------------------------------------------
@@ -372,13 +490,13 @@ public final class StoreSimulator {
         synchronized (LOCK) {
             switch (what) {
                 case "account":
-                    return account.next();
+                    return take("InitBaseSDK", account.next());
                 case "realName":
-                    return realName.next();
+                    return take("RealNameInfo", realName.next());
                 case "exit":
-                    return exit.next();
+                    return take("ExitGame", exit.next());
                 case "adInit":
-                    return adInit.next();
+                    return take("InitADSDK", adInit.next());
                 default:
                     throw new IllegalArgumentException(what);
             }
@@ -387,7 +505,7 @@ public final class StoreSimulator {
 
     static Answer nextAdAnswer(AdKind kind) {
         synchronized (LOCK) {
-            return ads.get(kind).next();
+            return take(kind.scriptName() + " LoadAD", ads.get(kind).next());
         }
     }
 
