@@ -35,6 +35,8 @@ const char* KindColour(const Record& record) {
             return kGreen;
         case Record::Kind::Step:
             return kDim;
+        case Record::Kind::Decision:
+            return kYellow;
         case Record::Kind::Log:
             if (record.level == LogLevel::Error) return kRed;
             if (record.level == LogLevel::Warning) return kYellow;
