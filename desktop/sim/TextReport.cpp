@@ -144,6 +144,10 @@ void PrintRun(const RunResult& run, std::ostream& out, const TextStyle& style) {
     if (style.timeline) PrintTimeline(run, text, style);
     PrintSummary(run, text, style);
     PrintInvariants(run, text, style);
+    // Also with --quiet, where the timeline's warning lines are not printed.
+    for (const auto& warning : run.warnings)
+        text << (style.colour ? kYellow : "") << "warning: " << Printable(warning)
+             << (style.colour ? kReset : "") << "\n";
     out << Masked(text.str(), run.secrets);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "desktop/sim/DefaultScenario.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
+#include "desktop/sim/TextReport.h"
 
 namespace store::desktop::sim {
 namespace {
@@ -192,6 +194,11 @@ TEST_F(DecisionsTest, UntilAndForStopAtTheirTimeAndALateAtWarns) {
     EXPECT_EQ(runner.NowMillis(), 32'016);
     const auto run = Finish(runner, "t", 1);
     EXPECT_NE(FindText(run, "warning: 'at 20s' came at 32.016s"), nullptr);
+    // The report says it even without the timeline.
+    std::ostringstream report;
+    PrintRun(run, report, TextStyle{false, false});
+    EXPECT_NE(report.str().find("\nwarning: u.scn:1:1: 'at 20s' came at 32.016s"),
+              std::string::npos);
 }
 
 }  // namespace
