@@ -70,6 +70,10 @@ void DiamondLabel::Show(int diamonds) {
 ResultScreen::ResultScreen() {
     DefineOperation("OnClickBackToMenu", [this] {
         leaving_ = true;
+        // The screen asks for its interstitial only once its buttons have animated in.
+        if (!adMoment_)
+            SampleGame::Current().Decide(
+                "no interstitial asked: the result screen was left before its ad moment");
         SampleGame::Current().BackToMenu();
     });
 }
@@ -105,8 +109,8 @@ StepTask ResultScreen::Entrance(SongResult result) {
     co_await Pause{1.0};
     // A screen that is being left asks for no ad of its own.
     if (leaving_) co_return;
-    SampleGame::Current().Note("call ShowInterstitialAdA (result screen)");
-    VivoSDKManager::Instance().ShowInterstitialAdA();
+    adMoment_ = true;
+    SampleGame::Current().AskInterstitial("result screen");
 }
 
 void RegisterGameComponents(ComponentRegistry& registry) {

@@ -89,6 +89,7 @@ class ResultScreen final : public Component {
   private:
     StepTask Entrance(SongResult result);
     bool leaving_ = false;
+    bool adMoment_ = false;  // the entrance reached the moment it asks for its interstitial
 };
 
 void RegisterGameComponents(ComponentRegistry& registry);

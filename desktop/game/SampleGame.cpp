@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "desktop/game/GameComponents.h"
+#include "desktop/game/PacedRequest.h"
 #include "desktop/runtime/Runtime.h"
 #include "storelayer/platform/Log.h"
 #include "storelayer/platform/Services.h"
@@ -85,6 +86,22 @@ double SampleGame::Seconds() const {
 void SampleGame::Note(std::string what) {
     std::lock_guard lock(journalMutex_);
     journal_.push_back({Seconds(), std::move(what)});
+}
+
+void SampleGame::Decide(const std::string& what) {
+    Note("decision: " + what);
+    if (decisionListener_) decisionListener_(what);
+}
+
+void SampleGame::OnDecision(std::function<void(const std::string&)> listener) {
+    decisionListener_ = std::move(listener);
+}
+
+void SampleGame::AskInterstitial(const std::string& moment) {
+    Note("call ShowInterstitialAdA (" + moment + ")");
+    if (auto refusal = RequestPaced(VivoSDKManager::Instance(),
+                                    &VivoSDKManager::ShowInterstitialAdA, "interstitial", 5.0))
+        Decide(*refusal);
 }
 
 std::vector<GameEvent> SampleGame::Events() const {
@@ -203,8 +220,7 @@ void SampleGame::Navigate(int target) {
         return;
     }
     OpenScreen(target, std::nullopt, true);
-    Note("call ShowInterstitialAdA (navigation to " + std::to_string(target) + ")");
-    VivoSDKManager::Instance().ShowInterstitialAdA();
+    AskInterstitial("navigation to " + std::to_string(target));
     LogInfo("OnClick!!!");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,6 +114,12 @@ class SampleGame final : public IHostGame {
     std::vector<GameEvent> Events() const;
     // Adds a line to the journal.
     void Note(std::string what);
+    // A choice the game or the layer made that a player cannot see (an ad not asked for, a
+    // request refused): a journal line, and told to the decision listener at once.
+    void Decide(const std::string& what);
+    void OnDecision(std::function<void(const std::string&)> listener);
+    // The result screen's and the navigation's interstitial, through the pacing timer.
+    void AskInterstitial(const std::string& moment);
 
     DesktopHost& Host() { return host_; }
 
@@ -141,6 +148,7 @@ class SampleGame final : public IHostGame {
 
     // Work handed over to the main thread runs only while the game lives.
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    std::function<void(const std::string&)> decisionListener_;
     mutable std::mutex journalMutex_;
     std::vector<GameEvent> journal_;
 };

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "desktop/game/GameScreens.h"
+#include "desktop/game/PacedRequest.h"
 #include "desktop/runtime/ScriptedPermissions.h"
 #include "desktop/sim/Runner.h"
 #include "desktop/sim/VerbBinders.h"
@@ -19,6 +20,7 @@ const char* const kPlayerHelp =
     "          player menu (result screen: back to menu) | shop | close-shop | watch-video\n"
     "          player privacy | close-message | back (the back key) | console BUTTON\n"
     "          player tap NODE [x=N y=N]\n"
+    "          player background [for D] | foreground   (the activity paused / resumed)\n"
     "          player exit confirm|cancel [after=D]     (the store's exit dialog)\n"
     "          player permission NAME|all grant|refuse [after=D]\n";
 
@@ -35,8 +37,35 @@ namespace {
 
 using Category = BoundCommand::Category;
 
+// A step on the game's screen. A paused app has no screen: the step is impossible. A full-screen
+// ad on top takes the taps: the player waits for it to close, as on a phone, and the step is
+// impossible when nothing is left that would close it.
 BoundCommand Player(std::function<void(Runner&)> run) {
-    return {Category::Player, std::move(run)};
+    return {Category::Player, [run = std::move(run)](Runner& runner) {
+                if (runner.InBackground())
+                    throw GameDriver::DriverError(
+                        "the app is in the background; 'player foreground' brings it back");
+                runner.AwaitUncovered();
+                run(runner);
+            }};
+}
+
+BoundCommand BindLifecycle(const std::string& verb, ArgReader& reader) {
+    std::optional<Quantity> away;
+    if (verb == "background" && reader.Maybe({"for"}))
+        away = reader.Duration("how long the app stays in the background (like 30s)");
+    reader.Finish();
+    if (verb == "foreground")
+        return {Category::Player, [](Runner& runner) {
+                    runner.Foreground();
+                }};
+    return {Category::Player, [away](Runner& runner) {
+                runner.Background();
+                if (!away) return;
+                runner.AdvanceWithin(static_cast<double>(runner.NowMillis()) +
+                                     std::round(runner.Draw(*away)));
+                runner.Foreground();
+            }};
 }
 
 BoundCommand BindTap(ArgReader& reader) {
@@ -94,15 +123,23 @@ BoundCommand BindExitAnswer(ArgReader& reader) {
             }};
 }
 
+// A request the manager's pacing timer decides on; a refusal goes to the timeline.
+void Paced(Runner& runner, void (VivoSDKManager::*request)(), const char* what, double above) {
+    if (auto refusal = RequestPaced(VivoSDKManager::Instance(), request, what, above))
+        runner.Decision("game: " + *refusal);
+}
+
 }  // namespace
 
 BoundCommand BindPlayer(ArgReader& reader) {
-    const auto verb =
-        reader.Choice("what the player does",
-                      {"allow", "not-allow", "policy", "consent-link", "nav", "song",
-                       "close-unlock", "menu", "shop", "close-shop", "watch-video", "privacy",
-                       "close-message", "back", "console", "tap", "exit", "permission"});
+    const auto verb = reader.Choice(
+        "what the player does",
+        {"allow",       "not-allow",    "policy",        "consent-link", "nav",
+         "song",        "close-unlock", "menu",          "shop",         "close-shop",
+         "watch-video", "privacy",      "close-message", "back",         "console",
+         "tap",         "exit",         "permission",    "background",   "foreground"});
     if (verb == "tap") return BindTap(reader);
+    if (verb == "background" || verb == "foreground") return BindLifecycle(verb, reader);
     if (verb == "permission") return BindPermission(reader);
     if (verb == "exit") return BindExitAnswer(reader);
     if (verb == "nav") {
@@ -165,7 +202,8 @@ BoundCommand BindPlayer(ArgReader& reader) {
          [](GameDriver& g) { g.TapNotAllow(); }},
         {"policy", "taps the privacy policy link", [](GameDriver& g) { g.TapPolicyLink(); }},
         {"close-unlock", "closes the unlock popup", [](GameDriver& g) { g.CloseUnlockPopup(); }},
-        {"menu", "taps back-to-menu", [](GameDriver& g) { g.TapBackToMenu(); }},
+        {"menu", "taps the result screen's button to the song list",
+         [](GameDriver& g) { g.TapBackToMenu(); }},
         {"shop", "opens the shop", [](GameDriver& g) { g.OpenShop(); }},
         {"close-shop", "closes the shop", [](GameDriver& g) { g.CloseShop(); }},
         {"watch-video", "taps watch-a-video in the shop", [](GameDriver& g) { g.TapWatchVideo(); }},
@@ -189,10 +227,15 @@ BoundCommand BindManager(ArgReader& reader) {
         {"InitSDK", [](Runner&) { VivoSDKManager::Instance().InitSDK(); }},
         {"ShowSplash", [](Runner&) { VivoSDKManager::Instance().ShowSplash(); }},
         {"ShowBanner", [](Runner&) { VivoSDKManager::Instance().ShowBanner(); }},
-        {"ShowInterstitialAdA", [](Runner&) { VivoSDKManager::Instance().ShowInterstitialAdA(); }},
+        {"ShowInterstitialAdA",
+         [](Runner& runner) {
+             Paced(runner, &VivoSDKManager::ShowInterstitialAdA, "interstitial", 5.0);
+         }},
         {"ShowInterstitial", [](Runner&) { VivoSDKManager::Instance().ShowInterstitial(); }},
         {"ShowInterstitialVideoAD",
-         [](Runner&) { VivoSDKManager::Instance().ShowInterstitialVideoAD(); }},
+         [](Runner& runner) {
+             Paced(runner, &VivoSDKManager::ShowInterstitialVideoAD, "interstitial video", 7.0);
+         }},
         {"ShowNativeAD_A", [](Runner&) { VivoSDKManager::Instance().ShowNativeAD_A(); }},
         {"ShowRewardVideo",
          [](Runner& runner) { VivoSDKManager::Instance().ShowRewardVideo(runner.ShopReward()); }},

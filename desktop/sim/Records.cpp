@@ -1,6 +1,8 @@
 #include "desktop/sim/Records.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -36,7 +38,108 @@ std::vector<Record> UiFailures() {
     return records;
 }
 
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The ad a listener interface reports on, in the words of the scenario files.
+std::string AdOfListener(const std::string& listener) {
+    static const std::pair<const char*, const char*> kAds[] = {
+        {"UnifiedVivoSplashAdListener", "splash"},
+        {"UnifiedVivoBannerAdListener", "banner"},
+        {"UnifiedVivoInterstitialAdListener", "interstitial"},
+        {"UnifiedVivoRewardVideoAdListener", "rewarded video"},
+        {"UnifiedVivoNativeExpressAdListener", "native template"}};
+    const auto name = ShortName(listener);
+    for (const auto& [type, ad] : kAds)
+        if (name == type) return ad;
+    return name;
+}
+
+// "code 40218, no fill" of the rendered "VivoAdError(code=40218, msg=no fill)".
+std::string FailureText(const std::string& error) {
+    const std::string open = "VivoAdError(code=", separator = ", msg=";
+    const auto split = error.find(separator);
+    if (!error.starts_with(open) || split == std::string::npos || !error.ends_with(")"))
+        return error == "null" ? "no error object" : error;
+    return "code " + error.substr(open.size(), split - open.size()) + ", " +
+           error.substr(split + separator.size(), error.size() - split - separator.size() - 1);
+}
+
+// The unit a throttle line names, and its bridge class, in the layer's own words.
+struct ThrottledUnit {
+    const char* logName;
+    const char* bridge;
+    const char* ad;
+};
+constexpr ThrottledUnit kThrottled[] = {
+    {"InterstitialVideoAD", "InterstitialVideoADShowBridge", "interstitial video"},
+    {"RewardVideoAD", "RewardVideoADShowBridge", "rewarded video"},
+    {"BannerAD", "BannerADShowBridge", "banner"}};
+
+std::string SecondsText(std::int64_t millis) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fs", static_cast<double>(millis) / 1000.0);
+    return text;
+}
+
+// The decision a record shows, or none.
+std::optional<std::string> DecisionOf(const Record& record,
+                                      std::map<std::string, std::int64_t>& lastLoad) {
+    const auto& method = record.sdk.method;
+    if (record.kind == Record::Kind::Call) {
+        if (method == "LoadAD") lastLoad[ShortName(record.sdk.className)] = record.millis;
+        if (method == "InitBaseSDK") return "login state: asking the player to log in";
+        return std::nullopt;
+    }
+    if (record.kind == Record::Kind::Event) {
+        const auto& args = record.sdk.args;
+        if (method == "onAdFailed")
+            return AdOfListener(record.sdk.className) +
+                   " failed: " + FailureText(args.empty() ? "null" : args[0]);
+        if (method == "onVivoAccountLogin")
+            return "login state: logged in as " + (args.empty() ? "?" : args[0]) +
+                   (args.size() > 1 ? " (uid " + args[1] + ")" : "");
+        if (method == "onVivoAccountLoginCancel")
+            return "login state: not logged in (the player cancelled the login)";
+        if (method == "onVivoAccountLogout")
+            return "login state: logged out (code " + (args.empty() ? "?" : args[0]) + ")";
+        return std::nullopt;
+    }
+    if (record.kind == Record::Kind::Log && Contains(record.text, "正在加载中，无需重复加载")) {
+        for (const auto& unit : kThrottled) {
+            if (!Contains(record.text, unit.logName)) continue;
+            const auto last = lastLoad.find(unit.bridge);
+            return std::string(unit.ad) + " refused (throttled): " +
+                   (last == lastLoad.end()
+                        ? std::string("the unit's fetch window is still open")
+                        : "its last load was " + SecondsText(record.millis - last->second) +
+                              " ago, inside the unit's fetch window");
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void AddDecisions(std::vector<Record>& records) {
+    std::map<std::string, std::int64_t> lastLoad;  // bridge class -> its latest LoadAD
+    std::vector<Record> out;
+    out.reserve(records.size());
+    for (auto& record : records) {
+        auto decision = DecisionOf(record, lastLoad);
+        out.push_back(std::move(record));
+        if (!decision) continue;
+        Record made;
+        made.kind = Record::Kind::Decision;
+        made.order = out.back().order;
+        made.millis = out.back().millis;
+        made.thread = out.back().thread;
+        made.text = std::move(*decision);
+        out.push_back(std::move(made));
+    }
+    records = std::move(out);
+}
 
 const char* KindName(Record::Kind kind) {
     switch (kind) {
@@ -54,6 +157,8 @@ const char* KindName(Record::Kind kind) {
             return "reward";
         case Record::Kind::Consent:
             return "consent";
+        case Record::Kind::Decision:
+            return "decision";
     }
     return "?";
 }
@@ -154,6 +259,8 @@ std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
             record.leaked |= found;
     }
     SortByOrder(records);
+    // After the sort: a decision shares its record's stamp and follows it.
+    AddDecisions(records);
     return records;
 }
 

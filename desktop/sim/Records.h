@@ -23,6 +23,9 @@ struct Record {
         Step,     // the simulator did something of the scenario (a tap, a store answer, ...)
         Reward,   // the game granted a reward
         Consent,  // the player's consent became known (found stored, or given)
+        // Why something did or did not happen: a refusal with its timer, a request the game
+        // chose not to make, a failure's code and message, a change of the login state.
+        Decision,
     };
     Kind kind = Kind::Step;
     std::uint64_t order = 0;  // RecordOrder stamp
@@ -52,6 +55,11 @@ void SortByOrder(std::vector<Record>& records);
 // "<token>" in every text and argument; the login event's token argument always is.
 std::vector<Record> CollectRecords(DesktopStack& stack, std::vector<Record> own,
                                    const std::vector<std::string>& secrets);
+
+// Adds, after the records they explain, the decisions that the store's events and the
+// layer's log lines show: throttled requests (with the time since the unit's last load), ad
+// failures with their code and message, and the login state as its events change it.
+void AddDecisions(std::vector<Record>& records);
 
 // The class name without its package: "SplashADBridge" of "com.my.vivos.sdk.bridge.SplashADBridge".
 std::string ShortName(const std::string& className);

@@ -30,6 +30,7 @@ RunResult Finish(Runner& runner, const std::string& scenario, std::uint64_t seed
     end.consentGiven = runner.ConsentGiven();
     result.invariants = CheckInvariants(result.records, end);
     result.skipped = runner.Skipped();
+    result.warnings = runner.Warnings();
     result.secrets = runner.Secrets();
     return result;
 }

@@ -20,6 +20,8 @@ struct RunResult {
     Summary summary;
     std::vector<InvariantResult> invariants;
     int skipped = 0;  // statements not run because the app had quit
+    // "file:line:column: message" of what ran otherwise than written (an `at` come late).
+    std::vector<std::string> warnings;
     // Texts no output may show; every report hides them as "<token>".
     std::vector<std::string> secrets;
     bool Ok() const { return AllHeld(invariants); }

@@ -7,8 +7,10 @@
 #include "desktop/game/GameScreens.h"
 #include "desktop/runtime/ThreadName.h"
 #include "desktop/sim/RecordOrder.h"
+#include "desktop/sim/TextReport.h"
 #include "desktop/storesim/StoreSimulator.h"
 #include "storelayer/launch/UIPrivacy.h"
+#include "storelayer/platform/java/JClassRef.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
@@ -100,11 +102,82 @@ void Runner::Frame() {
         const auto wait = due - WallMillis();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
+    if (background_) {
+        // A paused app draws no frames and runs no game code; the store's threads go on.
+        stack_.Host().Clock().AdvanceSeconds(kFrameSeconds);
+        StoreSimulator::AdvanceTo(NowMillis());
+        return;
+    }
     if (game_)
         game_->Step();
     else
         stack_.Step(kFrameSeconds);
     WatchScreens();
+}
+
+void Runner::CallActivity(bool pause) {
+    // The desktop device drives the stand-in activity's lifecycle as the system does.
+    JClassRef("com.storelayer.desktop.AndroidDevice")
+        .CallStatic(pause ? "pauseActivity" : "resumeActivity");
+    // The lifecycle callback runs on the UI thread, as the system calls it there.
+    stack_.AwaitUiIdle();
+}
+
+void Runner::Background() {
+    if (background_) throw GameDriver::DriverError("the app is already in the background");
+    Game();
+    stack_.AwaitUiIdle();
+    Note("player: leaves the app (the activity pauses)");
+    CallActivity(true);
+    background_ = true;
+}
+
+void Runner::Foreground() {
+    if (!background_) throw GameDriver::DriverError("the app is not in the background");
+    Note("player: comes back to the app (the activity resumes)");
+    CallActivity(false);
+    background_ = false;
+    // The first frame back runs what the store handed the game while it was away.
+    Frame();
+}
+
+void Runner::AwaitUncovered() {
+    auto ad = CoveringAd();
+    if (!ad) return;
+    const auto from = NowMillis();
+    while (CoveringAd()) {
+        if (StoreSimulator::PendingCount() == 0)
+            throw GameDriver::DriverError(*ad +
+                                          " covers the screen and nothing is left to close it; "
+                                          "the tap cannot reach the game");
+        AdvanceWithin(static_cast<double>(NowMillis() + 1));
+        stack_.AwaitUiIdle();
+    }
+    Note("player: waits " + Seconds(NowMillis() - from) + " for " + *ad + " to close");
+    OrderBoundary();
+}
+
+std::optional<std::string> Runner::CoveringAd() {
+    // Full-screen ads only: a banner or a native template leaves the game's buttons reachable.
+    static const std::pair<const char*, const char*> kFullScreen[] = {
+        {"UnifiedVivoSplashAdListener", "a splash ad"},
+        {"UnifiedVivoInterstitialAdListener", "an interstitial"},
+        {"UnifiedVivoRewardVideoAdListener", "a rewarded video"}};
+    for (const auto& event : StoreSimulator::DeliveriesFrom(deliveriesSeen_)) {
+        ++deliveriesSeen_;
+        const auto listener = ShortName(event.className);
+        for (const auto& [type, ad] : kFullScreen) {
+            if (listener != type) continue;
+            const auto& method = event.method;
+            if (method == "onAdShow")
+                covering_[type] = ad;
+            else if (method == "onAdClose" || method == "onAdSkip" || method == "onAdTimeOver" ||
+                     method == "onAdFailed")
+                covering_.erase(type);
+        }
+    }
+    if (covering_.empty()) return std::nullopt;
+    return covering_.begin()->second;
 }
 
 void Runner::WatchScreens() {
@@ -136,11 +209,20 @@ void Runner::AdvanceTo(std::int64_t millis) {
     while (NowMillis() < millis && !Stopped()) Frame();
 }
 
+std::string Runner::CeilingText() const {
+    return "the run reaches the ceiling of " +
+           DurationText(static_cast<double>(options_.maxMillis)) +
+           " of virtual time here and stops; --max-time raises it";
+}
+
 void Runner::AdvanceWithin(const SourcePos& where, double millis) {
+    if (millis > static_cast<double>(options_.maxMillis)) throw ScenarioError(where, CeilingText());
+    AdvanceTo(static_cast<std::int64_t>(millis));
+}
+
+void Runner::AdvanceWithin(double millis) {
     if (millis > static_cast<double>(options_.maxMillis))
-        throw ScenarioError(where, "the run reaches the ceiling of " +
-                                       DurationText(static_cast<double>(options_.maxMillis)) +
-                                       " of virtual time here and stops; --max-time raises it");
+        throw GameDriver::DriverError(CeilingText());
     AdvanceTo(static_cast<std::int64_t>(millis));
 }
 
@@ -167,6 +249,29 @@ void Runner::Note(const std::string& text) {
     record.thread = CurrentThreadName();
     record.text = text;
     Own(std::move(record));
+}
+
+void Runner::Decision(const std::string& text) {
+    Record record;
+    record.kind = Record::Kind::Decision;
+    record.order = NextOrder();
+    record.millis = NowMillis();
+    record.thread = CurrentThreadName();
+    record.text = text;
+    Own(std::move(record));
+}
+
+void Runner::Warn(const SourcePos& where, const std::string& message) {
+    warnings_.push_back(where.Text() + ": " + message);
+    Note("warning: " + message);
+}
+
+void Runner::WarnIfPast(const Statement& statement, double millis) {
+    const auto now = NowMillis();
+    if (static_cast<double>(now) <= millis) return;
+    Warn(statement.pos, "'" + std::string(statement.kind == Statement::Kind::At ? "at" : "until") +
+                            " " + DurationText(millis) + "' came at " + Seconds(now) +
+                            ", after its time: the steps before it took longer");
 }
 
 void Runner::Fail(const SourcePos& where, const std::string& message, bool step) {
@@ -212,6 +317,7 @@ void Runner::Launch() {
         game.Profile().Subscribe([this](const BalanceChange& change) { OnBalance(change); });
     // The first screen's components exist now; their start-up steps run in the next frame,
     // where the consent gate may start the SDKs, so the login mode is set before it.
+    game.OnDecision([this](const std::string& what) { Decision("game: " + what); });
     game.Launch();
     if (setup_.login) VivoSDKManager::Instance().loginAndRealName = true;
     Frame();
@@ -272,9 +378,27 @@ void Runner::Execute(const Statement& statement) {
             AdvanceWithin(statement.pos,
                           static_cast<double>(NowMillis()) + std::round(Draw(statement.amount)));
             return;
-        case Statement::Kind::At:
-            AdvanceWithin(statement.pos, std::round(Draw(statement.amount)));
+        case Statement::Kind::At: {
+            const double target = std::round(Draw(statement.amount));
+            WarnIfPast(statement, target);
+            AdvanceWithin(statement.pos, target);
             return;
+        }
+        case Statement::Kind::Until:
+        case Statement::Kind::For: {
+            if (!launched_) Launch();
+            const bool until = statement.kind == Statement::Kind::Until;
+            const double drawn = std::round(Draw(statement.amount));
+            const double end = until ? drawn : static_cast<double>(NowMillis()) + drawn;
+            if (until) WarnIfPast(statement, end);
+            while (static_cast<double>(NowMillis()) < end && !Stopped()) {
+                const auto before = NowMillis();
+                RunBlock(statement.body);
+                // A pass that drew no wait cannot bring the end nearer.
+                if (NowMillis() == before) AdvanceWithin(statement.pos, end);
+            }
+            return;
+        }
         case Statement::Kind::Repeat: {
             const auto count = DrawInt(statement.amount);
             for (std::int64_t i = 0; i < count && !Stopped(); ++i) RunBlock(statement.body);
@@ -313,6 +437,14 @@ std::vector<Record> Runner::Records() {
     {
         std::lock_guard lock(mutex_);
         own = own_;
+        // The consent the gate stored, as a decision of the timeline (the invariants read the
+        // writes themselves).
+        for (auto given : consentGiven_) {
+            given.kind = Record::Kind::Decision;
+            given.text = "consent: the player agreed; the gate stored " +
+                         given.text.substr(given.text.find(": ") + 2);
+            own.push_back(std::move(given));
+        }
     }
     return CollectRecords(stack_, std::move(own), secrets_);
 }

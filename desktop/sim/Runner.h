@@ -72,6 +72,8 @@ class Runner {
     std::int64_t NowMillis() const;
     void AdvanceBy(std::int64_t millis);
     void AdvanceTo(std::int64_t millis);
+    // To `millis` for a command (its step fails past the virtual-time ceiling).
+    void AdvanceWithin(double millis);
     // Frames run so far.
     std::uint64_t Frames() const;
     // The app has quit: the scenario is over.
@@ -91,11 +93,29 @@ class Runner {
     // A record of the simulator's own step, shown in the timeline.
     void Note(const std::string& text);
     void Fail(const SourcePos& where, const std::string& message, bool step = false);
+    // A choice made that the player cannot see (a refusal, an ad not asked for), in the timeline.
+    void Decision(const std::string& text);
+    // Something the scenario asked for that happened otherwise than written (an `at` whose time
+    // had passed): a timeline line, and kept for the report.
+    void Warn(const SourcePos& where, const std::string& message);
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    // The app leaves the screen (the activity paused, as Android pauses it when the player
+    // switches away) and comes back (resumed). While away no frame runs: the game's code and
+    // what the layer posted to its main thread wait; virtual time and the store go on.
+    void Background();
+    void Foreground();
+    bool InBackground() const { return background_; }
+    // The full-screen ad on screen now (shown and not yet closed), or none: taps then reach
+    // the ad, not the game.
+    std::optional<std::string> CoveringAd();
+    // Waits, frame by frame, until no full-screen ad covers the screen; throws when nothing
+    // pending in the store would close the one on screen.
+    void AwaitUncovered();
     // The game's shop reward, the one action it passes with every rewarded request.
     const RewardAction& ShopReward();
     GameTally Tally() const;
-    // The consent the gate stored during the run, as the host saw it written; kept out of the
-    // timeline, where the gate's own log line shows it.
+    // The consent the gate stored during the run, as the host saw it written (the timeline
+    // shows each as a decision).
     std::vector<Record> ConsentGiven() const;
     // The game's permission requester (made on first use, on a node kept across screens) and
     // the flag of its last report.
@@ -115,8 +135,11 @@ class Runner {
 
   private:
     void Frame();
+    void CallActivity(bool pause);
+    void WarnIfPast(const Statement& statement, double millis);
     // Runs frames up to `millis`, which the statement at `where` asked for, within the ceiling.
     void AdvanceWithin(const SourcePos& where, double millis);
+    std::string CeilingText() const;
     void Own(Record record);
     // Records the game's screen and top popup when they changed.
     void WatchScreens();
@@ -144,6 +167,10 @@ class Runner {
     std::vector<ExpectationFailure> failures_;
     int skipped_ = 0;
     std::int64_t wallStart_ = 0;
+    std::vector<std::string> warnings_;
+    bool background_ = false;
+    std::int32_t deliveriesSeen_ = 0;
+    std::map<std::string, std::string> covering_;  // listener type -> the ad it shows
 };
 
 }  // namespace store::desktop::sim

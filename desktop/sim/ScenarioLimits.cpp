@@ -42,6 +42,14 @@ class Bounder {
                 bound.mostMillis += statement.amount.hi;
                 return;
             case Statement::Kind::At:
+                // The statements before took at least this long whatever is drawn.
+                if (bound.leastMillis > statement.amount.hi)
+                    throw ScenarioError(statement.pos,
+                                        "this 'at' is always in the past: the run "
+                                        "is at " +
+                                            DurationText(bound.leastMillis) +
+                                            " or later here; use '+DURATION' or "
+                                            "'wait' for a time after the earlier steps");
                 bound.leastMillis = std::max(bound.leastMillis, statement.amount.lo);
                 bound.mostMillis = std::max(bound.mostMillis, statement.amount.hi);
                 return;
@@ -50,6 +58,36 @@ class Bounder {
                 bound.leastMillis += statement.amount.lo * body.leastMillis;
                 bound.mostMillis += statement.amount.hi * body.mostMillis;
                 bound.mostSteps += statement.amount.hi * body.mostSteps;
+                return;
+            }
+            case Statement::Kind::Until:
+            case Statement::Kind::For: {
+                const RunBound body = Block(statement.body, false);
+                // Each pass must move time on, or the end would never come.
+                if (!(body.leastMillis > 0))
+                    throw ScenarioError(statement.pos,
+                                        "every pass of this block must take virtual time (a "
+                                        "wait or a +DURATION on each path), or it never ends");
+                const bool until = statement.kind == Statement::Kind::Until;
+                if (until && bound.leastMillis > statement.amount.hi)
+                    throw ScenarioError(statement.pos,
+                                        "this 'until' is always in the past: the "
+                                        "run is at " +
+                                            DurationText(bound.leastMillis) + " or later here");
+                // The loop starts passes while the time is before its end: the last one may
+                // start just before it and run whole.
+                const double span =
+                    until ? statement.amount.hi - bound.leastMillis : statement.amount.hi;
+                const double passes = std::ceil(std::max(span, 0.0) / body.leastMillis);
+                bound.mostSteps += passes * body.mostSteps;
+                if (until) {
+                    bound.leastMillis = std::max(bound.leastMillis, statement.amount.lo);
+                    bound.mostMillis =
+                        std::max(bound.mostMillis, statement.amount.hi) + body.mostMillis;
+                } else {
+                    bound.leastMillis += statement.amount.lo;
+                    bound.mostMillis += statement.amount.hi + body.mostMillis;
+                }
                 return;
             }
             case Statement::Kind::Chance: {

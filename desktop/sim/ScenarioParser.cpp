@@ -144,6 +144,21 @@ class Parser {
             block.push_back(std::move(statement));
             return;
         }
+        if (IsWord(first, "until") || IsWord(first, "for")) {
+            const bool absolute = IsWord(first, "until");
+            Take();
+            const Arg time = TakeValue(
+                Arg::Kind::Duration, absolute ? "a time (like 30min)" : "a duration (like 30min)");
+            if (absolute && depth > 0)
+                throw ScenarioError(statement.pos,
+                                    "'until' names a fixed time, which a block would repeat; "
+                                    "inside a block use 'for DURATION'");
+            statement.kind = absolute ? Statement::Kind::Until : Statement::Kind::For;
+            statement.amount = time.value;
+            statement.body = ParseBraced(depth);
+            block.push_back(std::move(statement));
+            return;
+        }
         if (IsWord(first, "chance")) {
             Take();
             const Arg chance = TakeValue(Arg::Kind::Percent, "a percentage (like 30%)");
@@ -197,8 +212,9 @@ class Parser {
                Peek().kind != Token::Kind::Semicolon && Peek().kind != Token::Kind::RightBrace) {
             const Token& token = Peek();
             if (token.kind == Token::Kind::LeftBrace)
-                throw ScenarioError(token.value.pos,
-                                    "unexpected '{'; only repeat and chance open blocks");
+                throw ScenarioError(
+                    token.value.pos,
+                    "unexpected '{'; only repeat, chance, until and for open blocks");
             if (token.kind == Token::Kind::Equals || token.kind == Token::Kind::Plus)
                 Expected("a word or a value");
             Arg arg = Take().value;

@@ -90,10 +90,12 @@ struct Statement;
 using Block = std::vector<Statement>;
 
 struct Statement {
-    enum class Kind { Command, Wait, At, Repeat, Chance };
+    // Until: the body again and again while the virtual time is before `amount`; For: the same
+    // for `amount` from the start of the block. The end is looked at before each pass.
+    enum class Kind { Command, Wait, At, Repeat, Chance, Until, For };
     Kind kind = Kind::Command;
     SourcePos pos;
-    Quantity amount;  // Wait/At: milliseconds; Repeat: count; Chance: percent
+    Quantity amount;  // Wait/At/Until/For: milliseconds; Repeat: count; Chance: percent
     BoundCommand command;
     std::string source;  // the command's text, for the timeline
     Block body;

@@ -35,6 +35,8 @@ const char* KindColour(const Record& record) {
             return kGreen;
         case Record::Kind::Step:
             return kDim;
+        case Record::Kind::Decision:
+            return kYellow;
         case Record::Kind::Log:
             if (record.level == LogLevel::Error) return kRed;
             if (record.level == LogLevel::Warning) return kYellow;
@@ -142,6 +144,10 @@ void PrintRun(const RunResult& run, std::ostream& out, const TextStyle& style) {
     if (style.timeline) PrintTimeline(run, text, style);
     PrintSummary(run, text, style);
     PrintInvariants(run, text, style);
+    // Also with --quiet, where the timeline's warning lines are not printed.
+    for (const auto& warning : run.warnings)
+        text << (style.colour ? kYellow : "") << "warning: " << Printable(warning)
+             << (style.colour ? kReset : "") << "\n";
     out << Masked(text.str(), run.secrets);
 }
 

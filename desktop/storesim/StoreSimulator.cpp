@@ -1,5 +1,6 @@
 #include "desktop/storesim/StoreSimulator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -48,12 +49,14 @@ SdkCall ReadRecord(const JObjectRef& record) {
     return call;
 }
 
-std::vector<SdkCall> ReadRecords(std::string_view countMethod, std::string_view itemMethod) {
+std::vector<SdkCall> ReadRecords(std::string_view countMethod, std::string_view itemMethod,
+                                 std::int32_t first = 0) {
     const JClassRef simulator = Simulator();
     const auto count = simulator.CallStatic<std::int32_t>(countMethod);
     std::vector<SdkCall> records;
-    records.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
+    if (first >= count) return records;
+    records.reserve(static_cast<std::size_t>(count - first));
+    for (std::int32_t i = std::max(first, 0); i < count; ++i)
         records.push_back(ReadRecord(simulator.CallStatic<JObjectRef>(itemMethod, {i})));
     return records;
 }
@@ -282,6 +285,10 @@ void StoreSimulator::ModelBase(std::string_view which, const BaseModel& model) {
 
 std::vector<std::string> StoreSimulator::UnusedAnswers() {
     return Texts("unusedCount", "unused");
+}
+
+std::vector<SdkCall> StoreSimulator::DeliveriesFrom(std::int32_t first) {
+    return ReadRecords("deliveryCount", "delivery", first);
 }
 
 std::vector<std::string> StoreSimulator::ListenerFailures() {

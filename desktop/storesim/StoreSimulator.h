@@ -144,6 +144,8 @@ class StoreSimulator {
 
     static std::vector<SdkCall> Calls();
     static std::vector<SdkCall> Deliveries();
+    // The deliveries from index `first` on: what a watcher has not seen yet.
+    static std::vector<SdkCall> DeliveriesFrom(std::int32_t first);
     // Exceptions listener methods threw back at the SDK, as "method: exception".
     static std::vector<std::string> ListenerFailures();
     // Every record, one line each.

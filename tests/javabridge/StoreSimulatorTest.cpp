@@ -157,7 +157,7 @@ TEST_F(StoreSimulatorTest, ScriptedAnswersAreUsedInOrderAndTheLastRepeats) {
     }
     const auto deliveries = Sim::Deliveries();
     ASSERT_EQ(deliveries.size(), 4u);
-    EXPECT_EQ(deliveries[0].args, Strings{"com.vivo.mobilead.unified.base.VivoAdError"});
+    EXPECT_EQ(deliveries[0].args, Strings{"VivoAdError(code=1, msg=first)"});
     EXPECT_EQ(Delivered(),
               (Strings{"onAdFailed@0", "onAdFailed@10", "onAdReady@30", "onAdReady@40"}));
 }

@@ -18,6 +18,7 @@ import com.storelayer.desktop.MessageLoop;
 public class Activity extends ContextThemeWrapper {
     private final Handler handler = new Handler(Looper.getMainLooper());
     private volatile boolean finishing;
+    private boolean superCalled;
 
     public Activity() {
         attachBaseContext(DesktopContext.forNewActivity());
@@ -37,6 +38,43 @@ public class Activity extends ContextThemeWrapper {
             AndroidRecorder.recordUiRun(MessageLoop.MAIN_THREAD_NAME, false);
             action.run();
         });
+    }
+
+    /**
+     * Called when the activity leaves the foreground (the player switched away). As on Android,
+     * a subclass that overrides it must call through to this one.
+     */
+    protected void onPause() {
+        superCalled = true;
+    }
+
+    /** Called when the activity is in the foreground again, after onPause. */
+    protected void onResume() {
+        superCalled = true;
+    }
+
+    /*
+     * The system's side of the lifecycle, as Android's activity thread drives it: the callback
+     * runs on the UI thread, after what was posted there before it, and one that did not call
+     * through to super fails the UI thread there (a phone's SuperNotCalledException). Not
+     * public: apps do not pause their own activity; the desktop device (AndroidDevice) drives
+     * them as the system does.
+     */
+    final void performPause() {
+        handler.post(() -> lifecycle("onPause", this::onPause));
+    }
+
+    final void performResume() {
+        handler.post(() -> lifecycle("onResume", this::onResume));
+    }
+
+    private void lifecycle(String name, Runnable callback) {
+        superCalled = false;
+        callback.run();
+        if (!superCalled) {
+            throw new IllegalStateException(
+                    "Activity " + getClass().getName() + " did not call through to super." + name + "()");
+        }
     }
 
     /** Marks the activity as finishing; the UI thread and what is posted to it go on. */

@@ -3,6 +3,7 @@ package com.storelayer.desktop;
 import android.app.Activity;
 import android.os.Looper;
 import com.storelayer.host.HostActivity;
+import java.lang.reflect.Method;
 
 /**
  * Settings of the simulated device that tests change, and their reset between tests. The SDK
@@ -47,6 +48,30 @@ public final class AndroidDevice {
 
     public static void setCurrentActivity(Activity activity) {
         HostActivity.currentActivity = activity;
+    }
+
+    /**
+     * The system's side of the lifecycle: the current activity is paused (the player switched
+     * away) or resumed, its onPause / onResume running on the UI thread as Android runs them.
+     * Android keeps these steps from apps; so does the stand-in, reached here the way the
+     * system reaches them.
+     */
+    public static void pauseActivity() throws ReflectiveOperationException {
+        lifecycle("performPause");
+    }
+
+    public static void resumeActivity() throws ReflectiveOperationException {
+        lifecycle("performResume");
+    }
+
+    private static void lifecycle(String step) throws ReflectiveOperationException {
+        Activity activity = HostActivity.currentActivity;
+        if (activity == null) {
+            throw new IllegalStateException("no current activity for " + step);
+        }
+        Method method = Activity.class.getDeclaredMethod(step);
+        method.setAccessible(true);
+        method.invoke(activity);
     }
 
     /**
