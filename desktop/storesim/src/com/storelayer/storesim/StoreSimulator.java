@@ -105,6 +105,8 @@ public final class StoreSimulator {
     // Scripted answers as calls took them, for the timeline.
     private static final List<SdkCall> taken = new ArrayList<>();
     private static String answerLabel = "";
+    // What the last advanceTo reached; read it through current(), which knows frames that
+    // skipped that call.
     private static long now;
     private static long sequence;
     private static volatile AdDriver adDriver;
@@ -348,7 +350,7 @@ public final class StoreSimulator {
         if (!answer.label.isEmpty()) {
             taken.add(new SdkCall("StoreAnswers", "", call, java.util.Arrays.asList(answer.label),
                     java.util.Arrays.asList("java.lang.String"), Thread.currentThread().getName(),
-                    now, RecordOrder.next()));
+                    current(), RecordOrder.next()));
         }
         return answer;
     }
