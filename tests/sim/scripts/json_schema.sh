@@ -63,7 +63,7 @@ d = copy.deepcopy(run); d['runs'][0]['summary']['rewards'] = 1.5; broken.append(
 d = copy.deepcopy(run); d['runs'][0]['ads'].append(dict(kind='video', bridge='X#1', requested=0, ready=None,
     shown=None, ended=None, outcome='open', clicked=False)); broken.append(('an unknown ad kind', d))
 d = copy.deepcopy(run); d['runs'][0]['surprise'] = 1; broken.append(('an unknown field', d))
-d = copy.deepcopy(run); d['format'] = 'store-sim/2'; broken.append(('another format', d))
+d = copy.deepcopy(run); d['format'] = 'store-sim/1'; broken.append(('another format', d))
 for name, document in broken:
     if validator.is_valid(document):
         print(f'the schema accepts a document with {name}', file=sys.stderr)

@@ -14,7 +14,8 @@ final class Values {
     /**
      * Strings, numbers and booleans as Java writes them, int arrays as "[1, 2]", null as "null",
      * the layer's native listeners (reflection proxies or its generated listener classes) as
-     * "proxy" and other objects by their class name.
+     * "proxy", ad errors by their code and message (what a failure is about) and other objects
+     * by their class name.
      */
     static String render(Object value) {
         if (value == null) return "null";
@@ -26,6 +27,7 @@ final class Values {
                 || value.getClass().getName().startsWith("com.storelayer.bridge.Typed")) {
             return "proxy";
         }
+        if (value instanceof com.vivo.mobilead.unified.base.VivoAdError) return value.toString();
         return value.getClass().getName();
     }
 }
