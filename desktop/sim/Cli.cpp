@@ -62,10 +62,6 @@ void RefuseCombinations(const CliOptions& options) {
                       " were given"};
     if (sessions && options.realTime)
         throw Refusal{"--real-time and --sessions do not go together"};
-    if (sessions && options.htmlFile)
-        throw Refusal{
-            "--html does not go together with --sessions yet; --json writes the "
-            "sessions' figures"};
     if (options.jsonFile == kStandardOutput && options.htmlFile == kStandardOutput)
         throw Refusal{
             "--json - and --html - cannot both write to standard output; give one of them a "

@@ -83,7 +83,13 @@ constexpr const char* kTail = R"(</script>
 
   // A figure absent from a measured session's row is zero there.
   var measured = s.rows.filter(function (r) { return r.figures; });
-  var names = Object.keys(s.distribution);
+  // Totals first, then each kind's figures, the store calls and the screens.
+  function group(name) {
+    return name.indexOf('.') < 0 ? 0 : name.indexOf('calls.') === 0 ? 2 : name.indexOf('screens.') === 0 ? 3 : 1;
+  }
+  var names = Object.keys(s.distribution).sort(function (a, b) {
+    return group(a) - group(b) || (a < b ? -1 : a > b ? 1 : 0);
+  });
   var grid = document.getElementById('figures');
   names.forEach(function (name) {
     var values = measured.map(function (r) { return r.figures[name] || 0; });
@@ -99,7 +105,7 @@ constexpr const char* kTail = R"(</script>
     var most = Math.max.apply(null, counts);
     var box = el('div', {'class': 'figure', 'data-figure': name});
     box.appendChild(el('h3', {}, name === 'sessionMillis' ? 'session length (s)' : name));
-    function shown(v) { return scale === 1 ? String(v) : (v / scale).toFixed(1); }
+    function shown(v) { return scale === 1 ? String(v) : (v / scale).toFixed(2); }
     box.appendChild(el('div', {'class': 'ranks'}, 'min ' + shown(d.min) + ' \u00b7 p5 ' + shown(d.p5) +
         ' \u00b7 p50 ' + shown(d.p50) + ' \u00b7 mean ' + (d.mean / scale).toFixed(2) +
         ' \u00b7 p95 ' + shown(d.p95) + ' \u00b7 max ' + shown(d.max)));
