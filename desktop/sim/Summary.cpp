@@ -39,7 +39,7 @@ bool Serves(const std::string& listener, const std::string& kind) {
 std::string ListenerKind(const std::string& listener) {
     for (const auto& kind : AdKinds())
         if (Serves(listener, kind)) return kind;
-    return ShortName(listener);
+    return "unknown";
 }
 
 // The code of an ad error as recorded ("VivoAdError{code=40218, msg='...'}").
