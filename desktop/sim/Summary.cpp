@@ -115,12 +115,15 @@ Summary Summarize(const std::vector<Record>& records) {
     std::map<std::string, std::size_t> openAd;  // bridge object -> index of its latest span
     // A "ShowAd" line whose request the pacing timer may have turned down.
     std::optional<std::pair<std::uint32_t, const Record*>> pendingShowAd;
+    std::string pendingKind;
+    // Both interstitial kinds log "ShowAd"; the manager call of the same epoch says which.
+    std::pair<std::uint32_t, std::string> lastShowCall;
     auto settlePaced = [&] {
         if (!pendingShowAd) return;
         ++summary.paced;
-        ++summary.kinds["interstitial"].paced;
+        ++summary.kinds[pendingKind].paced;
         summary.refusals.push_back(
-            {pendingShowAd->second->millis, "paced", "interstitial turned down by pacing"});
+            {pendingShowAd->second->millis, "paced", pendingKind + " turned down by pacing"});
         pendingShowAd.reset();
     };
 
@@ -223,11 +226,18 @@ Summary Summarize(const std::vector<Record>& records) {
                 if (text == "ShowAd") {
                     settlePaced();
                     pendingShowAd = std::make_pair(OrderEpoch(record.order), &record);
+                    pendingKind = lastShowCall.first == OrderEpoch(record.order)
+                                      ? lastShowCall.second
+                                      : "interstitial";
                 }
                 break;
             }
             case Record::Kind::Step:
                 if (auto screen = ScreenReached(record.text)) ++summary.screens[*screen];
+                if (Contains(record.text, "VivoSDKManager.ShowInterstitialVideoAD"))
+                    lastShowCall = {OrderEpoch(record.order), "interstitialVideo"};
+                else if (Contains(record.text, "VivoSDKManager.ShowInterstitialAdA"))
+                    lastShowCall = {OrderEpoch(record.order), "interstitial"};
                 break;
             case Record::Kind::Reward:
                 ++summary.rewards;

@@ -51,19 +51,28 @@ class Story {
         records.push_back(r);
         return *this;
     }
+    // The next record shares the epoch of the last one (it is caused by it).
+    Story& Then() {
+        same_ = true;
+        return *this;
+    }
     std::vector<Record> records;
 
   private:
     Record Next(Record::Kind kind, const char* thread) {
-        ++epoch_;
+        if (!same_) ++epoch_;
+        same_ = false;
+        ++sequence_;
         Record r;
         r.kind = kind;
-        r.order = (std::uint64_t{epoch_} << 32) | epoch_;
+        r.order = (std::uint64_t{epoch_} << 32) | sequence_;
         r.millis = epoch_ * 100;
         r.thread = thread;
         return r;
     }
     std::uint32_t epoch_ = 0;
+    std::uint32_t sequence_ = 0;
+    bool same_ = false;
 };
 
 // The flat figures but the store calls (asserted on their own below) and the length.
@@ -153,6 +162,20 @@ TEST(Figures, PerKindFromRecords) {
           {"rewardVideo.throttled", 1},
           {"interstitialVideo.throttled", 1},
           {"banner.throttled", 1}}});
+    cases.push_back({"the manager call in the epoch of a paced show names its kind",
+                     Story()
+                         .Step("game: VivoSDKManager.ShowInterstitialVideoAD()")
+                         .Then()
+                         .Log("ShowAd")
+                         .Step("game: VivoSDKManager.ShowInterstitialAdA()")
+                         .Then()
+                         .Log("ShowAd")
+                         .Step("game: VivoSDKManager.ShowInterstitialVideoAD()")
+                         .Log("ShowAd"),  // a later epoch: the call is not its own
+                     {{"refused", 3},
+                      {"paced", 3},
+                      {"interstitialVideo.paced", 1},
+                      {"interstitial.paced", 2}}});
     cases.push_back({"screens and popups reached, a popup's close not counted",
                      Story()
                          .Step("game: screen Result")
