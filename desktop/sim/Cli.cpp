@@ -5,6 +5,7 @@
 
 #include "desktop/sim/ScenarioLimits.h"
 #include "desktop/sim/ScenarioParser.h"
+#include "desktop/sim/SessionsTable.h"
 
 namespace store::desktop::sim {
 namespace {
@@ -61,10 +62,16 @@ void RefuseCombinations(const CliOptions& options) {
                       " were given"};
     if (sessions && options.realTime)
         throw Refusal{"--real-time and --sessions do not go together"};
-    if (sessions && options.htmlFile)
+    if (options.jsonFile == kStandardOutput && options.htmlFile == kStandardOutput)
         throw Refusal{
-            "--html does not go together with --sessions yet; --json writes the "
-            "sessions' figures"};
+            "--json - and --html - cannot both write to standard output; give one of them a "
+            "file"};
+    if (options.interactive && WritesStandardOutput(options))
+        throw Refusal{
+            "--interactive does not go together with writing to standard output ('-'); the "
+            "prompt uses it"};
+    if (!KnownView(options.by))
+        throw Refusal{"--by takes " + ViewNames() + ", not " + Shown(options.by)};
     if (sessions && options.seed > UINT64_MAX - static_cast<std::uint64_t>(options.sessions - 1))
         throw Refusal{"--seed " + std::to_string(options.seed) + " with --sessions " +
                       std::to_string(options.sessions) + " runs past the last seed, " +
@@ -76,6 +83,10 @@ void RefuseCombinations(const CliOptions& options) {
 }
 
 }  // namespace
+
+bool WritesStandardOutput(const CliOptions& options) {
+    return options.jsonFile == kStandardOutput || options.htmlFile == kStandardOutput;
+}
 
 std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& options,
                             std::ostream& out, std::ostream& err) {
@@ -97,9 +108,12 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
                    "the same seed gives the same output byte for byte")
         ->type_name("SEED");
     app.add_option("--json", options.jsonFile,
-                   "write events, summary and invariant results as one JSON document");
+                   "write events, summary and invariant results as one JSON document; - writes "
+                   "it to standard output and the text report to standard error");
     app.add_option("--html", options.htmlFile,
-                   "write one self-contained page with the timeline as swim lanes");
+                   "write one self-contained page with the timeline as swim lanes (with "
+                   "--sessions: a page of the distributions); - writes it to standard output "
+                   "and the text report to standard error");
     app.add_flag("--quiet,-q", options.quiet, "print the summary and the invariants only");
     app.add_flag("--real-time", options.realTime,
                  "play at wall-clock speed (one virtual second per second)");
@@ -124,6 +138,11 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
                    "the wall-clock time one session of --sessions may take before its worker is "
                    "ended (default: from the scenario's longest virtual length)")
         ->type_name("DURATION")
+        ->needs(sessionsOption);
+    app.add_option("--by", options.by,
+                   "the view of the --sessions table: an ad kind (every figure of that kind), "
+                   "calls (store calls by Class.method) or screens (screens reached)")
+        ->type_name("VIEW")
         ->needs(sessionsOption);
     app.add_option("--worker-seeds", options.workerSeeds, "")->group("");
 

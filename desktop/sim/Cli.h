@@ -17,6 +17,8 @@ struct CliOptions {
     std::uint64_t seed = 1;
     std::optional<std::string> jsonFile;
     std::optional<std::string> htmlFile;
+    // --by: the view of the --sessions table (an ad kind, "calls" or "screens"); empty: totals.
+    std::string by;
     bool quiet = false;
     bool realTime = false;
     bool interactive = false;
@@ -31,6 +33,10 @@ struct CliOptions {
     // A worker of --sessions: its seeds are seed, seed+stride, ... (count of them).
     std::optional<std::string> workerSeeds;  // "FROM:COUNT:STRIDE"
 };
+
+// The output name that means the standard output; the text report then goes to standard error.
+inline constexpr const char* kStandardOutput = "-";
+bool WritesStandardOutput(const CliOptions& options);
 
 // Reads the command line. Returns an exit status when the program is done (help printed: 0;
 // a bad command line, explained on `err`: 2), nothing when it should run.

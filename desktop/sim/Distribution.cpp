@@ -22,6 +22,8 @@ Distribution Distribute(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     d.mean =
         std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    d.min = values.front();
+    d.p5 = Rank(values, 5);
     d.p50 = Rank(values, 50);
     d.p95 = Rank(values, 95);
     d.max = values.back();

@@ -5,6 +5,8 @@
 namespace store::desktop::sim {
 
 struct Distribution {
+    double min = 0;
+    double p5 = 0;
     double mean = 0;
     double p50 = 0;
     double p95 = 0;

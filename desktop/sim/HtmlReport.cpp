@@ -592,7 +592,8 @@ constexpr const char* kTail = R"(</script>
 </html>
 )";
 
-// Keeps the embedded document from closing its script element early.
+}  // namespace
+
 std::string ScriptSafe(const std::string& json) {
     std::string safe;
     safe.reserve(json.size());
@@ -605,8 +606,6 @@ std::string ScriptSafe(const std::string& json) {
     }
     return safe;
 }
-
-}  // namespace
 
 std::string HtmlPage(const std::vector<RunResult>& runs) {
     return std::string(kHead) + ScriptSafe(JsonText(DocumentJson(runs))) + kTail;

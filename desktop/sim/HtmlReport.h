@@ -16,4 +16,7 @@ namespace store::desktop::sim {
 // carries data-view-start / data-view-end, the virtual milliseconds in view.
 std::string HtmlPage(const std::vector<RunResult>& runs);
 
+// A JSON text safe inside a page's script element (no "<" to close it early).
+std::string ScriptSafe(const std::string& json);
+
 }  // namespace store::desktop::sim

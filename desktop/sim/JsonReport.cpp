@@ -3,6 +3,9 @@
 #include "desktop/runtime/LogSink.h"
 
 namespace store::desktop::sim {
+
+const char* const kFormat = "store-sim/2";
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -37,6 +40,20 @@ Json SummaryJson(const Summary& s) {
     json["paced"] = s.paced;
     json["rewards"] = s.rewards;
     json["diamonds"] = s.diamonds;
+    Json kinds = Json::object();
+    for (const auto& [kind, k] : s.kinds) {
+        Json byCode = Json::object();
+        for (const auto& [code, count] : k.failedByCode) byCode[code] = count;
+        kinds[kind] = {{"requested", k.requested}, {"paced", k.paced},
+                       {"throttled", k.throttled}, {"loaded", k.loaded},
+                       {"shown", k.shown},         {"failed", k.failed},
+                       {"failedByCode", byCode},   {"closedEarly", k.closedEarly},
+                       {"rewards", k.rewards}};
+    }
+    json["kinds"] = kinds;
+    Json screens = Json::object();
+    for (const auto& [name, count] : s.screens) screens[name] = count;
+    json["screens"] = screens;
     json["logLines"] = s.logLines;
     json["errorLines"] = s.errorLines;
     json["quit"] = s.quit;
@@ -110,7 +127,7 @@ std::string JsonText(const Json& json, int indent) {
 
 Json DocumentJson(const std::vector<RunResult>& runs) {
     Json json;
-    json["format"] = "store-sim/1";
+    json["format"] = kFormat;
     bool ok = true;
     Json list = Json::array();
     for (const auto& run : runs) {

@@ -7,6 +7,9 @@
 
 namespace store::desktop::sim {
 
+// The "format" of every document; it changes whenever the shape does (store-sim.schema.json).
+extern const char* const kFormat;
+
 // One run as the documented JSON object (scenarios/README.md, "JSON document").
 nlohmann::ordered_json RunJson(const RunResult& run);
 // The whole document of one invocation: every run, and whether all held.

@@ -80,4 +80,17 @@ bool OutputWritten(std::ostream& out) {
     return false;
 }
 
+bool WriteOutput(const std::optional<std::string>& path, const std::string& content) {
+    if (!path) return true;
+    if (*path == "-") {
+        std::cout << content;
+        return OutputWritten(std::cout);
+    }
+    if (const auto failure = WriteWhole(*path, content)) {
+        std::cerr << "store-sim: " << *failure << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace store::desktop::sim

@@ -30,6 +30,9 @@
 #include "desktop/sim/OutputFile.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioLimits.h"
+#include "desktop/sim/SessionsPage.h"
+#include "desktop/sim/SessionsTable.h"
+#include "desktop/sim/Summary.h"
 
 extern char** environ;
 
@@ -46,17 +49,10 @@ struct Row {
     bool ok = false;
     std::vector<std::string> broken;
     std::string error;
-    std::map<std::string, double> figures;
-    bool played = true;  // false: its worker ended before it began
+    std::map<std::string, std::int64_t> figures;  // FlatFigures; absent: zero
+    bool measured = false;                        // it reported its figures
+    bool played = true;                           // false: its worker ended before it began
 };
-
-const std::vector<std::pair<std::string, std::string>>& Metrics() {
-    static const std::vector<std::pair<std::string, std::string>> metrics = {
-        {"requested", "ads requested"}, {"shown", "ads shown"}, {"refused", "ads refused"},
-        {"failed", "ads failed"},       {"rewards", "rewards"}, {"diamonds", "diamonds"},
-    };
-    return metrics;
-}
 
 Json RowJson(const RunResult& run) {
     Json row;
@@ -66,12 +62,7 @@ Json RowJson(const RunResult& run) {
     for (const auto& invariant : run.invariants)
         if (!invariant.Held()) broken.push_back(invariant.name);
     row["broken"] = broken;
-    row["requested"] = run.summary.adsRequested;
-    row["shown"] = run.summary.adsShown;
-    row["refused"] = run.summary.Refused();
-    row["failed"] = run.summary.adsFailed;
-    row["rewards"] = run.summary.rewards;
-    row["diamonds"] = run.summary.diamonds;
+    row["figures"] = FlatFigures(run.summary);
     return row;
 }
 
@@ -85,8 +76,10 @@ std::optional<Row> ReadRow(const std::string& text) {
         row.ok = json.at("ok").get<bool>();
         for (const auto& name : json.at("broken")) row.broken.push_back(name.get<std::string>());
         if (json.contains("error")) row.error = json.at("error").get<std::string>();
-        for (const auto& [key, label] : Metrics())
-            if (json.contains(key)) row.figures[key] = json.at(key).get<double>();
+        if (json.contains("figures")) {
+            row.figures = json.at("figures").get<std::map<std::string, std::int64_t>>();
+            row.measured = true;
+        }
         return row;
     } catch (const Json::exception&) {
         return std::nullopt;
@@ -225,12 +218,6 @@ std::string Ending(const Worker& worker, int status, double limitSeconds) {
     return "its worker process ended while playing it";
 }
 
-std::string Fixed(double value) {
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(2) << value;
-    return text.str();
-}
-
 std::string Replay(const CliOptions& options, std::uint64_t seed) {
     std::string command = "store-sim --seed " + std::to_string(seed);
     if (options.maxTimeText) command += " --max-time " + *options.maxTimeText;
@@ -245,6 +232,31 @@ double SessionLimitSeconds(const CliOptions& options, const Scenario& scenario) 
     const double longest =
         std::min(scenario.mostMillis, static_cast<double>(options.maxMillis)) + 1000;
     return 60 + longest / 1000 / 50;
+}
+
+// Every figure any session reported, over the measured sessions (zero where one lacks it).
+std::map<std::string, Distribution> DistributeFigures(const std::vector<Row>& rows) {
+    std::set<std::string> names;
+    for (const auto& row : rows)
+        for (const auto& [name, value] : row.figures) names.insert(name);
+    std::map<std::string, Distribution> figures;
+    for (const auto& name : names) {
+        std::vector<double> values;
+        for (const auto& row : rows) {
+            if (!row.measured) continue;
+            const auto found = row.figures.find(name);
+            values.push_back(found == row.figures.end() ? 0.0 : static_cast<double>(found->second));
+        }
+        figures[name] = Distribute(values);
+    }
+    return figures;
+}
+
+Json DistributionJson(const Distribution& d) {
+    // Counts are whole, and so is every rank of them; only the mean is not.
+    auto whole = [](double value) { return static_cast<std::int64_t>(value); };
+    return {{"min", whole(d.min)}, {"p5", whole(d.p5)},   {"p50", whole(d.p50)},
+            {"mean", d.mean},      {"p95", whole(d.p95)}, {"max", whole(d.max)}};
 }
 
 }  // namespace
@@ -331,24 +343,16 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
 
     // The header counts the sessions the figures below count: those that reported them.
     std::uint64_t measured = 0;
-    for (const auto& row : rows) measured += row.figures.empty() ? 0 : 1;
+    for (const auto& row : rows) measured += row.measured ? 1 : 0;
     out << "sessions: " << measured << " of " << scenario.name << " (seeds " << options.seed << ".."
         << options.seed + sessions - 1;
     if (measured != sessions) out << "; " << sessions - measured << " without figures";
     out << ") in " << jobs << " worker process" << (jobs == 1 ? "" : "es") << ", " << Fixed(wall)
         << " s wall\n";
-    out << "  per session        mean       p50       p95       max\n";
-    Json distribution;
-    for (const auto& [key, label] : Metrics()) {
-        std::vector<double> values;
-        for (const auto& row : rows)
-            if (row.figures.contains(key)) values.push_back(row.figures.at(key));
-        const auto d = Distribute(values);
-        out << "  " << std::left << std::setw(15) << label << std::right << std::setw(10)
-            << Fixed(d.mean) << std::setw(10) << d.p50 << std::setw(10) << d.p95 << std::setw(10)
-            << d.max << "\n";
-        distribution[key] = {{"mean", d.mean}, {"p50", d.p50}, {"p95", d.p95}, {"max", d.max}};
-    }
+    const auto figures = DistributeFigures(rows);
+    PrintTable(figures, options.by, out);
+    Json distribution = Json::object();
+    for (const auto& [name, d] : figures) distribution[name] = DistributionJson(d);
     Json failures = Json::array();
     std::uint64_t unplayed = 0;
     for (const auto& row : rows) {
@@ -361,7 +365,10 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
         for (const auto& name : row.broken) why += (why.empty() ? "" : ", ") + name;
         out << "  failed session: seed " << row.seed << ": " << Printable(why)
             << "  (replay: " << Replay(options, row.seed) << ")\n";
-        failures.push_back({{"seed", row.seed}, {"broken", row.broken}, {"error", row.error}});
+        failures.push_back({{"seed", row.seed},
+                            {"broken", row.broken},
+                            {"error", row.error},
+                            {"replay", Replay(options, row.seed)}});
     }
     if (unplayed > 0)
         out << "  not played: " << unplayed << " session" << (unplayed == 1 ? "" : "s")
@@ -370,9 +377,9 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
     const bool ok = failures.empty() && unplayed == 0;
     if (!OutputWritten(out)) return 2;
 
-    if (options.jsonFile) {
+    if (options.jsonFile || options.htmlFile) {
         Json doc;
-        doc["format"] = "store-sim/1";
+        doc["format"] = kFormat;
         doc["ok"] = ok;
         Json block;
         block["scenario"] = scenario.name;
@@ -387,16 +394,16 @@ int RunSessions(const CliOptions& options, const Scenario& scenario, std::ostrea
         for (const auto& row : rows) {
             Json item{{"seed", row.seed}, {"ok", row.ok && row.error.empty()}};
             if (!row.played) item["played"] = false;
-            for (const auto& [key, value] : row.figures) item[key] = value;
+            if (row.measured) item["figures"] = row.figures;
             list.push_back(item);
         }
         block["rows"] = list;
         doc["sessions"] = block;
         MaskStrings(doc, scenario.secrets);
-        if (const auto failure = WriteWhole(*options.jsonFile, JsonText(doc, 1) + "\n")) {
-            std::cerr << "store-sim: " << *failure << "\n";
-            return 2;
-        }
+        // Each output is written whole; one that fails leaves what was there and the other.
+        const bool json = WriteOutput(options.jsonFile, JsonText(doc, 1) + "\n");
+        const bool html = !options.htmlFile || WriteOutput(options.htmlFile, SessionsPage(doc));
+        if (!json || !html) return 2;
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "desktop/sim/Summary.h"
 
 #include <optional>
+#include <regex>
 
 #include "desktop/sim/RecordOrder.h"
 
@@ -34,18 +35,95 @@ bool Serves(const std::string& listener, const std::string& kind) {
     return false;
 }
 
+// The kind a listener's event is about when no open ad of it is left.
+std::string ListenerKind(const std::string& listener) {
+    for (const auto& kind : AdKinds())
+        if (Serves(listener, kind)) return kind;
+    return "unknown";
+}
+
+// The code of an ad error as recorded ("VivoAdError(code=40218, msg=...)").
+std::string FailureCode(const SdkCall& event) {
+    static const std::regex code("code=(-?[0-9]+)");
+    std::smatch match;
+    for (const auto& arg : event.args)
+        if (std::regex_search(arg, match, code)) return match[1];
+    return "unknown";
+}
+
+// The unit a fetch-window refusal names.
+std::string ThrottledKind(const std::string& text) {
+    if (Contains(text, "InterstitialVideoAD")) return "interstitialVideo";
+    if (Contains(text, "RewardVideoAD")) return "rewardVideo";
+    if (Contains(text, "BannerAD")) return "banner";
+    return "unknown";
+}
+
+// "game: screen Result" and "game: popup UnlockPopup over Result" name what was reached.
+std::optional<std::string> ScreenReached(const std::string& text) {
+    for (std::string_view prefix : {"game: screen ", "game: popup "}) {
+        if (text.rfind(prefix, 0) != 0) continue;
+        auto name = text.substr(prefix.size());
+        if (name.find(" closed") != std::string::npos) return std::nullopt;
+        return name.substr(0, name.find(' '));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+const std::vector<std::string>& AdKinds() {
+    static const std::vector<std::string> kinds = {
+        "splash", "banner", "interstitial", "interstitialVideo", "rewardVideo", "nativeTemplate"};
+    return kinds;
+}
+
+std::map<std::string, std::int64_t> FlatFigures(const Summary& s) {
+    std::map<std::string, std::int64_t> figures;
+    auto put = [&](const std::string& name, std::int64_t value) {
+        if (value != 0) figures[name] += value;
+    };
+    put("requested", s.adsRequested);
+    put("refused", s.Refused());
+    put("paced", s.paced);
+    put("throttled", s.throttled);
+    put("shown", s.adsShown);
+    put("failed", s.adsFailed);
+    put("rewards", s.rewards);
+    put("diamonds", s.diamonds);
+    put("sessionMillis", s.virtualMillis);
+    for (const auto& [kind, k] : s.kinds) {
+        put("loaded", k.loaded);
+        put("closedEarly", k.closedEarly);
+        put(kind + ".requested", k.requested);
+        put(kind + ".paced", k.paced);
+        put(kind + ".throttled", k.throttled);
+        put(kind + ".loaded", k.loaded);
+        put(kind + ".shown", k.shown);
+        put(kind + ".failed", k.failed);
+        for (const auto& [code, count] : k.failedByCode) put(kind + ".failed." + code, count);
+        put(kind + ".closedEarly", k.closedEarly);
+        put(kind + ".rewards", k.rewards);
+    }
+    for (const auto& [name, count] : s.calls) put("calls." + name, count);
+    for (const auto& [name, count] : s.screens) put("screens." + name, count);
+    return figures;
+}
 
 Summary Summarize(const std::vector<Record>& records) {
     Summary summary;
     std::map<std::string, std::size_t> openAd;  // bridge object -> index of its latest span
     // A "ShowAd" line whose request the pacing timer may have turned down.
     std::optional<std::pair<std::uint32_t, const Record*>> pendingShowAd;
+    std::string pendingKind;
+    // Both interstitial kinds log "ShowAd"; the manager call of the same epoch says which.
+    std::pair<std::uint32_t, std::string> lastShowCall;
     auto settlePaced = [&] {
         if (!pendingShowAd) return;
         ++summary.paced;
+        ++summary.kinds[pendingKind].paced;
         summary.refusals.push_back(
-            {pendingShowAd->second->millis, "paced", "interstitial turned down by pacing"});
+            {pendingShowAd->second->millis, "paced", pendingKind + " turned down by pacing"});
         pendingShowAd.reset();
     };
 
@@ -67,12 +145,14 @@ Summary Summarize(const std::vector<Record>& records) {
                     }
                     AdSpan span;
                     span.kind = AdKindOf(record.sdk.className);
+                    ++summary.kinds[span.kind].requested;
                     span.bridge = target;
                     span.requested = record.millis;
                     openAd[target] = summary.ads.size();
                     summary.ads.push_back(span);
                 } else if (record.sdk.method == "ShowAD") {
                     ++summary.adsShown;
+                    ++summary.kinds[AdKindOf(record.sdk.className)].shown;
                 } else if (record.sdk.method == "DestroyAD") {
                     if (auto open = openAd.find(target); open != openAd.end()) {
                         auto& span = summary.ads[open->second];
@@ -96,14 +176,31 @@ Summary Summarize(const std::vector<Record>& records) {
                         break;
                     }
                 }
+                if (method == "onAdFailed") {
+                    auto& kind =
+                        summary.kinds[span != nullptr ? span->kind
+                                                      : ListenerKind(record.sdk.className)];
+                    ++kind.failed;
+                    ++kind.failedByCode[FailureCode(record.sdk)];
+                }
                 if (span == nullptr) break;
-                if (method == "onAdReady") span->ready = record.millis;
+                auto& kind = summary.kinds[span->kind];
+                if (method == "onAdReady") {
+                    span->ready = record.millis;
+                    ++kind.loaded;
+                }
                 if (method == "onAdShow") span->shown = record.millis;
                 if (method == "onAdClick") span->clicked = true;
-                if (method == "onRewardVerify") span->verified = true;
+                if (method == "onRewardVerify" && !span->verified) {
+                    span->verified = true;
+                    ++kind.rewards;
+                }
                 auto end = [&](const char* outcome) {
                     span->ended = record.millis;
                     span->outcome = span->verified ? "rewarded" : outcome;
+                    if (span->outcome == "skipped" ||
+                        (span->outcome == "closed" && span->kind == "rewardVideo"))
+                        ++kind.closedEarly;
                 };
                 if (method == "onAdClose") end("closed");
                 if (method == "onAdFailed") end("failed");
@@ -123,14 +220,25 @@ Summary Summarize(const std::vector<Record>& records) {
                 }
                 if (Contains(text, "正在加载中，无需重复加载")) {
                     ++summary.throttled;
+                    ++summary.kinds[ThrottledKind(text)].throttled;
                     summary.refusals.push_back({record.millis, "throttled", text});
                 }
                 if (text == "ShowAd") {
                     settlePaced();
                     pendingShowAd = std::make_pair(OrderEpoch(record.order), &record);
+                    pendingKind = lastShowCall.first == OrderEpoch(record.order)
+                                      ? lastShowCall.second
+                                      : "interstitial";
                 }
                 break;
             }
+            case Record::Kind::Step:
+                if (auto screen = ScreenReached(record.text)) ++summary.screens[*screen];
+                if (Contains(record.text, "VivoSDKManager.ShowInterstitialVideoAD"))
+                    lastShowCall = {OrderEpoch(record.order), "interstitialVideo"};
+                else if (Contains(record.text, "VivoSDKManager.ShowInterstitialAdA"))
+                    lastShowCall = {OrderEpoch(record.order), "interstitial"};
+                break;
             case Record::Kind::Reward:
                 ++summary.rewards;
                 summary.diamonds += 100;

@@ -31,6 +31,20 @@ struct Refusal {
     std::string text;
 };
 
+// The figures of one kind of ad.
+struct KindFigures {
+    int requested = 0;                        // LoadAD calls
+    int paced = 0;                            // shows the interstitial timer turned down
+    int throttled = 0;                        // loads turned down inside the unit's fetch window
+    int loaded = 0;                           // onAdReady events
+    int shown = 0;                            // ShowAD calls
+    int failed = 0;                           // onAdFailed events
+    std::map<std::string, int> failedByCode;  // the error's code ("unknown" when none) -> count
+    // Ended by the player before its end: skipped, or a reward video closed unrewarded.
+    int closedEarly = 0;
+    int rewards = 0;  // ads whose reward the store verified
+};
+
 struct Summary {
     std::map<std::string, int> calls;  // "Class.method" -> count
     int adsRequested = 0;              // LoadAD calls
@@ -47,11 +61,21 @@ struct Summary {
     std::uint64_t frames = 0;
     std::vector<AdSpan> ads;
     std::vector<Refusal> refusals;
+    std::map<std::string, KindFigures> kinds;  // by ad kind, only the kinds that were asked for
+    std::map<std::string, int> screens;        // screen or popup name -> times it was reached
 
     int Refused() const { return throttled + paced; }
 };
 
 // The figures of a run from its ordered records.
 Summary Summarize(const std::vector<Record>& records);
+
+// The ad kinds in the order the reports list them.
+const std::vector<std::string>& AdKinds();
+
+// Every figure of a run by one flat name: "shown", "interstitial.shown",
+// "interstitial.failed.40218", "calls.Class.method", "screens.Result", "sessionMillis", ... A
+// figure that is zero in this run is absent. The sessions' table and page read these.
+std::map<std::string, std::int64_t> FlatFigures(const Summary& summary);
 
 }  // namespace store::desktop::sim

@@ -57,14 +57,43 @@ std::string Pad(std::string text, std::size_t width) {
     return text;
 }
 
+// One row per kind of ad that was asked for, then each kind's failures by code.
+void PrintKinds(const Summary& s, std::ostream& out) {
+    if (s.kinds.empty()) return;
+    static const char* const kHeads[] = {"requested", "paced",  "throttled",    "loaded",
+                                         "shown",     "failed", "closed early", "rewards"};
+    out << "  " << Pad("by kind", 18);
+    for (const char* head : kHeads) out << " " << head;
+    out << "\n";
+    std::vector<std::string> failures;
+    for (const auto& [kind, k] : s.kinds) {
+        out << "  " << Pad(kind, 18);
+        const int values[] = {k.requested, k.paced,  k.throttled,   k.loaded,
+                              k.shown,     k.failed, k.closedEarly, k.rewards};
+        for (std::size_t i = 0; i < std::size(values); ++i) {
+            const std::string value = std::to_string(values[i]);
+            const std::size_t width = std::strlen(kHeads[i]);
+            out << " " << std::string(width > value.size() ? width - value.size() : 0, ' ')
+                << value;
+        }
+        out << "\n";
+        for (const auto& [code, count] : k.failedByCode)
+            failures.push_back(kind + " " + code + ": " + std::to_string(count));
+    }
+    if (failures.empty()) return;
+    out << "  failures by code:";
+    for (std::size_t i = 0; i < failures.size(); ++i) out << (i == 0 ? " " : ", ") << failures[i];
+    out << "\n";
+}
+
 }  // namespace
 
-bool ColourWanted() {
+bool ColourWanted(int fd) {
     const char* noColour = std::getenv("NO_COLOR");
     if (noColour != nullptr && *noColour != '\0') return false;
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
-    return isatty(STDOUT_FILENO) == 1;
+    return isatty(fd) == 1;
 }
 
 std::string Seconds(std::int64_t millis) {
@@ -105,7 +134,17 @@ void PrintSummary(const RunResult& run, std::ostream& out, const TextStyle&) {
     out << "  ads requested: " << s.adsRequested << ", refused: " << s.Refused() << " ("
         << s.throttled << " throttled, " << s.paced << " paced), shown: " << s.adsShown
         << ", failed: " << s.adsFailed << "\n";
+    PrintKinds(s, out);
     out << "  rewards granted: " << s.rewards << ", diamonds: " << s.diamonds << "\n";
+    if (!s.screens.empty()) {
+        out << "  screens reached:";
+        const char* separator = " ";
+        for (const auto& [name, count] : s.screens) {
+            out << separator << name << " " << count;
+            separator = ", ";
+        }
+        out << "\n";
+    }
     out << "  log lines: " << s.logLines << " (" << s.errorLines << " errors)\n";
     out << "  virtual time: " << Seconds(s.virtualMillis) << " in " << s.frames << " frames\n";
     out << "  quit: " << (s.quit ? "yes" : "no");

@@ -11,8 +11,9 @@ struct TextStyle {
     bool timeline = true;  // false: the summary and the invariants only
 };
 
-// Colour when standard output is a terminal, NO_COLOR is unset and TERM is not "dumb".
-bool ColourWanted();
+// Colour when the descriptor the report goes to (standard output by default) is a terminal,
+// NO_COLOR is unset and TERM is not "dumb".
+bool ColourWanted(int fd = 1);
 
 void PrintTimeline(const RunResult& run, std::ostream& out, const TextStyle& style);
 // One timeline line.

@@ -20,21 +20,15 @@ namespace sim = store::desktop::sim;
 
 namespace {
 
-// Writes the output when it was asked for; `content` makes it only then (a long run's
-// document is large).
-template <class Content>
-bool WriteFile(const std::optional<std::string>& path, Content content) {
-    if (!path) return true;
-    if (const auto failure = sim::WriteWhole(*path, content())) {
-        std::cerr << "store-sim: " << *failure << "\n";
-        return false;
-    }
-    return true;
+// The text report goes to standard error when a document takes the standard output.
+std::ostream& TextOut(const sim::CliOptions& options) {
+    return sim::WritesStandardOutput(options) ? std::cerr : std::cout;
 }
 
 int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scenarios) {
+    std::ostream& text = TextOut(options);
     sim::TextStyle style;
-    style.colour = sim::ColourWanted();
+    style.colour = sim::ColourWanted(sim::WritesStandardOutput(options) ? 2 : 1);
     style.timeline = !options.quiet;
     std::vector<sim::RunResult> runs;
     bool ok = true;
@@ -44,15 +38,17 @@ int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scena
         run.realTime = options.realTime;
         run.maxMillis = options.maxMillis;
         runs.push_back(sim::Play(scenario, run));
-        sim::PrintRun(runs.back(), std::cout, style);
-        std::cout.flush();
+        sim::PrintRun(runs.back(), text, style);
+        text.flush();
         ok = ok && runs.back().Ok();
     }
     // Each output is written whole; one that fails leaves what was there and the other.
-    const bool json = WriteFile(options.jsonFile,
-                                [&] { return sim::JsonText(sim::DocumentJson(runs), 1) + "\n"; });
-    const bool html = WriteFile(options.htmlFile, [&] { return sim::HtmlPage(runs); });
-    if (!json || !html || !sim::OutputWritten(std::cout)) return 2;
+    // A document is made only when it was asked for: a long run's is large.
+    const bool json = !options.jsonFile ||
+                      sim::WriteOutput(options.jsonFile,
+                                       sim::JsonText(sim::DocumentJson(runs), 1) + "\n");
+    const bool html = !options.htmlFile || sim::WriteOutput(options.htmlFile, sim::HtmlPage(runs));
+    if (!json || !html || !sim::OutputWritten(text)) return 2;
     return ok ? 0 : 1;
 }
 
@@ -69,7 +65,8 @@ int main(int argc, char** argv) {
         if (scenarios.empty() && !options.interactive) scenarios.push_back(sim::DefaultScenario());
 
         if (options.workerSeeds) return sim::RunWorker(options, scenarios.front(), std::cout);
-        if (options.sessions > 0) return sim::RunSessions(options, scenarios.front(), std::cout);
+        if (options.sessions > 0)
+            return sim::RunSessions(options, scenarios.front(), TextOut(options));
         if (options.interactive) return sim::RunInteractive(options, scenarios);
         return Play(options, scenarios);
     } catch (const std::exception& e) {

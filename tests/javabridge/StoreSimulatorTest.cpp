@@ -157,7 +157,9 @@ TEST_F(StoreSimulatorTest, ScriptedAnswersAreUsedInOrderAndTheLastRepeats) {
     }
     const auto deliveries = Sim::Deliveries();
     ASSERT_EQ(deliveries.size(), 4u);
+    // The recorded failure says which answer it was: its code and message.
     EXPECT_EQ(deliveries[0].args, Strings{"VivoAdError(code=1, msg=first)"});
+    EXPECT_EQ(deliveries[1].args, Strings{"VivoAdError(code=2, msg=second)"});
     EXPECT_EQ(Delivered(),
               (Strings{"onAdFailed@0", "onAdFailed@10", "onAdReady@30", "onAdReady@40"}));
 }

@@ -328,11 +328,15 @@ TEST(Distribution, NearestRankPercentiles) {
     std::vector<double> values;
     for (int i = 100; i >= 1; --i) values.push_back(i);
     const auto d = Distribute(values);
+    EXPECT_DOUBLE_EQ(d.min, 1);
+    EXPECT_DOUBLE_EQ(d.p5, 5);
     EXPECT_DOUBLE_EQ(d.mean, 50.5);
     EXPECT_DOUBLE_EQ(d.p50, 50);
     EXPECT_DOUBLE_EQ(d.p95, 95);
     EXPECT_DOUBLE_EQ(d.max, 100);
     const auto one = Distribute({7});
+    EXPECT_DOUBLE_EQ(one.min, 7);
+    EXPECT_DOUBLE_EQ(one.p5, 7);
     EXPECT_DOUBLE_EQ(one.p50, 7);
     EXPECT_DOUBLE_EQ(one.p95, 7);
     EXPECT_DOUBLE_EQ(Distribute({}).max, 0);

@@ -63,7 +63,18 @@ d = copy.deepcopy(run); d['runs'][0]['summary']['rewards'] = 1.5; broken.append(
 d = copy.deepcopy(run); d['runs'][0]['ads'].append(dict(kind='video', bridge='X#1', requested=0, ready=None,
     shown=None, ended=None, outcome='open', clicked=False)); broken.append(('an unknown ad kind', d))
 d = copy.deepcopy(run); d['runs'][0]['surprise'] = 1; broken.append(('an unknown field', d))
-d = copy.deepcopy(run); d['format'] = 'store-sim/2'; broken.append(('another format', d))
+d = copy.deepcopy(run); d['format'] = 'store-sim/1'; broken.append(('another format', d))
+d = copy.deepcopy(run); d['runs'][0]['summary']['kinds']['video'] = d['runs'][0]['summary']['kinds']['banner']
+broken.append(('an unknown kind among the figures', d))
+d = copy.deepcopy(run); d['runs'][0]['summary']['kinds']['banner']['shown'] = 2.5
+broken.append(('a fractional count of a kind', d))
+sessions = json.load(open(next(p for p in sys.argv[2:] if p.endswith('/sessions.json'))))
+d = copy.deepcopy(sessions); d['sessions']['rows'][0]['figures']['shown'] = 11.5
+broken.append(('a fractional session figure', d))
+d = copy.deepcopy(sessions); d['sessions']['distribution']['bogus'] = d['sessions']['distribution']['shown']
+broken.append(('a figure of no known name', d))
+d = copy.deepcopy(sessions); del d['sessions']['distribution']['shown']['p5']
+broken.append(('a distribution without p5', d))
 for name, document in broken:
     if validator.is_valid(document):
         print(f'the schema accepts a document with {name}', file=sys.stderr)

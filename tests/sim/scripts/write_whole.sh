@@ -29,7 +29,7 @@ leftovers=$(find "$dir" -name '.*store-sim-*' | wc -l)
 (umask 022 && "$sim" --quiet --json "$dir/r.json" --html "$dir/r.html" "$scenario" >/dev/null)
 status=$?
 [ $status -eq 0 ] || fail "status $status after a good write"
-grep -q '"format": "store-sim/1"' "$dir/r.json" || fail "the JSON file was not replaced"
+grep -q '"format": "store-sim/2"' "$dir/r.json" || fail "the JSON file was not replaced"
 tail -c 20 "$dir/r.json" | grep -q '}' || fail "the JSON file is cut short"
 grep -q '</html>' "$dir/r.html" || fail "the HTML file was not replaced whole"
 [ "$(stat -c %a "$dir/r.json")" = 644 ] || fail "the JSON file's mode is $(stat -c %a "$dir/r.json"), expected 644"
