@@ -197,7 +197,7 @@ class Parser {
             statement.kind = absolute ? Statement::Kind::At : Statement::Kind::Wait;
             statement.amount = time.value;
             block.push_back(std::move(statement));
-            if (AtEnd()) CompletionProbe::OfferCommand();
+            if (AtEnd() || Peek().kind == Token::Kind::Newline) CompletionProbe::OfferCommand();
             if (!AtEnd() && Peek().kind == Token::Kind::Value) ParseCommand(block, depth);
             return;
         }
