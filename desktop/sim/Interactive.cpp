@@ -76,14 +76,14 @@ void ExecuteTyped(Runner& runner, const Statement& statement, std::int64_t maxMi
         runner.Execute(slice);
         return;
     }
+    // One slice at least, as the runner would run it (it launches the game even for no time).
     constexpr double kSliceMillis = 1000;
-    while (static_cast<double>(runner.NowMillis()) < target && !runner.Stopped() &&
-           !PromptLines::Interrupted()) {
-        const double next =
-            std::min(target, static_cast<double>(runner.NowMillis()) + kSliceMillis);
+    double next = 0;
+    do {
+        next = std::min(target, static_cast<double>(runner.NowMillis()) + kSliceMillis);
         slice.amount = {next, next};
         runner.Execute(slice);
-    }
+    } while (next < target && !runner.Stopped() && !PromptLines::Interrupted());
 }
 
 const char* const kPromptHelp =
