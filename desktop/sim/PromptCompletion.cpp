@@ -83,7 +83,7 @@ std::vector<std::string> Completions(std::string_view line) {
     CompletionProbe probe;
     try {
         ParseInteractiveLine(head, false);
-    } catch (const ScenarioError&) {
+    } catch (const std::exception&) {
         // A line cut short is rarely whole; the probe has what the parser asked for.
     }
     std::vector<std::string> words = probe.Words();
@@ -115,8 +115,14 @@ std::size_t next = 0;
 
 char* NextMatch(const char* /*text*/, int state) {
     if (state == 0) {
-        pending = Completions(std::string_view(rl_line_buffer, static_cast<std::size_t>(rl_point)));
         next = 0;
+        // Nothing may be thrown into libedit's C code: no completion then.
+        try {
+            pending =
+                Completions(std::string_view(rl_line_buffer, static_cast<std::size_t>(rl_point)));
+        } catch (const std::exception&) {
+            pending.clear();
+        }
     }
     if (next >= pending.size()) return nullptr;
     return strdup(pending[next++].c_str());
