@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "desktop/sim/CompletionProbe.h"
+
 namespace store::desktop::sim {
 namespace {
 
@@ -70,6 +72,7 @@ std::string ArgReader::Choice(const std::string& what,
 
 std::string ArgReader::Choice(const std::string& what, const std::vector<std::string>& choices) {
     const std::string expected = what + " (" + Join(choices) + ")";
+    if (!More()) CompletionProbe::Offer(choices);
     if (!More() || Peek().kind != Arg::Kind::Word) Expected(expected);
     for (const auto& choice : choices)
         if (Peek().text == choice) return command_.args[next_++].text;
@@ -77,6 +80,7 @@ std::string ArgReader::Choice(const std::string& what, const std::vector<std::st
 }
 
 std::optional<std::string> ArgReader::Maybe(std::initializer_list<std::string_view> choices) {
+    if (!More()) CompletionProbe::Offer(choices);
     if (!More() || Peek().kind != Arg::Kind::Word) return std::nullopt;
     for (const auto& choice : choices)
         if (Peek().text == choice) return command_.args[next_++].text;
@@ -84,6 +88,11 @@ std::optional<std::string> ArgReader::Maybe(std::initializer_list<std::string_vi
 }
 
 std::string ArgReader::Text(const std::string& what) {
+    if (!More()) {
+        std::vector<std::string> words;
+        for (const auto& arg : command_.args) words.push_back(arg.text);
+        CompletionProbe::OfferText(words);
+    }
     if (!More() || (Peek().kind != Arg::Kind::Word && Peek().kind != Arg::Kind::String))
         Expected(what);
     return command_.args[next_++].text;
@@ -127,6 +136,7 @@ Quantity ArgReader::Percent(const std::string& what) {
 
 const Arg* ArgReader::FindNamed(const std::string& key) {
     keysAsked_.insert(key);
+    CompletionProbe::OfferKey(key);
     const Arg* found = nullptr;
     for (const auto& [name, value] : command_.named) {
         if (name.text != key) continue;

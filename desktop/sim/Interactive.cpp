@@ -1,71 +1,22 @@
 #include "desktop/sim/Interactive.h"
 
-// clang-format off
-#include <cstdio>
-#include <editline/readline.h>
-// clang-format on
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
-#include "desktop/game/GameScreens.h"
 #include "desktop/sim/HtmlReport.h"
 #include "desktop/sim/JsonReport.h"
 #include "desktop/sim/OutputFile.h"
+#include "desktop/sim/PromptLines.h"
+#include "desktop/sim/PromptStatus.h"
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/TextReport.h"
 #include "desktop/sim/Verbs.h"
-#include "storelayer/ads/ADBridge.h"
-#include "storelayer/ads/BannerAD.h"
-#include "storelayer/ads/InterstitialAD.h"
-#include "storelayer/ads/InterstitialVideoAD.h"
-#include "storelayer/ads/NativeTemplateAD.h"
-#include "storelayer/ads/RewardVideoAD.h"
-#include "storelayer/ads/SplashAD.h"
-#include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
 namespace {
-
-// One line from the player: libedit on a terminal, plain reads otherwise (a pipe, a test).
-class LineSource {
-  public:
-    LineSource() : terminal_(isatty(STDIN_FILENO) == 1) {
-        if (terminal_) {
-            using_history();
-            stifle_history(500);
-        }
-    }
-
-    std::optional<std::string> Next(const std::string& prompt) {
-        if (terminal_) {
-            char* line = readline(prompt.c_str());
-            if (line == nullptr) return std::nullopt;
-            std::string text(line);
-            std::free(line);
-            if (!text.empty()) add_history(text.c_str());
-            return text;
-        }
-        std::cout << prompt << std::flush;
-        std::string text;
-        if (!std::getline(std::cin, text)) return std::nullopt;
-        return text;
-    }
-
-    // Nothing echoes a line that does not come from a terminal, so the transcript shows it,
-    // with the secrets it names hidden like every other output.
-    void Echo(const std::string& line, const std::vector<std::string>& secrets) const {
-        if (!terminal_) std::cout << Printable(Masked(line, secrets)) << "\n";
-    }
-
-  private:
-    bool terminal_;
-};
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -74,44 +25,70 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-template <class Unit>
-std::string UnitState(const char* name, const std::shared_ptr<Unit>& unit) {
-    if (!unit) return std::string("  ") + name + ": not created\n";
-    return std::string("  ") + name + ": " +
-           (unit->IsCanLoadAD() ? "can load" : "inside its fetch window") + "\n";
+// A typed line as a scenario line: `run D` is `wait D`. Returns the column after which the
+// text is one character longer than typed, so that error columns can name the typed one.
+std::string AsStatement(const std::string& line, int& longerAfter) {
+    longerAfter = 0;
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, 4, "run ") != 0) return line;
+    longerAfter = static_cast<int>(first) + 3;
+    return line.substr(0, first) + "wait" + line.substr(first + 3);
 }
 
-void PrintStatus(Runner& runner, std::ostream& out) {
-    out << "time: " << Seconds(runner.NowMillis()) << " (" << runner.Frames() << " frames)";
-    out << (runner.Stopped() ? ", the app has quit" : "") << "\n";
-    if (runner.Launched()) {
-        auto& game = runner.Game();
-        const auto* top = FindGameScreen(game.TopScreen());
-        out << "screen: " << runner.Stack().Runtime().ScreenName() << " (game screen "
-            << game.CurrentScreen() << (top != nullptr ? ", on top: " + std::string(top->name) : "")
-            << ")\n";
-    } else {
-        out << "screen: (not launched)\n";
+// The column of the typed line under a column of the text parsed.
+SourcePos Typed(SourcePos pos, int longerAfter) {
+    if (longerAfter > 0 && pos.column > longerAfter) --pos.column;
+    return pos;
+}
+
+// A mark under the typed line at `column`, below the prompt of `promptWidth` characters; tabs
+// of the line are kept so that the mark lines up.
+std::string Caret(const std::string& line, std::size_t promptWidth, int column) {
+    std::string mark(promptWidth, ' ');
+    int at = 1;
+    for (std::size_t i = 0; i < line.size() && at < column; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte: the same column
+        mark += c == '\t' ? '\t' : ' ';
+        ++at;
     }
-    const auto tally = runner.Tally();
-    out << "diamonds: " << tally.diamonds << " (" << tally.rewards << " rewards)\n";
-    auto* manager = VivoSDKManager::TryInstance();
-    if (manager == nullptr) {
-        out << "manager: none yet\n";
+    return mark + "^";
+}
+
+// Runs a statement of the prompt. A time statement runs in slices of a second, so that Ctrl-C
+// stops a long `run` at the slice it is in; drawn once, as the runner would draw it.
+void ExecuteTyped(Runner& runner, const Statement& statement, std::int64_t maxMillis) {
+    const bool timed =
+        statement.kind == Statement::Kind::Wait || statement.kind == Statement::Kind::At;
+    if (!timed || runner.Stopped()) {
+        runner.Execute(statement);
         return;
     }
-    out << "pacing: intervalTime " << manager->intervalTime << " s (interstitial after 5 s, "
-        << "video after 7 s), bannerTime " << manager->bannerTime << " s\n";
-    out << "units:\n";
-    out << UnitState("splash", manager->AD_SplashAD) << UnitState("banner", manager->AD_BannerAD)
-        << UnitState("interstitial", manager->AD_InterstitialAD)
-        << UnitState("interstitialVideo", manager->AD_InterstitialVideoAD)
-        << UnitState("rewardVideo", manager->AD_RewardVideoAD)
-        << UnitState("nativeTemplate", manager->AD_NativeTemplateAD);
+    const double drawn = std::round(runner.Draw(statement.amount));
+    const double target = statement.kind == Statement::Kind::Wait
+                              ? static_cast<double>(runner.NowMillis()) + drawn
+                              : drawn;
+    Statement slice = statement;
+    slice.kind = Statement::Kind::At;
+    // Past the ceiling: the runner refuses it whole, before any frame.
+    if (target > static_cast<double>(maxMillis)) {
+        slice.amount = {target, target};
+        runner.Execute(slice);
+        return;
+    }
+    // One slice at least, as the runner would run it (it launches the game even for no time).
+    constexpr double kSliceMillis = 1000;
+    double next = 0;
+    do {
+        next = std::min(target, static_cast<double>(runner.NowMillis()) + kSliceMillis);
+        slice.amount = {next, next};
+        runner.Execute(slice);
+    } while (next < target && !runner.Stopped() && !PromptLines::Interrupted());
 }
 
 const char* const kPromptHelp =
-    "prompt:   status | run DURATION | help | quit   (and any scenario line below)\n";
+    "prompt:   status | run DURATION | help | quit   (and any scenario line below; tab\n"
+    "          completes words; Ctrl-C ends as quit does, a second Ctrl-C at once)\n";
 
 }  // namespace
 
@@ -124,9 +101,13 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
     runOptions.realTime = options.realTime;
     runOptions.maxMillis = options.maxMillis;
     Runner runner(stack, runOptions);
+    PromptLines lines;
     for (const auto& scenario : scenarios) {
         for (const auto& secret : scenario.secrets) runner.AddSecret(secret);
-        runner.RunBlock(scenario.statements);
+        for (const auto& statement : scenario.statements) {
+            if (PromptLines::Interrupted()) break;
+            ExecuteTyped(runner, statement, options.maxMillis);
+        }
     }
 
     // Prints what happened since the last print, as timeline lines.
@@ -135,18 +116,20 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
         const auto records = runner.Records();
         for (std::size_t i = shown; i < records.size(); ++i)
             PrintRecord(records[i], std::cout, style);
+        const bool any = records.size() > shown;
         shown = records.size();
+        return any;
     };
     showNew();
     std::cout << "store-sim interactive: scenario lines run now; status, run 10s, help, quit\n";
 
-    LineSource lines;
     while (true) {
-        const auto read = lines.Next("sim " + Seconds(runner.NowMillis()) + "> ");
+        const std::string prompt = "sim " + Seconds(runner.NowMillis()) + "> ";
+        const auto read = lines.Next(prompt);
         if (!read) break;
         const std::string line = Trim(*read);
-        std::string statement = line;
-        if (line.rfind("run ", 0) == 0) statement = "wait " + line.substr(4);
+        int longerAfter = 0;
+        const std::string statement = AsStatement(*read, longerAfter);
         // Parsed before it is echoed, so that a token the line names is hidden in the echo.
         std::optional<Block> parsed;
         std::optional<ScenarioError> bad;
@@ -154,7 +137,8 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
             line != "status") {
             std::vector<std::string> secrets;
             try {
-                parsed = ParseInteractiveLine(statement, runner.Launched(), &secrets);
+                parsed = ParseInteractiveLine(statement, runner.Launched(), &secrets,
+                                              lines.LineNumber());
             } catch (const ScenarioError& e) {
                 bad = e;
             }
@@ -176,15 +160,21 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
         };
         try {
             if (bad) throw *bad;
-            for (const auto& one : *parsed) runner.Execute(one);
+            for (const auto& one : *parsed) ExecuteTyped(runner, one, options.maxMillis);
             showNew();
             if (runner.Stopped()) std::cout << "the app has quit\n";
         } catch (const ScenarioError& e) {
-            error(e.Message() + " (column " + std::to_string(e.Pos().column) + ")");
+            // The mark stands under the typed line only when nothing was printed since.
+            const bool printed = showNew();
+            const SourcePos where = Typed(e.Pos(), longerAfter);
+            if (!printed && where.line == lines.LineNumber() && where.column > 0)
+                std::cout << Caret(*read, prompt.size(), where.column) << "\n";
+            error(where.Text() + ": " + e.Message());
         } catch (const std::exception& e) {
             error(e.what());
         }
     }
+    if (PromptLines::Interrupted()) std::cout << "\ninterrupted: ending as quit does";
     std::cout << "\n";
     const auto result = Finish(runner, "interactive", options.seed);
     style.timeline = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "desktop/sim/CompletionProbe.h"
 #include "desktop/sim/ScenarioLexer.h"
 #include "desktop/sim/Verbs.h"
 
@@ -16,6 +17,14 @@ namespace store::desktop::sim {
 namespace {
 
 using Category = BoundCommand::Category;
+
+// The words that open a statement other than a command.
+constexpr std::string_view kRepeat = "repeat";
+constexpr std::string_view kChance = "chance";
+constexpr std::string_view kUntil = "until";
+constexpr std::string_view kFor = "for";
+constexpr std::string_view kWait = "wait";
+constexpr std::string_view kAt = "at";
 
 bool IsWord(const Token& token, std::string_view word) {
     return token.kind == Token::Kind::Value && token.value.kind == Arg::Kind::Word &&
@@ -60,10 +69,23 @@ class Parser {
         return block;
     }
 
+    // One statement; a time with its command (`+2s player song`) is one statement as typed.
     Block ParseLine() {
-        Block block = ParseBlock(nullptr, 0);
-        if (block.size() > 1)
-            throw ScenarioError(block[1].pos, "one statement per line at the prompt");
+        Block block;
+        SkipSeparators();
+        if (AtEnd()) {
+            CompletionProbe::OfferStatement();
+            return block;
+        }
+        if (Peek().kind == Token::Kind::RightBrace)
+            throw ScenarioError(Peek().value.pos, "'}' closes no block");
+        ParseStatement(block, 0);
+        const Token& after = Peek();
+        if (!AtEnd() && after.kind != Token::Kind::Newline &&
+            after.kind != Token::Kind::Semicolon && after.kind != Token::Kind::RightBrace)
+            Expected("the end of the statement");
+        SkipSeparators();
+        if (!AtEnd()) throw ScenarioError(Peek().value.pos, "one statement per line at the prompt");
         return block;
     }
 
@@ -90,6 +112,7 @@ class Parser {
         while (true) {
             SkipSeparators();
             if (AtEnd()) {
+                CompletionProbe::OfferStatement();
                 if (open != nullptr)
                     throw ScenarioError(open->value.pos,
                                         "this block is never closed; expected '}'");
@@ -129,7 +152,7 @@ class Parser {
         const Token& first = Peek();
         Statement statement;
         statement.pos = first.value.pos;
-        if (IsWord(first, "repeat")) {
+        if (IsWord(first, kRepeat)) {
             Take();
             const Arg count = TakeValue(Arg::Kind::Number, "a count of repeats (like 3 or 2..5)");
             if (count.value.lo < 0 || std::floor(count.value.lo) != count.value.lo ||
@@ -144,8 +167,8 @@ class Parser {
             block.push_back(std::move(statement));
             return;
         }
-        if (IsWord(first, "until") || IsWord(first, "for")) {
-            const bool absolute = IsWord(first, "until");
+        if (IsWord(first, kUntil) || IsWord(first, kFor)) {
+            const bool absolute = IsWord(first, kUntil);
             Take();
             const Arg time = TakeValue(
                 Arg::Kind::Duration, absolute ? "a time (like 30min)" : "a duration (like 30min)");
@@ -159,7 +182,7 @@ class Parser {
             block.push_back(std::move(statement));
             return;
         }
-        if (IsWord(first, "chance")) {
+        if (IsWord(first, kChance)) {
             Take();
             const Arg chance = TakeValue(Arg::Kind::Percent, "a percentage (like 30%)");
             if (chance.value.Ranged() || chance.value.lo < 0 || chance.value.lo > 100)
@@ -174,7 +197,7 @@ class Parser {
             block.push_back(std::move(statement));
             return;
         }
-        if (IsWord(first, "wait")) {
+        if (IsWord(first, kWait)) {
             Take();
             statement.kind = Statement::Kind::Wait;
             statement.amount =
@@ -182,7 +205,7 @@ class Parser {
             block.push_back(std::move(statement));
             return;
         }
-        if (IsWord(first, "at") || first.kind == Token::Kind::Plus) {
+        if (IsWord(first, kAt) || first.kind == Token::Kind::Plus) {
             const bool absolute = first.kind != Token::Kind::Plus;
             Take();
             const Arg time = TakeValue(Arg::Kind::Duration, "a time (like 12s or 1.5min)");
@@ -199,6 +222,7 @@ class Parser {
             statement.kind = absolute ? Statement::Kind::At : Statement::Kind::Wait;
             statement.amount = time.value;
             block.push_back(std::move(statement));
+            if (AtEnd() || Peek().kind == Token::Kind::Newline) CompletionProbe::OfferCommand();
             if (!AtEnd() && Peek().kind == Token::Kind::Value) ParseCommand(block, depth);
             return;
         }
@@ -321,9 +345,9 @@ class Parser {
     std::vector<std::string> secrets_;
 };
 
-std::vector<Token> LexAll(std::string_view text, const std::string& fileName) {
+std::vector<Token> LexAll(std::string_view text, const std::string& fileName, int firstLine = 1) {
     std::vector<Token> tokens;
-    int lineNumber = 0;
+    int lineNumber = firstLine - 1;
     std::size_t from = 0;
     while (from <= text.size()) {
         std::size_t end = text.find('\n', from);
@@ -407,9 +431,14 @@ Scenario ParseScenarioFile(const std::filesystem::path& file, std::int64_t maxMi
     return ParseScenario(text, file.string(), maxMillis);
 }
 
-Block ParseInteractiveLine(std::string_view line, bool launched,
-                           std::vector<std::string>* secrets) {
-    Parser parser(LexAll(line, "prompt"), true, launched);
+std::vector<std::string> StatementWords() {
+    return {std::string(kRepeat), std::string(kChance), std::string(kUntil),
+            std::string(kFor),    std::string(kWait),   std::string(kAt)};
+}
+
+Block ParseInteractiveLine(std::string_view line, bool launched, std::vector<std::string>* secrets,
+                           int lineNumber) {
+    Parser parser(LexAll(line, "prompt", lineNumber), true, launched);
     Block block = parser.ParseLine();
     CheckRunBound(block, std::numeric_limits<std::int64_t>::max());
     if (secrets != nullptr)

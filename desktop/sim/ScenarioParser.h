@@ -22,9 +22,12 @@ Scenario ParseScenarioFile(const std::filesystem::path& file,
 
 // One line of the interactive prompt: one statement (a block must open and close on the
 // line). `launched` tells whether setup lines are still allowed. The secrets its commands
-// hand over are added to `secrets`.
+// hand over are added to `secrets`. Positions name the prompt's `lineNumber`-th line.
 Block ParseInteractiveLine(std::string_view line, bool launched,
-                           std::vector<std::string>* secrets = nullptr);
+                           std::vector<std::string>* secrets = nullptr, int lineNumber = 1);
+
+// The words that open a statement other than a command (blocks and times).
+std::vector<std::string> StatementWords();
 
 // A duration on the command line ("90s", "48h"): one duration of the scenario language.
 // Throws ScenarioError (at line 0 of `what`) otherwise.

@@ -14,6 +14,11 @@ bool ADBridge::IsCanLoadAD() const {
     return Clock().UtcNowTicks() >= nextFetchTime;
 }
 
+std::int64_t ADBridge::FetchWindowLeftMillis() const {
+    const std::int64_t left = nextFetchTime - Clock().UtcNowTicks();
+    return left <= 0 ? 0 : (left + kTicksPerMillisecond - 1) / kTicksPerMillisecond;
+}
+
 void ADBridge::UpdateNextFetchTime() {
     nextFetchTime = Clock().UtcNowTicks() +
                     static_cast<std::int64_t>(fetchTimeout.load()) * kTicksPerMillisecond;

@@ -34,6 +34,8 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
 
     // Whether the throttle window has run out, on the UTC clock. Reads the clock every call.
     bool IsCanLoadAD() const;
+    // Milliseconds until the throttle window runs out (rounded up); 0 once it has.
+    std::int64_t FetchWindowLeftMillis() const;
 
     // The base versions only renew the throttle.
     virtual void LoadAD(const std::string& postId);
