@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CompletionCase{"sto", {"store"}}, CompletionCase{"s", {"status", "store"}},
         CompletionCase{"store inter", {"interstitial", "interstitialVideo"}},
-        CompletionCase{"store interstitial ", {"fill", "nofill", "nullerror", "showfail"}},
+        CompletionCase{"store interstitial ",
+                       {"fill", "fill-rate", "nofill", "nullerror", "showfail"}},
         CompletionCase{"store interstitial fill ", {"latency=", "play="}},
         CompletionCase{"store banner fill play=", {}},
         CompletionCase{"launch ", {"consent=", "first", "login", "returning"}},
