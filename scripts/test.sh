@@ -4,7 +4,7 @@
 #   asan     every test program again under AddressSanitizer + UBSan;
 #   tsan     the programs labelled "tsan" under ThreadSanitizer;
 #   release  the optimised build of the whole tree, benchmarks included, so that it cannot
-#            break unseen;
+#            break unseen, and the simulator's command (scripts/run.sh) on it;
 #   android  storelayer/ compiled for 64- and 32-bit ARM against Android's jni.h.
 # STORE_JOBS sets the parallel jobs (default: the processors this script may run on).
 set -euo pipefail
@@ -35,6 +35,9 @@ ctest --preset tsan -L tsan -j "$jobs"
 stage release
 cmake --preset release
 cmake --build --preset release -j "$jobs"
+# The README's simulator command plays the release build, and only the simulator writes to its
+# standard output: the document of `--json -` reaches a reader whole.
+bash scripts/run.sh --quiet --json - | python3 -c 'import json, sys; assert json.load(sys.stdin)["ok"]'
 
 # Android checks: storelayer/ compiled for 64- and 32-bit ARM against Android's jni.h, linked with
 # --no-undefined (scripts/android-check.sh).
