@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "storelayer/ads/BannerAD.h"
 #include "storelayer/ads/InterstitialAD.h"
@@ -29,6 +30,19 @@ std::shared_ptr<Unit> TakeUnit(std::shared_ptr<Unit> VivoSDKManager::*field, con
     if (manager != nullptr && !unit) {
         LogError(std::string("TestAD: VivoSDKManager.") + name +
                  " is not created yet (press the SDK initialisation first)");
+    }
+    return unit;
+}
+
+// The unit when it may load now, or null; a press inside its throttle window only logs
+// `busyLine`.
+template <class Unit>
+std::shared_ptr<Unit> TakeLoadableUnit(std::shared_ptr<Unit> VivoSDKManager::*field,
+                                       const char* name, std::string_view busyLine) {
+    std::shared_ptr<Unit> unit = TakeUnit(field, name);
+    if (unit && !unit->IsCanLoadAD()) {
+        LogInfo(busyLine);
+        return nullptr;
     }
     return unit;
 }
@@ -63,45 +77,38 @@ void TestAD::OnClickShowSplashAD() {
     unit->LoadAD(postId, press);
 }
 
-void TestAD::OnClickIntersitialAD() {
-    const std::string postId(ConstantValue::vivo_InterAD);
+template <class Unit>
+void TestAD::TestInterstitial(const std::string& postId,
+                              std::shared_ptr<Unit> VivoSDKManager::*field,
+                              const std::string& kind) {
     ShowPostId(postId);
-    auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialAD, "AD_InterstitialAD");
+    auto unit = TakeUnit(field, ("AD_" + kind).c_str());
     if (!unit) return;
-    InterstitialAD::LoadHandlers press;
-    press.onAdReadyCallback =
-        Callback<>(Line("准备InterstitialAD广告成功")) + Callback<>(Show(unit));
-    press.onAdShowCallback = Line("展示InterstitialAD广告成功");
-    press.onAdFailedCallback = Failure("加载InterstitialAD广告失败：");
-    press.onAdClickCallback = Line("点击InterstitialAD广告");
-    press.onAdCloseCallback = Line("关闭InterstitialAD广告");
+    typename Unit::LoadHandlers press;
+    press.onAdReadyCallback = Callback<>(Line("准备" + kind + "广告成功")) + Callback<>(Show(unit));
+    press.onAdShowCallback = Line("展示" + kind + "广告成功");
+    press.onAdFailedCallback = Failure("加载" + kind + "广告失败：");
+    press.onAdClickCallback = Line("点击" + kind + "广告");
+    press.onAdCloseCallback = Line("关闭" + kind + "广告");
     unit->LoadAD(postId, press);
 }
 
+void TestAD::OnClickIntersitialAD() {
+    TestInterstitial(std::string(ConstantValue::vivo_InterAD), &VivoSDKManager::AD_InterstitialAD,
+                     "InterstitialAD");
+}
+
 void TestAD::OnClickShowInterVideoAD() {
-    const std::string postId(ConstantValue::vivo_InterVideoAD);
-    ShowPostId(postId);
-    auto unit = TakeUnit(&VivoSDKManager::AD_InterstitialVideoAD, "AD_InterstitialVideoAD");
-    if (!unit) return;
-    InterstitialVideoAD::LoadHandlers press;
-    press.onAdReadyCallback =
-        Callback<>(Line("准备InterstitialVideoAD广告成功")) + Callback<>(Show(unit));
-    press.onAdShowCallback = Line("展示InterstitialVideoAD广告成功");
-    press.onAdFailedCallback = Failure("加载InterstitialVideoAD广告失败：");
-    press.onAdClickCallback = Line("点击InterstitialVideoAD广告");
-    press.onAdCloseCallback = Line("关闭InterstitialVideoAD广告");
-    unit->LoadAD(postId, press);
+    TestInterstitial(std::string(ConstantValue::vivo_InterVideoAD),
+                     &VivoSDKManager::AD_InterstitialVideoAD, "InterstitialVideoAD");
 }
 
 void TestAD::OnClickBannerAD() {
     const std::string postId(ConstantValue::vivo_BannerAD);
     ShowPostId(postId);
-    auto unit = TakeUnit(&VivoSDKManager::AD_BannerAD, "AD_BannerAD");
+    auto unit = TakeLoadableUnit(&VivoSDKManager::AD_BannerAD, "AD_BannerAD",
+                                 "TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
     if (!unit) return;
-    if (!unit->IsCanLoadAD()) {
-        LogInfo("TestAD:OnClickBannerAD():BannerAD广告正在加载中，无需重复加载");
-        return;
-    }
     BannerAD::LoadHandlers press;
     press.onAdReadyCallback =
         Callback<JObjectRef>(Show(unit)) + Callback<JObjectRef>(Line("准备BannerAD广告AdReady"));
@@ -116,12 +123,10 @@ void TestAD::OnClickBannerAD() {
 void TestAD::OnClickShowRewardedVideoAD() {
     // The post id field keeps what it shows.
     const std::string postId(ConstantValue::vivo_RewardVideoAD);
-    auto unit = TakeUnit(&VivoSDKManager::AD_RewardVideoAD, "AD_RewardVideoAD");
+    auto unit = TakeLoadableUnit(
+        &VivoSDKManager::AD_RewardVideoAD, "AD_RewardVideoAD",
+        "TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
     if (!unit) return;
-    if (!unit->IsCanLoadAD()) {
-        LogInfo("TestAD:OnClickShowRewardedVideoAD:RewardVideoAD广告正在加载中，无需重复加载");
-        return;
-    }
     RewardVideoAD::LoadHandlers press;
     press.onAdReadyCallback = Callback<>(Line("准备激励视频广告成功")) + Callback<>(Show(unit));
     press.onAdShowCallback = Line("展示激励视频广告成功");

@@ -75,6 +75,12 @@ class TestAD final : public Component {
     }
     Callback<VivoAdErrorObjectAgent> Failure(std::string prefix);
 
+    // The two interstitial tests: the same handlers, with lines naming the unit's kind
+    // ("InterstitialAD") and the manager's field "AD_<kind>".
+    template <class Unit>
+    void TestInterstitial(const std::string& postId, std::shared_ptr<Unit> VivoSDKManager::*field,
+                          const std::string& kind);
+
     // Appends `msg` and a line feed, then logs the whole console text as `logFlag` says.
     // Any thread.
     void ShowMessage(const std::string& msg, LogFlag logFlag);

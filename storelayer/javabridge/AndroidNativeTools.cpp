@@ -36,6 +36,17 @@ JObjectRef CallStaticFactory(std::string_view className, std::string_view method
     return factoryClass.CallStatic<JObjectRef>(method, args);
 }
 
+// A factory call for the game: a failure is logged as "创建<class><what>" and gives no object.
+JObjectRef LoggedStaticFactory(std::string_view className, std::string_view method,
+                               std::string_view what, JArgView args) {
+    try {
+        return CallStaticFactory(className, method, args);
+    } catch (...) {
+        LogFailure(Concat({"创建", className, what}), std::current_exception());
+        return {};
+    }
+}
+
 // Truncation toward zero; values beyond the 32-bit range saturate instead of being undefined.
 std::int32_t TruncateToPixel(float value) {
     using Limits = std::numeric_limits<std::int32_t>;
@@ -143,21 +154,11 @@ std::optional<std::string> AndroidNativeTools::GetVersionName() {
 }
 
 JObjectRef AndroidNativeTools::GetInstance(std::string_view className, JArgView args) {
-    try {
-        return CallStaticFactory(className, "getInstance", args);
-    } catch (...) {
-        LogFailure(Concat({"创建", className, "实例失败: "}), std::current_exception());
-        return {};
-    }
+    return LoggedStaticFactory(className, "getInstance", "实例失败: ", args);
 }
 
 JObjectRef AndroidNativeTools::ClassBuilder(std::string_view className, JArgView args) {
-    try {
-        return CallStaticFactory(className, "Builder", args);
-    } catch (...) {
-        LogFailure(Concat({"创建", className, "-Builder实例失败: "}), std::current_exception());
-        return {};
-    }
+    return LoggedStaticFactory(className, "Builder", "-Builder实例失败: ", args);
 }
 
 FrameLayout AndroidNativeTools::CreateAndroidFrameLayout(const UIRect* targetRect) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "storelayer/platform/java/JavaVM.h"
 #include "storelayer/platform/java/JniRuntime.h"
 
 namespace store::java::detail {
@@ -18,6 +19,11 @@ jobject NewGlobal(JNIEnv* env, jobject object) noexcept {
     jobject ref = env->NewGlobalRef(object);
     if (ref != nullptr) globals.fetch_add(1, std::memory_order_relaxed);
     return ref;
+}
+
+jobject CopyGlobal(jobject ref) {
+    if (ref == nullptr) return nullptr;
+    return NewGlobal(Env(), ref);
 }
 
 jweak NewWeak(JNIEnv* env, jobject object) noexcept {

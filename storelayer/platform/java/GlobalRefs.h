@@ -19,6 +19,15 @@ T NewGlobalAs(JNIEnv* env, T object) noexcept {
     return static_cast<T>(NewGlobal(env, object));
 }
 
+// A handle's copy of another's global reference, made with this thread's environment. Null
+// stays null without asking for an environment, so empty handles copy on any thread.
+jobject CopyGlobal(jobject ref);
+
+template <class T>
+T CopyGlobalAs(T ref) {
+    return static_cast<T>(CopyGlobal(ref));
+}
+
 // Deletes a global (weak global) reference if the JVM still allows it. A reference that cannot
 // be deleted (no JVM bound, the process exiting) is left to the JVM and stays counted.
 void ReleaseGlobal(jobject ref) noexcept;

@@ -24,11 +24,6 @@ namespace {
 
 constexpr jint kStaticModifier = 0x0008;
 
-jclass NewGlobal(jclass cls) {
-    if (cls == nullptr) return nullptr;
-    return java::detail::NewGlobalAs(java::Env(), cls);
-}
-
 [[noreturn]] void NoClass(std::string_view what) {
     throw JavaError("no Java class: cannot use " + std::string(what));
 }
@@ -57,7 +52,7 @@ JClassRef JClassRef::FromClassObject(const JObjectRef& classObject) {
 }
 
 JClassRef::JClassRef(const JClassRef& other)
-    : class_(NewGlobal(other.class_)), name_(other.name_), info_(other.info_) {}
+    : class_(java::detail::CopyGlobalAs(other.class_)), name_(other.name_), info_(other.info_) {}
 
 JClassRef::JClassRef(JClassRef&& other) noexcept
     : class_(std::exchange(other.class_, nullptr)),
@@ -66,7 +61,7 @@ JClassRef::JClassRef(JClassRef&& other) noexcept
 
 JClassRef& JClassRef::operator=(const JClassRef& other) {
     if (this != &other) {
-        jclass copy = NewGlobal(other.class_);
+        jclass copy = java::detail::CopyGlobalAs(other.class_);
         Reset();
         class_ = copy;
         name_ = other.name_;

@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+#include "storelayer/platform/java/JavaForward.h"
 
-class JArgView;
-class JObjectRef;
-namespace java::detail {
-struct ClassInfo;
-}
+namespace store {
 
 // An owned handle to a Java class, opened by fully qualified dotted name through the
 // application class loader. Passed as an argument it reaches Java as the class object.

@@ -21,11 +21,6 @@ using java::detail::LocalRef;
 
 namespace {
 
-jobject NewGlobal(jobject object) {
-    if (object == nullptr) return nullptr;
-    return java::detail::NewGlobal(java::Env(), object);
-}
-
 [[noreturn]] void NullHandle(std::string_view what) {
     throw JavaError("null Java object: cannot use " + std::string(what));
 }
@@ -33,7 +28,8 @@ jobject NewGlobal(jobject object) {
 }  // namespace
 
 JObjectRef::JObjectRef(const JObjectRef& other)
-    : object_(NewGlobal(other.object_)), class_(other.class_.load(std::memory_order_acquire)) {}
+    : object_(java::detail::CopyGlobalAs(other.object_)),
+      class_(other.class_.load(std::memory_order_acquire)) {}
 
 JObjectRef::JObjectRef(JObjectRef&& other) noexcept
     : object_(std::exchange(other.object_, nullptr)),
@@ -41,7 +37,7 @@ JObjectRef::JObjectRef(JObjectRef&& other) noexcept
 
 JObjectRef& JObjectRef::operator=(const JObjectRef& other) {
     if (this != &other) {
-        jobject copy = NewGlobal(other.object_);
+        jobject copy = java::detail::CopyGlobalAs(other.object_);
         Reset();
         object_ = copy;
         class_.store(other.class_.load(std::memory_order_acquire), std::memory_order_release);

@@ -8,12 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "storelayer/platform/java/JavaForward.h"
+
 namespace store {
 
-class JArgView;
-class JObjectRef;
 namespace java::detail {
-struct ClassInfo;
 // The bridge's record of the object's class, kept in the handle after the first lookup.
 const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object);
 }  // namespace java::detail

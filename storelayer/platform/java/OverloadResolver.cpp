@@ -52,24 +52,13 @@ JType TypeOf(JNIEnv* env, const JniCache& c, jclass cls, std::string* nameOut) {
 
 // Rank on the primitive widening chain; char widens to int and beyond only.
 int WideningRank(JType t) {
-    switch (t) {
-        case JType::Byte:
-            return 0;
-        case JType::Short:
-            return 1;
-        case JType::Char:
-            return 1;
-        case JType::Int:
-            return 2;
-        case JType::Long:
-            return 3;
-        case JType::Float:
-            return 4;
-        case JType::Double:
-            return 5;
-        default:
-            return -1;
+    static constexpr std::pair<JType, int> kRanks[] = {
+        {JType::Byte, 0}, {JType::Short, 1}, {JType::Char, 1},  {JType::Int, 2},
+        {JType::Long, 3}, {JType::Float, 4}, {JType::Double, 5}};
+    for (const auto& [type, rank] : kRanks) {
+        if (type == t) return rank;
     }
+    return -1;
 }
 
 bool PrimitiveWidens(JType from, JType to) {

@@ -142,6 +142,32 @@ R InvokePrepared(const PreparedMethod* m, jobject target, JNIEnv* env, PreparedP
     return RunPrepared<R>(env, *m, target, values);
 }
 
+// What both prepared calls hold: the method chosen once, or none for a default-made call.
+template <bool IsStatic, class R, class... A>
+class PreparedHandle {
+  public:
+    PreparedHandle() = default;
+    // Public, as the calls take it over as their own.
+    PreparedHandle(std::string_view className, std::string_view method)
+        : method_(Prepare(IsStatic, className, method, kKinds, sizeof...(A), KindOf<R>())) {}
+
+    explicit operator bool() const noexcept { return method_ != nullptr; }
+
+  protected:
+    // The prepared method; a default-made call throws.
+    const PreparedMethod* Method() const {
+        const PreparedMethod* m = method_.get();
+        if (m == nullptr) [[unlikely]]
+            NotPrepared();
+        return m;
+    }
+
+  private:
+    static constexpr Kind kKinds[] = {KindOf<A>()..., Kind::Void};
+
+    std::shared_ptr<const PreparedMethod> method_;
+};
+
 }  // namespace java::detail
 
 // A Java instance method chosen once, by its class, name, the kinds of the parameters and the
@@ -164,16 +190,10 @@ template <class Signature>
 class PreparedCall;
 
 template <class R, class... A>
-class PreparedCall<R(A...)> {
+class PreparedCall<R(A...)> : private java::detail::PreparedHandle<false, R, A...> {
   public:
-    PreparedCall() = default;
-    PreparedCall(std::string_view className, std::string_view method)
-        : method_(Prepare(false, className, method)) {}
-
     R operator()(const JObjectRef& target, java::detail::PreparedPass<A>... args) const {
-        const java::detail::PreparedMethod* m = method_.get();
-        if (m == nullptr) [[unlikely]]
-            java::detail::NotPrepared();
+        const java::detail::PreparedMethod* m = this->Method();
         jobject object = target.Get();
         if (object == nullptr) [[unlikely]]
             java::detail::NullTarget(*m);
@@ -184,22 +204,9 @@ class PreparedCall<R(A...)> {
         return java::detail::InvokePrepared<R, A...>(m, object, env, args...);
     }
 
-    explicit operator bool() const noexcept { return method_ != nullptr; }
-
-  private:
-    template <class>
-    friend class PreparedStaticCall;
-
-    static std::shared_ptr<const java::detail::PreparedMethod> Prepare(bool isStatic,
-                                                                       std::string_view className,
-                                                                       std::string_view method) {
-        static constexpr java::detail::Kind kinds[] = {java::detail::KindOf<A>()...,
-                                                       java::detail::Kind::Void};
-        return java::detail::Prepare(isStatic, className, method, kinds, sizeof...(A),
-                                     java::detail::KindOf<R>());
-    }
-
-    std::shared_ptr<const java::detail::PreparedMethod> method_;
+    // PreparedCall(className, method) prepares; a default-made call tests false.
+    using java::detail::PreparedHandle<false, R, A...>::PreparedHandle;
+    using java::detail::PreparedHandle<false, R, A...>::operator bool;
 };
 
 // The same for a static method.
@@ -210,24 +217,17 @@ template <class Signature>
 class PreparedStaticCall;
 
 template <class R, class... A>
-class PreparedStaticCall<R(A...)> {
+class PreparedStaticCall<R(A...)> : private java::detail::PreparedHandle<true, R, A...> {
   public:
-    PreparedStaticCall() = default;
-    PreparedStaticCall(std::string_view className, std::string_view method)
-        : method_(PreparedCall<R(A...)>::Prepare(true, className, method)) {}
-
     R operator()(java::detail::PreparedPass<A>... args) const {
-        const java::detail::PreparedMethod* m = method_.get();
-        if (m == nullptr) [[unlikely]]
-            java::detail::NotPrepared();
+        const java::detail::PreparedMethod* m = this->Method();
         JNIEnv* env = java::Env();
         return java::detail::InvokePrepared<R, A...>(m, nullptr, env, args...);
     }
 
-    explicit operator bool() const noexcept { return method_ != nullptr; }
-
-  private:
-    std::shared_ptr<const java::detail::PreparedMethod> method_;
+    // PreparedStaticCall(className, method) prepares; a default-made call tests false.
+    using java::detail::PreparedHandle<true, R, A...>::PreparedHandle;
+    using java::detail::PreparedHandle<true, R, A...>::operator bool;
 };
 
 }  // namespace store

@@ -294,22 +294,26 @@ void RequireResolvedMember(JNIEnv* env, const JniCache& c, jobject reflected, jc
     CheckMember(env, c, reflected, receiver, &overloads, what);
 }
 
-void RequirePublicMethod(JNIEnv* env, const JniCache& c, jclass cls, jmethodID id, bool isStatic,
-                         std::string_view what) {
+namespace {
+// Methods and fields differ only in how JNI turns the id back into a reflected member.
+template <class Id>
+void RequirePublicId(JNIEnv* env, const JniCache& c, jclass cls, Id id, bool isStatic,
+                     std::string_view what, jobject (JNIEnv::*toReflected)(jclass, Id, jboolean)) {
     if (!PublicApiCheck()) return;
-    LocalRef<jobject> reflected(env,
-                                env->ToReflectedMethod(cls, id, isStatic ? JNI_TRUE : JNI_FALSE));
+    LocalRef<jobject> reflected(env, (env->*toReflected)(cls, id, isStatic ? JNI_TRUE : JNI_FALSE));
     ThrowIfPending(env);
     RequirePublicMember(env, c, reflected.get(), what);
+}
+}  // namespace
+
+void RequirePublicMethod(JNIEnv* env, const JniCache& c, jclass cls, jmethodID id, bool isStatic,
+                         std::string_view what) {
+    RequirePublicId(env, c, cls, id, isStatic, what, &JNIEnv::ToReflectedMethod);
 }
 
 void RequirePublicField(JNIEnv* env, const JniCache& c, jclass cls, jfieldID id, bool isStatic,
                         std::string_view what) {
-    if (!PublicApiCheck()) return;
-    LocalRef<jobject> reflected(env,
-                                env->ToReflectedField(cls, id, isStatic ? JNI_TRUE : JNI_FALSE));
-    ThrowIfPending(env);
-    RequirePublicMember(env, c, reflected.get(), what);
+    RequirePublicId(env, c, cls, id, isStatic, what, &JNIEnv::ToReflectedField);
 }
 
 void RequirePublicClass(JNIEnv* env, const JniCache& c, jclass cls, std::string_view dottedName) {

@@ -22,23 +22,20 @@ extern "C" void __tsan_release(void* address);
 
 namespace store::java::detail {
 
+#ifdef STORE_TSAN_BUILD
 // Everything this thread did so far happens before an acquire on `object`.
 inline void HandOverFrom(const void* object) {
-#ifdef STORE_TSAN_BUILD
     __tsan_release(const_cast<void*>(object));
-#else
-    (void)object;
-#endif
 }
-
 // What threads did before their releases of `object` happens before what this thread does next.
 inline void TakeOverFrom(const void* object) {
-#ifdef STORE_TSAN_BUILD
     __tsan_acquire(const_cast<void*>(object));
-#else
-    (void)object;
-#endif
 }
+#else
+// Nothing to record without ThreadSanitizer.
+inline void HandOverFrom(const void*) {}
+inline void TakeOverFrom(const void*) {}
+#endif
 
 // Addresses standing for the two directions of a wait in Java (see JavaWait).
 inline char toJava;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "storelayer/platform/java/ClassRegistry.h"
@@ -70,33 +71,22 @@ void RunTyped(JNIEnv* jvmEnv, jlong handle, jint slot, const jvalue* values) {
 // D for double, L for an object.
 template <char Code>
 struct ShapeArgument;
-template <>
-struct ShapeArgument<'J'> {
-    using Type = jlong;
-    static jvalue Value(jlong v) {
+// Each shape letter stands for one member of jvalue.
+template <class T, T jvalue::*Member>
+struct JvalueMember {
+    using Type = T;
+    static jvalue Value(T v) {
         jvalue out{};
-        out.j = v;
+        out.*Member = v;
         return out;
     }
 };
 template <>
-struct ShapeArgument<'D'> {
-    using Type = jdouble;
-    static jvalue Value(jdouble v) {
-        jvalue out{};
-        out.d = v;
-        return out;
-    }
-};
+struct ShapeArgument<'J'> : JvalueMember<jlong, &jvalue::j> {};
 template <>
-struct ShapeArgument<'L'> {
-    using Type = jobject;
-    static jvalue Value(jobject v) {
-        jvalue out{};
-        out.l = v;
-        return out;
-    }
-};
+struct ShapeArgument<'D'> : JvalueMember<jdouble, &jvalue::d> {};
+template <>
+struct ShapeArgument<'L'> : JvalueMember<jobject, &jvalue::l> {};
 
 template <char... Codes>
 void JNICALL Dispatch(JNIEnv* env, jobject, jlong handle, jint slot,
@@ -127,31 +117,16 @@ void* DispatchFor(std::string_view rest) {
 }
 
 bool KindOfLetter(char letter, Kind& kind) {
-    switch (letter) {
-        case 'I':
-            kind = Kind::Int;
+    static constexpr std::pair<char, Kind> kLetters[] = {
+        {'I', Kind::Int},    {'Z', Kind::Boolean}, {'J', Kind::Long},  {'F', Kind::Float},
+        {'D', Kind::Double}, {'T', Kind::Text},    {'O', Kind::Object}};
+    for (const auto& [known, itsKind] : kLetters) {
+        if (known == letter) {
+            kind = itsKind;
             return true;
-        case 'Z':
-            kind = Kind::Boolean;
-            return true;
-        case 'J':
-            kind = Kind::Long;
-            return true;
-        case 'F':
-            kind = Kind::Float;
-            return true;
-        case 'D':
-            kind = Kind::Double;
-            return true;
-        case 'T':
-            kind = Kind::Text;
-            return true;
-        case 'O':
-            kind = Kind::Object;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 char ShapeCode(Kind kind) {
