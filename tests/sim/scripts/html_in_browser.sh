@@ -6,28 +6,13 @@
 set -euo pipefail
 sim=$1
 scenario=$2
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-    echo "chromium is not installed; scripts/deps.sh installs it" >&2
-    exit 1
-fi
+. "$(dirname "$0")/headless_browser.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$sim" --quiet --html "$dir/report.html" "$scenario" >/dev/null
-if grep -Eq '(src|href)="(https?:)?//' "$dir/report.html"; then
-    echo "the page loads something from the network" >&2
-    exit 1
-fi
-flags=(--headless --disable-gpu --no-first-run --disable-background-networking
-       --disable-component-update --disable-sync --user-data-dir="$dir/profile")
-# Chromium's sandbox cannot run as root; only then is it switched off.
-if [ "$(id -u)" -eq 0 ]; then flags+=(--no-sandbox); fi
-timeout 120 "$browser" "${flags[@]}" --dump-dom "file://$dir/report.html" \
-    >"$dir/dom.html" 2>"$dir/browser.log" || {
-    echo "chromium failed:" >&2
-    tail -20 "$dir/browser.log" >&2
-    exit 1
-}
+refuse_network "$dir/report.html"
+browser_flags "$dir/profile"
+dump_dom "file://$dir/report.html" "$dir/dom.html"
 dom="$dir/dom.html"
 fail() { echo "$1" >&2; head -c 2000 "$dom" >&2; exit 1; }
 grep -q 'data-ready="yes"' "$dom" || fail "the page's script did not finish drawing"

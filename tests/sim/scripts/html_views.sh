@@ -10,18 +10,11 @@ sim=$1
 long=$2
 broken=$3
 here=$(cd "$(dirname "$0")/../page" && pwd)
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-    echo "chromium is not installed; scripts/deps.sh installs it" >&2
-    exit 1
-fi
+. "$(dirname "$0")/headless_browser.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-flags=(--headless --disable-gpu --no-first-run --disable-background-networking
-       --disable-component-update --disable-sync --hide-scrollbars --force-device-scale-factor=1
-       --user-data-dir="$dir/profile")
-# Chromium's sandbox cannot run as root; only then is it switched off.
-if [ "$(id -u)" -eq 0 ]; then flags+=(--no-sandbox); fi
+browser_flags "$dir/profile"
+flags+=(--hide-scrollbars --force-device-scale-factor=1)
 
 "$sim" --quiet --html "$dir/default.html" >/dev/null
 "$sim" --quiet --html "$dir/long.html" "$long" >/dev/null
@@ -36,12 +29,8 @@ for page in default long broken; do
         mkdir -p "$work"
         cp "$dir/$page.html" "$work/report.html"
         cp "$here/harness.html" "$work/harness.html"
-        timeout 180 "$browser" "${flags[@]}" --window-size="$size" --allow-file-access-from-files \
-            --dump-dom "file://$work/harness.html?w=$w&h=$h" >"$work/dom.html" 2>"$work/browser.log" || {
-            echo "$page at $size: chromium failed:" >&2
-            tail -20 "$work/browser.log" >&2
-            exit 1
-        }
+        dump_dom "file://$work/harness.html?w=$w&h=$h" "$work/dom.html" --window-size="$size" \
+            --allow-file-access-from-files
         result=$(sed -n 's/.*<pre id="result">\(.*\)<\/pre>.*/\1/p' "$work/dom.html" | sed 's/&quot;/"/g; s/&amp;/\&/g; s/&lt;/</g; s/&gt;/>/g')
         if ! printf '%s' "$result" | python3 -c 'import json,sys; sys.exit(0 if json.load(sys.stdin)["ok"] else 1)'; then
             echo "$page at $size: $result" >&2
@@ -49,7 +38,7 @@ for page in default long broken; do
             continue
         fi
         timeout 180 "$browser" "${flags[@]}" --window-size="$size" --screenshot="$work/shot.png" \
-            "file://$work/report.html" >/dev/null 2>>"$work/browser.log" || {
+            "file://$work/report.html" >/dev/null 2>>"$work/dom.html.log" || {
             echo "$page at $size: chromium took no screenshot" >&2
             exit 1
         }

@@ -7,30 +7,15 @@
 set -euo pipefail
 sim=$1
 scenario=$2
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-    echo "chromium is not installed; scripts/deps.sh installs it" >&2
-    exit 1
-fi
+. "$(dirname "$0")/headless_browser.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 status=0
 "$sim" --sessions 8 --jobs 2 --html "$dir/sessions.html" "$scenario" >"$dir/table.txt" || status=$?
 [ "$status" -eq 1 ] || { echo "exit status $status, expected 1 (some seeds fail)" >&2; exit 1; }
-if grep -Eq '(src|href)="(https?:)?//' "$dir/sessions.html"; then
-    echo "the page loads something from the network" >&2
-    exit 1
-fi
-flags=(--headless --disable-gpu --no-first-run --disable-background-networking
-       --disable-component-update --disable-sync --user-data-dir="$dir/profile")
-# Chromium's sandbox cannot run as root; only then is it switched off.
-if [ "$(id -u)" -eq 0 ]; then flags+=(--no-sandbox); fi
-timeout 120 "$browser" "${flags[@]}" --dump-dom "file://$dir/sessions.html" \
-    >"$dir/dom.html" 2>"$dir/browser.log" || {
-    echo "chromium failed:" >&2
-    tail -20 "$dir/browser.log" >&2
-    exit 1
-}
+refuse_network "$dir/sessions.html"
+browser_flags "$dir/profile"
+dump_dom "file://$dir/sessions.html" "$dir/dom.html"
 python3 - "$dir/dom.html" "$dir/table.txt" <<'PY'
 import re, sys
 from html.parser import HTMLParser
