@@ -5,18 +5,8 @@
 namespace store::desktop::sim {
 namespace {
 
-constexpr const char* kHead = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'">
-<title>store-sim report</title>
-<style>
-body { font: 13px/1.4 system-ui, sans-serif; margin: 12px 16px; color: #222; background: #fafafa; }
-h1 { font-size: 18px; margin: 0 0 8px; }
-h2 { font-size: 15px; margin: 16px 0 6px; }
-h3 { font-size: 13px; margin: 10px 0 4px; }
+// After the shared head (PageHead): the page's own style rules, then its body up to the data.
+constexpr const char* kPage = R"(h3 { font-size: 13px; margin: 10px 0 4px; }
 .run { display: grid; grid-template-columns: minmax(0, 1fr) 320px; gap: 16px; align-items: start; }
 @media (max-width: 900px) { .run { grid-template-columns: minmax(0, 1fr); } }
 .view { min-width: 0; }
@@ -594,6 +584,22 @@ constexpr const char* kTail = R"(</script>
 
 }  // namespace
 
+std::string PageHead(std::string_view title) {
+    // No network: the policy lets the page run its own inline script and style only.
+    return std::string(R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'">
+<title>)") + std::string(title) + R"(</title>
+<style>
+body { font: 13px/1.4 system-ui, sans-serif; margin: 12px 16px; color: #222; background: #fafafa; }
+h1 { font-size: 18px; margin: 0 0 8px; }
+h2 { font-size: 15px; margin: 16px 0 6px; }
+)";
+}
+
 std::string ScriptSafe(const std::string& json) {
     std::string safe;
     safe.reserve(json.size());
@@ -608,7 +614,7 @@ std::string ScriptSafe(const std::string& json) {
 }
 
 std::string HtmlPage(const std::vector<RunResult>& runs) {
-    return std::string(kHead) + ScriptSafe(JsonText(DocumentJson(runs))) + kTail;
+    return PageHead("store-sim report") + kPage + ScriptSafe(JsonText(DocumentJson(runs))) + kTail;
 }
 
 }  // namespace store::desktop::sim

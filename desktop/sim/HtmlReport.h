@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/sim/RunResult.h"
@@ -18,5 +19,10 @@ std::string HtmlPage(const std::vector<RunResult>& runs);
 
 // A JSON text safe inside a page's script element (no "<" to close it early).
 std::string ScriptSafe(const std::string& json);
+
+// The start of every page the simulator writes, up to and into its <style>: the document type,
+// the content policy that keeps it off the network, the title and the style the pages share.
+// The page goes on with its own style rules, then "</style>".
+std::string PageHead(std::string_view title);
 
 }  // namespace store::desktop::sim

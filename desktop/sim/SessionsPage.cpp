@@ -6,18 +6,8 @@
 namespace store::desktop::sim {
 namespace {
 
-constexpr const char* kHead = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'">
-<title>store-sim sessions</title>
-<style>
-body { font: 13px/1.4 system-ui, sans-serif; margin: 12px 16px; color: #222; background: #fafafa; }
-h1 { font-size: 18px; margin: 0 0 8px; }
-h2 { font-size: 15px; margin: 16px 0 6px; }
-.grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(300px, 1fr)); gap: 10px; }
+// After the shared head (PageHead): the page's own style rules, then its body up to the data.
+constexpr const char* kPage = R"(.grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(300px, 1fr)); gap: 10px; }
 .figure { background: #fff; border: 1px solid #ddd; padding: 6px 8px; min-width: 0; }
 .figure h3 { font-size: 13px; margin: 0 0 2px; overflow-wrap: anywhere; }
 .figure .ranks { color: #555; font-size: 12px; font-variant-numeric: tabular-nums; }
@@ -140,7 +130,7 @@ constexpr const char* kTail = R"(</script>
 }  // namespace
 
 std::string SessionsPage(const nlohmann::ordered_json& document) {
-    return std::string(kHead) + ScriptSafe(JsonText(document)) + kTail;
+    return PageHead("store-sim sessions") + kPage + ScriptSafe(JsonText(document)) + kTail;
 }
 
 }  // namespace store::desktop::sim
