@@ -400,8 +400,7 @@ void Runtime::RunHooks(std::int64_t now) {
     const int limit = nextHookId_;
     runningHooks_ = true;
     for (auto it = hooks_.begin(); it != hooks_.end() && it->first < limit; ++it) {
-        if (std::find(removedHooks_.begin(), removedHooks_.end(), it->first) !=
-            removedHooks_.end())
+        if (std::find(removedHooks_.begin(), removedHooks_.end(), it->first) != removedHooks_.end())
             continue;
         try {
             it->second(now);
@@ -430,7 +429,8 @@ void Runtime::StepComponents() {
         stepOrder_.clear();
         WalkTree([&](Node& node) {
             for (const auto& attached : node.Components())
-                stepOrder_.push_back({attached.component, &node, &components_.at(attached.component.get())});
+                stepOrder_.push_back(
+                    {attached.component, &node, &components_.at(attached.component.get())});
             return true;
         });
         orderStale_ = false;

@@ -592,7 +592,8 @@ std::string PageHead(std::string_view title) {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'">
-<title>)") + std::string(title) + R"(</title>
+<title>)") +
+           std::string(title) + R"(</title>
 <style>
 body { font: 13px/1.4 system-ui, sans-serif; margin: 12px 16px; color: #222; background: #fafafa; }
 h1 { font-size: 18px; margin: 0 0 8px; }

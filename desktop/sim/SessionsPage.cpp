@@ -7,7 +7,8 @@ namespace store::desktop::sim {
 namespace {
 
 // After the shared head (PageHead): the page's own style rules, then its body up to the data.
-constexpr const char* kPage = R"(.grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(300px, 1fr)); gap: 10px; }
+constexpr const char* kPage =
+    R"(.grid { display: grid; grid-template-columns: repeat(auto-fill, minmax(300px, 1fr)); gap: 10px; }
 .figure { background: #fff; border: 1px solid #ddd; padding: 6px 8px; min-width: 0; }
 .figure h3 { font-size: 13px; margin: 0 0 2px; overflow-wrap: anywhere; }
 .figure .ranks { color: #555; font-size: 12px; font-variant-numeric: tabular-nums; }

@@ -44,9 +44,9 @@ int Play(const sim::CliOptions& options, const std::vector<sim::Scenario>& scena
     }
     // Each output is written whole; one that fails leaves what was there and the other.
     // A document is made only when it was asked for: a long run's is large.
-    const bool json = !options.jsonFile ||
-                      sim::WriteOutput(options.jsonFile,
-                                       sim::JsonText(sim::DocumentJson(runs), 1) + "\n");
+    const bool json =
+        !options.jsonFile ||
+        sim::WriteOutput(options.jsonFile, sim::JsonText(sim::DocumentJson(runs), 1) + "\n");
     const bool html = !options.htmlFile || sim::WriteOutput(options.htmlFile, sim::HtmlPage(runs));
     if (!json || !html || !sim::OutputWritten(text)) return 2;
     return ok ? 0 : 1;

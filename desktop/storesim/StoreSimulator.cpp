@@ -316,7 +316,8 @@ std::int64_t* GateSlots() {
     static std::int64_t* const slots = [] {
         const JObjectRef buffer =
             JClassRef("com.storelayer.desktop.FrameGate").CallStatic<JObjectRef>("slots");
-        auto* address = static_cast<std::int64_t*>(java::Env()->GetDirectBufferAddress(buffer.Get()));
+        auto* address =
+            static_cast<std::int64_t*>(java::Env()->GetDirectBufferAddress(buffer.Get()));
         if (address == nullptr) throw std::runtime_error("the frame gate's buffer has no address");
         return address;
     }();
