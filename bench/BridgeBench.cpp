@@ -271,10 +271,12 @@ BENCHMARK_TEMPLATE(Measure, StoreListenerEvent)->Name("BM_StoreListenerEvent");
 // of the machine's load, long enough that the clock's own cost does not count.
 constexpr std::chrono::nanoseconds kBlockTarget{20'000};
 
+// Nanoseconds of `operations` operations of `workload`; negative when the workload failed (a
+// Java exception), so that no ratio is taken from it.
 template <class W>
 double BlockNanos(W& workload, std::int64_t operations) {
     const auto start = std::chrono::steady_clock::now();
-    workload.Run(operations);
+    if (!workload.Run(operations)) return -1.0;
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::steady_clock::now() - start)
                                    .count());
@@ -285,8 +287,10 @@ template <class W>
 std::int64_t BlockOperations(W& workload) {
     std::int64_t operations = 1;
     for (int i = 0; i < 20; ++i) BlockNanos(workload, operations);
-    while (BlockNanos(workload, operations) < static_cast<double>(kBlockTarget.count()) &&
-           operations < (std::int64_t{1} << 20))
+    for (double nanos = BlockNanos(workload, operations);
+         nanos >= 0 && nanos < static_cast<double>(kBlockTarget.count()) &&
+         operations < (std::int64_t{1} << 20);
+         nanos = BlockNanos(workload, operations))
         operations *= 2;
     return operations;
 }
@@ -323,6 +327,10 @@ void PairedRatio(const char* what, int pairs) {
         const double b1 = BlockNanos(under, operations);
         const double b2 = BlockNanos(under, operations);
         const double a2 = BlockNanos(over, operations);
+        if (a1 < 0 || b1 < 0 || b2 < 0 || a2 < 0) {
+            std::printf("%-42s failed: a Java exception\n", what);
+            return;
+        }
         ratios.push_back((a1 + a2) / (b1 + b2));
         overTimes.push_back(a1 + a2);
         underTimes.push_back(b1 + b2);
