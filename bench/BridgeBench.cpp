@@ -267,8 +267,8 @@ BENCHMARK_TEMPLATE(Measure, StoreListenerEvent)->Name("BM_StoreListenerEvent");
 
 // ---- paired ratios --------------------------------------------------------------------------
 
-// A block lasts about this long: short enough that both sides of a pair see the same moment
-// of the machine's load, long enough that the clock's own cost does not count.
+// The faster side's block lasts at least this long: short enough that both sides of a pair see
+// the same moment of the machine's load, long enough that the clock's own cost does not count.
 constexpr std::chrono::nanoseconds kBlockTarget{20'000};
 
 // Nanoseconds of `operations` operations of `workload`; negative when the workload failed (a
