@@ -282,11 +282,17 @@ double BlockNanos(W& workload, std::int64_t operations) {
                                    .count());
 }
 
-// Operations of `workload` that take about kBlockTarget, after warming it up.
+// Each side runs this long before it is timed, so that the JVM has compiled its Java side (the
+// table, when it runs first, does the same for half a second a path).
+constexpr std::chrono::milliseconds kWarmUp{300};
+
+// Operations of `workload` that take at least kBlockTarget, after warming it up.
 template <class W>
 std::int64_t BlockOperations(W& workload) {
+    const auto warmUntil = std::chrono::steady_clock::now() + kWarmUp;
+    while (std::chrono::steady_clock::now() < warmUntil)
+        if (BlockNanos(workload, 1) < 0) break;
     std::int64_t operations = 1;
-    for (int i = 0; i < 20; ++i) BlockNanos(workload, operations);
     for (double nanos = BlockNanos(workload, operations);
          nanos >= 0 && nanos < static_cast<double>(kBlockTarget.count()) &&
          operations < (std::int64_t{1} << 20);
@@ -348,7 +354,7 @@ void PairedRatio(const char* what, int pairs) {
 
 void PrintRatios(int pairs) {
     std::printf(
-        "\nRatios: median of %d pairs of alternating blocks (A B B A), about %lld us "
+        "\nRatios: median of %d pairs of alternating blocks (A B B A), at least %lld us "
         "each\n",
         pairs, static_cast<long long>(kBlockTarget.count() / 1000));
     PairedRatio<AddByName, AddRawJni>("by-name call / raw JNI call", pairs);
