@@ -3,17 +3,25 @@
 // jmethodID, and an event through a listener proxy and through the generated typed listener
 // class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
-//   build/release/bench/bridge_bench --benchmark_repetitions=10
-//     --benchmark_enable_random_interleaving=true
-// The last six lines printed are the ratios (bench/README.md).
+//   build/release/bench/bridge_bench [--pairs=1500] [Google Benchmark's options]
+// Google Benchmark's table gives each path's time; the ratios come after it, each the median
+// over short alternating blocks of its two sides (A B B A), with their spread
+// (bench/README.md). --pairs=0 leaves the ratios out.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "storelayer/javabridge/AdListeners.h"
@@ -52,173 +60,326 @@ jmethodID AdderMethod(const JObjectRef& adder, const char* name, const char* sig
     return id;
 }
 
-void BM_AddRawJni(benchmark::State& state) {
-    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+// Each workload makes what it needs once and then runs `Run(n)`: n operations (calls, or Java
+// loops of kEventsPerRun events). Google Benchmark and the paired ratios run the same code.
+
+// Raw JNI through the jvalue-array entry point the bridge calls, with a cached jmethodID and
+// the exception check the bridge makes.
+struct AddRawJni {
+    JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    const jmethodID add = AdderMethod(adder, "add", "(II)I");
+    jmethodID add = AdderMethod(adder, "add", "(II)I");
     std::int32_t a = 0;
-    for (auto _ : state) {
-        const jint sum = env->CallIntMethod(adder.Get(), add, a, 1);
-        if (env->ExceptionCheck()) state.SkipWithError("exception");
-        a = sum & 0xFFFF;
-        benchmark::DoNotOptimize(a);
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            jvalue args[2];
+            args[0].i = a;
+            args[1].i = 1;
+            const jint sum = env->CallIntMethodA(adder.Get(), add, args);
+            if (env->ExceptionCheck()) return false;
+            a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(a);
+        }
+        return true;
     }
-}
-BENCHMARK(BM_AddRawJni);
+};
 
-// The same through the jvalue-array entry point, which the bridge uses.
-void BM_AddRawJniArray(benchmark::State& state) {
-    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+// The same through varargs CallIntMethod, the baseline of the older figures: reported in the
+// table only.
+struct AddRawJniVarargs {
+    JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    const jmethodID add = AdderMethod(adder, "add", "(II)I");
+    jmethodID add = AdderMethod(adder, "add", "(II)I");
     std::int32_t a = 0;
-    for (auto _ : state) {
-        jvalue args[2];
-        args[0].i = a;
-        args[1].i = 1;
-        const jint sum = env->CallIntMethodA(adder.Get(), add, args);
-        if (env->ExceptionCheck()) state.SkipWithError("exception");
-        a = sum & 0xFFFF;
-        benchmark::DoNotOptimize(a);
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const jint sum = env->CallIntMethod(adder.Get(), add, a, 1);
+            if (env->ExceptionCheck()) return false;
+            a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(a);
+        }
+        return true;
     }
-}
-BENCHMARK(BM_AddRawJniArray);
+};
 
-void BM_AddByName(benchmark::State& state) {
-    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+struct AddByName {
+    JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     std::int32_t a = 0;
-    for (auto _ : state) {
-        const std::int32_t sum = adder.Call<std::int32_t>("add", {a, std::int32_t{1}});
-        a = sum & 0xFFFF;
-        benchmark::DoNotOptimize(a);
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int32_t sum = adder.Call<std::int32_t>("add", {a, std::int32_t{1}});
+            a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(a);
+        }
+        return true;
     }
-}
-BENCHMARK(BM_AddByName);
+};
 
-void BM_AddPrepared(benchmark::State& state) {
-    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
-    const store::PreparedCall<std::int32_t(std::int32_t, std::int32_t)> add(
-        "com.storelayer.bench.Adder", "add");
+struct AddPrepared {
+    JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    store::PreparedCall<std::int32_t(std::int32_t, std::int32_t)> add{"com.storelayer.bench.Adder",
+                                                                      "add"};
     std::int32_t a = 0;
-    for (auto _ : state) {
-        const std::int32_t sum = add(adder, a, 1);
-        a = sum & 0xFFFF;
-        benchmark::DoNotOptimize(a);
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int32_t sum = add(adder, a, 1);
+            a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(a);
+        }
+        return true;
     }
-}
-BENCHMARK(BM_AddPrepared);
+};
 
 // A by-name call with an object argument takes the general way every time (the argument's
 // class is part of the choice), against the same call in raw JNI.
-void BM_AddToRawJni(benchmark::State& state) {
-    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
-    const JObjectRef tag = JObjectRef::New("java.lang.Object");
+struct AddToRawJni {
+    JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    JObjectRef tag = JObjectRef::New("java.lang.Object");
     JNIEnv* env = store::java::Env();
-    const jmethodID addTo = AdderMethod(adder, "addTo", "(Ljava/lang/Object;I)I");
+    jmethodID addTo = AdderMethod(adder, "addTo", "(Ljava/lang/Object;I)I");
     std::int32_t a = 0;
-    for (auto _ : state) {
-        const jint sum = env->CallIntMethod(adder.Get(), addTo, tag.Get(), a);
-        if (env->ExceptionCheck()) state.SkipWithError("exception");
-        a = sum & 0xFFFF;
-        benchmark::DoNotOptimize(a);
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            jvalue args[2];
+            args[0].l = tag.Get();
+            args[1].i = a;
+            const jint sum = env->CallIntMethodA(adder.Get(), addTo, args);
+            if (env->ExceptionCheck()) return false;
+            a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(a);
+        }
+        return true;
     }
-}
-BENCHMARK(BM_AddToRawJni);
+};
 
-void BM_AddToByName(benchmark::State& state) {
-    const JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
-    const JObjectRef tag = JObjectRef::New("java.lang.Object");
+struct AddToByName {
+    JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
+    JObjectRef tag = JObjectRef::New("java.lang.Object");
     std::int32_t a = 0;
-    for (auto _ : state) {
-        const std::int32_t sum = adder.Call<std::int32_t>("addTo", {tag, a});
-        a = sum & 0xFFFF;
-        benchmark::DoNotOptimize(a);
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int32_t sum = adder.Call<std::int32_t>("addTo", {tag, a});
+            a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(a);
+        }
+        return true;
     }
-}
-BENCHMARK(BM_AddToByName);
+};
 
-void BM_EventRegisteredNative(benchmark::State& state) {
-    const JClassRef source("com.storelayer.bench.EventSource");
-    for (auto _ : state) source.CallStatic("fireNative", {kEventsPerRun});
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
-}
-BENCHMARK(BM_EventRegisteredNative);
-
-void BM_EventThroughProxy(benchmark::State& state) {
-    const JClassRef source("com.storelayer.bench.EventSource");
-    auto listener = std::make_shared<CountingListener>(false);
-    const JObjectRef javaListener = listener->JavaObject();
-    for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
-}
-BENCHMARK(BM_EventThroughProxy);
-
-void BM_EventThroughTypedListener(benchmark::State& state) {
-    const JClassRef source("com.storelayer.bench.EventSource");
-    auto listener = std::make_shared<CountingListener>(true);
-    const JObjectRef javaListener = listener->JavaObject();
-    if (javaListener.ClassName() != "com.storelayer.bridge.TypedEventSource_Listener") {
-        state.SkipWithError("the generated listener class is missing");
-        return;
+struct EventRegisteredNative {
+    JClassRef source{"com.storelayer.bench.EventSource"};
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) source.CallStatic("fireNative", {kEventsPerRun});
+        return true;
     }
-    for (auto _ : state) source.CallStatic("fire", {javaListener, kEventsPerRun});
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
-}
-BENCHMARK(BM_EventThroughTypedListener);
+};
+
+// Java calls a listener kEventsPerRun times per operation through a static method of
+// `sourceClass`; the listener's Java object must be of `javaClass`.
+struct ListenerEvents {
+    ListenerEvents(const char* sourceClass, const char* method,
+                   std::shared_ptr<store::JInterfaceProxy> listener, const char* javaClass)
+        : source(sourceClass),
+          fire(method),
+          native(std::move(listener)),
+          java(native->JavaObject()),
+          expectedClass(javaClass) {}
+    bool Ready() const { return java.ClassName() == expectedClass; }
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) source.CallStatic(fire, {java, kEventsPerRun});
+        return true;
+    }
+    JClassRef source;
+    const char* fire;
+    std::shared_ptr<store::JInterfaceProxy> native;
+    JObjectRef java;
+    std::string expectedClass;
+};
+
+struct EventThroughProxy : ListenerEvents {
+    EventThroughProxy()
+        : ListenerEvents("com.storelayer.bench.EventSource", "fire",
+                         std::make_shared<CountingListener>(false), "") {}
+    bool Ready() const { return true; }  // a java.lang.reflect.Proxy class of its own name
+};
+
+struct EventThroughTypedListener : ListenerEvents {
+    EventThroughTypedListener()
+        : ListenerEvents("com.storelayer.bench.EventSource", "fire",
+                         std::make_shared<CountingListener>(true),
+                         "com.storelayer.bridge.TypedEventSource_Listener") {}
+};
 
 // A store listener of the layer as the SDK's threads reach it: the generated class, the event
 // field and one subscribed handler.
-void BM_StoreListenerEvent(benchmark::State& state) {
-    const JClassRef source("com.storelayer.bench.RewardEvents");
+std::shared_ptr<store::JInterfaceProxy> SubscribedStoreListener() {
     auto listener = std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
     listener->onAdClickCallback += store::Callback<>([] { ++received; });
-    const JObjectRef javaListener = listener->JavaObject();
-    if (javaListener.ClassName() != "com.storelayer.bridge.TypedUnifiedVivoRewardVideoAdListener") {
+    return listener;
+}
+
+struct StoreListenerEvent : ListenerEvents {
+    StoreListenerEvent()
+        : ListenerEvents("com.storelayer.bench.RewardEvents", "click", SubscribedStoreListener(),
+                         "com.storelayer.bridge.TypedUnifiedVivoRewardVideoAdListener") {}
+};
+
+template <class W>
+bool Ready(const W& workload) {
+    if constexpr (requires { workload.Ready(); }) {
+        return workload.Ready();
+    } else {
+        return true;
+    }
+}
+
+template <class W>
+constexpr std::int64_t kEventsPerOperation =
+    std::is_base_of_v<ListenerEvents, W> || std::is_same_v<W, EventRegisteredNative> ? kEventsPerRun
+                                                                                     : 1;
+
+template <class W>
+void Measure(benchmark::State& state) {
+    W workload;
+    if (!Ready(workload)) {
         state.SkipWithError("the generated listener class is missing");
         return;
     }
-    for (auto _ : state) source.CallStatic("click", {javaListener, kEventsPerRun});
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
-}
-BENCHMARK(BM_StoreListenerEvent);
-
-// Prints the ratios after the usual table: time per call (or per event) of the bridge
-// over the hand-written path, from the fastest of the repetitions
-// (--benchmark_repetitions=N).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            double time = run.GetAdjustedRealTime();
-            if (run.counters.count("items_per_second") != 0) time /= kEventsPerRun;
-            // The fastest repetition: the least disturbed by other load on the machine.
-            auto [it, inserted] = times_.emplace(run.run_name.function_name, time);
-            if (!inserted && time < it->second) it->second = time;
+    for (auto _ : state) {
+        if (!workload.Run(1)) {
+            state.SkipWithError("exception");
+            return;
         }
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("by-name call / raw JNI call", "BM_AddByName", "BM_AddRawJni");
-        Ratio("by-name call, general way / raw JNI call", "BM_AddToByName", "BM_AddToRawJni");
-        Ratio("prepared call / raw JNI call", "BM_AddPrepared", "BM_AddRawJni");
-        Ratio("proxy event / registered native", "BM_EventThroughProxy",
-              "BM_EventRegisteredNative");
-        Ratio("typed listener event / registered native", "BM_EventThroughTypedListener",
-              "BM_EventRegisteredNative");
-        Ratio("store listener event / registered native", "BM_StoreListenerEvent",
-              "BM_EventRegisteredNative");
-    }
+    if constexpr (kEventsPerOperation<W> != 1)
+        state.SetItemsProcessed(state.iterations() * kEventsPerOperation<W>);
+}
+BENCHMARK_TEMPLATE(Measure, AddRawJni)->Name("BM_AddRawJni");
+BENCHMARK_TEMPLATE(Measure, AddRawJniVarargs)->Name("BM_AddRawJniVarargs");
+BENCHMARK_TEMPLATE(Measure, AddByName)->Name("BM_AddByName");
+BENCHMARK_TEMPLATE(Measure, AddPrepared)->Name("BM_AddPrepared");
+BENCHMARK_TEMPLATE(Measure, AddToRawJni)->Name("BM_AddToRawJni");
+BENCHMARK_TEMPLATE(Measure, AddToByName)->Name("BM_AddToByName");
+BENCHMARK_TEMPLATE(Measure, EventRegisteredNative)->Name("BM_EventRegisteredNative");
+BENCHMARK_TEMPLATE(Measure, EventThroughProxy)->Name("BM_EventThroughProxy");
+BENCHMARK_TEMPLATE(Measure, EventThroughTypedListener)->Name("BM_EventThroughTypedListener");
+BENCHMARK_TEMPLATE(Measure, StoreListenerEvent)->Name("BM_StoreListenerEvent");
 
-  private:
-    void Ratio(const char* what, const char* over, const char* under) {
-        if (times_.count(over) == 0 || times_.count(under) == 0) return;
-        std::printf("%-42s %6.2fx  (%.1f ns vs %.1f ns)\n", what, times_[over] / times_[under],
-                    times_[over], times_[under]);
+// ---- paired ratios --------------------------------------------------------------------------
+
+// The faster side's block lasts at least this long: short enough that both sides of a pair see
+// the same moment of the machine's load, long enough that the clock's own cost does not count.
+constexpr std::chrono::nanoseconds kBlockTarget{20'000};
+
+// Nanoseconds of `operations` operations of `workload`; negative when the workload failed (a
+// Java exception), so that no ratio is taken from it.
+template <class W>
+double BlockNanos(W& workload, std::int64_t operations) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!workload.Run(operations)) return -1.0;
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+}
+
+// Each side runs this long before it is timed, so that the JVM has compiled its Java side (the
+// table, when it runs first, does the same for half a second a path).
+constexpr std::chrono::milliseconds kWarmUp{300};
+
+// Operations of `workload` that take at least kBlockTarget, after warming it up.
+template <class W>
+std::int64_t BlockOperations(W& workload) {
+    const auto warmUntil = std::chrono::steady_clock::now() + kWarmUp;
+    while (std::chrono::steady_clock::now() < warmUntil)
+        if (BlockNanos(workload, 1) < 0) break;
+    std::int64_t operations = 1;
+    for (double nanos = BlockNanos(workload, operations);
+         nanos >= 0 && nanos < static_cast<double>(kBlockTarget.count()) &&
+         operations < (std::int64_t{1} << 20);
+         nanos = BlockNanos(workload, operations))
+        operations *= 2;
+    return operations;
+}
+
+double Quantile(const std::vector<double>& sorted, double q) {
+    const double at = q * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
+// The ratio of `Over` to `Under` per operation: `pairs` times A B B A (A the bridge's side, B
+// the hand-written one, blocks of the same number of operations), each pair's ratio its two A
+// blocks over its two B blocks, so that a drift of the machine's speed within the pair
+// cancels. Prints the median, the inter-quartile range and the range of the pairs' ratios,
+// and the median time per call (or event) of each side.
+template <class Over, class Under>
+void PairedRatio(const char* what, int pairs) {
+    Over over;
+    Under under;
+    if (!Ready(over) || !Ready(under)) {
+        std::printf("%-42s skipped: the generated listener class is missing\n", what);
+        return;
     }
-    std::map<std::string, double> times_;
-};
+    const std::int64_t operations = std::max(BlockOperations(over), BlockOperations(under));
+    std::vector<double> ratios;
+    std::vector<double> overTimes;
+    std::vector<double> underTimes;
+    ratios.reserve(static_cast<std::size_t>(pairs));
+    overTimes.reserve(static_cast<std::size_t>(pairs));
+    underTimes.reserve(static_cast<std::size_t>(pairs));
+    for (int i = 0; i < pairs; ++i) {
+        const double a1 = BlockNanos(over, operations);
+        const double b1 = BlockNanos(under, operations);
+        const double b2 = BlockNanos(under, operations);
+        const double a2 = BlockNanos(over, operations);
+        if (a1 < 0 || b1 < 0 || b2 < 0 || a2 < 0) {
+            std::printf("%-42s failed: a Java exception\n", what);
+            return;
+        }
+        ratios.push_back((a1 + a2) / (b1 + b2));
+        overTimes.push_back(a1 + a2);
+        underTimes.push_back(b1 + b2);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(overTimes.begin(), overTimes.end());
+    std::sort(underTimes.begin(), underTimes.end());
+    const double perOperation =
+        2.0 * static_cast<double>(operations) * static_cast<double>(kEventsPerOperation<Over>);
+    std::printf("%-42s %6.3fx  IQR %.3f-%.3f  range %.3f-%.3f  (%.1f ns vs %.1f ns)\n", what,
+                Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
+                ratios.front(), ratios.back(), Quantile(overTimes, 0.5) / perOperation,
+                Quantile(underTimes, 0.5) / perOperation);
+}
+
+void PrintRatios(int pairs) {
+    std::printf(
+        "\nRatios: median of %d pairs of alternating blocks (A B B A), at least %lld us "
+        "each\n",
+        pairs, static_cast<long long>(kBlockTarget.count() / 1000));
+    PairedRatio<AddByName, AddRawJni>("by-name call / raw JNI call", pairs);
+    PairedRatio<AddToByName, AddToRawJni>("by-name call, general way / raw JNI call", pairs);
+    PairedRatio<AddPrepared, AddRawJni>("prepared call / raw JNI call", pairs);
+    PairedRatio<EventThroughProxy, EventRegisteredNative>("proxy event / registered native", pairs);
+    PairedRatio<EventThroughTypedListener, EventRegisteredNative>(
+        "typed listener event / registered native", pairs);
+    PairedRatio<StoreListenerEvent, EventRegisteredNative>(
+        "store listener event / registered native", pairs);
+}
+
+// --pairs=N, taken out of the arguments before Google Benchmark reads them.
+int TakePairs(int& argc, char** argv) {
+    int pairs = 1500;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            pairs = std::max(0, std::atoi(argv[i] + 8));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return pairs;
+}
 
 }  // namespace
 
@@ -235,12 +396,13 @@ int main(int argc, char** argv) {
                                             reinterpret_cast<void*>(&NativeEvent)}};
         if (env->RegisterNatives(source.Get(), natives, 1) != JNI_OK) return 1;
     }
+    const int pairs = TakePairs(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Measured on a native thread of its own, as the layer's calls run: the thread that
     // created the JVM is special to HotSpot.
-    std::thread([] {
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::thread([pairs] {
+        benchmark::RunSpecifiedBenchmarks();
+        if (pairs > 0) PrintRatios(pairs);
     }).join();
     benchmark::Shutdown();
     return 0;

@@ -1,22 +1,30 @@
-// A global operator new that counts, per thread, the allocations made through it; a program
-// that links this file replaces the standard one.
+// A global operator new that counts the allocations made through it, per thread and for the
+// whole process; a program that links this file replaces the standard one.
 
 #include "bench/CountingAllocator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 thread_local std::uint64_t tAllocations = 0;
+// Relaxed: a reader wants a count, not an order with the allocations' other effects.
+std::atomic<std::uint64_t> gAllocations{0};
+
+void Count() {
+    ++tAllocations;
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void* Allocate(std::size_t size) {
-    ++tAllocations;
+    Count();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    ++tAllocations;
+    Count();
     const auto alignment = static_cast<std::size_t>(align);
     const std::size_t rounded =
         (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment;
@@ -78,4 +86,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 
 std::uint64_t ThreadAllocations() {
     return tAllocations;
+}
+
+std::uint64_t ProcessAllocations() {
+    return gAllocations.load(std::memory_order_relaxed);
 }

@@ -1,10 +1,11 @@
 // The manager's hot paths on the whole desktop stack (embedded JVM, activity, simulated store):
-//   - heap allocations on the main thread per accepted ShowRewardVideo and ShowBanner;
+//   - heap allocations per accepted ShowRewardVideo and ShowBanner, on the main thread and on
+//     all threads until the UI thread has run what the request posted;
 //   - the manager's frame step: time and allocations;
 //   - ad events per second from 8 SDK threads into one listener with four handlers while the
 //     main thread subscribes and unsubscribes a fifth.
-// Allocations are counted by this program's global operator new, per thread; the figures are
-// the main thread's own. Run from the release preset:
+// Allocations are counted by the global operator new of bench/CountingAllocator.cpp, per
+// thread and for the whole process. Run from the release preset:
 //   cmake --preset release && cmake --build --preset release --target manager_bench
 //   build/release/bench/manager_bench --benchmark_repetitions=5
 
@@ -14,90 +15,18 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <thread>
 
+#include "bench/CountingAllocator.h"
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/EmbeddedJvm.h"
 #include "storelayer/javabridge/AdListeners.h"
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/java/Java.h"
 #include "storelayer/sdk/VivoSDKManager.h"
-
-// ---- counting allocator ---------------------------------------------------------------------
-
-namespace {
-thread_local std::uint64_t tAllocations = 0;
-
-void* Allocate(std::size_t size) {
-    ++tAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    ++tAllocations;
-    const auto alignment = static_cast<std::size_t>(align);
-    const std::size_t rounded =
-        (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment;
-    if (void* p = std::aligned_alloc(alignment, rounded)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -137,33 +66,60 @@ struct Game {
     DesktopStack stack;
 };
 
-// Accepted requests of one kind: allocations on this thread inside the call, per call, and
-// the most any one call made. The game's first request makes what later ones reuse (the
-// listener class's binding table, the failure prefix, the post id's text, the handlers the
-// manager gives that unit's loads); it runs before the count starts.
+// Accepted requests of one kind, per call: the allocations on this thread inside the call,
+// and those on all threads from the call until the UI thread is idle again (what the request
+// posted has run), less what waiting for an idle UI thread allocates by itself; with the most
+// any one call made. The game's first request makes what later ones reuse (the listener
+// class's binding table, the failure prefix, the post id's text, the handlers the manager
+// gives that unit's loads); it runs before the count starts.
 template <class Request>
 void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request request) {
     Game game;
     request(game.Manager());
-    std::uint64_t allocations = 0;
-    std::uint64_t most = 0;
+    game.stack.AwaitUiIdle();
+    // The wait's own cost, with nothing posted: the least of a few tries, since another
+    // thread (the store's, the JVM's) may allocate meanwhile.
+    std::uint64_t waitCost = UINT64_MAX;
+    for (int i = 0; i < 16; ++i) {
+        const std::uint64_t before = ProcessAllocations();
+        game.stack.AwaitUiIdle();
+        waitCost = std::min(waitCost, ProcessAllocations() - before);
+    }
+    std::uint64_t mainThread = 0;
+    std::uint64_t mostMainThread = 0;
+    std::uint64_t allThreads = 0;
+    std::uint64_t mostAllThreads = 0;
     std::int64_t calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.NextRequest(calls);
+        game.stack.AwaitUiIdle();
         state.ResumeTiming();
-        const std::uint64_t before = tAllocations;
+        const std::uint64_t processBefore = ProcessAllocations();
+        const std::uint64_t before = ThreadAllocations();
         request(game.Manager());
-        const std::uint64_t made = tAllocations - before;
-        allocations += made;
-        most = std::max(most, made);
+        const std::uint64_t made = ThreadAllocations() - before;
+        state.PauseTiming();
+        game.stack.AwaitUiIdle();
+        const std::uint64_t processMade = ProcessAllocations() - processBefore;
+        state.ResumeTiming();
+        const std::uint64_t madeAll = processMade > waitCost ? processMade - waitCost : 0;
+        mainThread += made;
+        mostMainThread = std::max(mostMainThread, made);
+        allThreads += madeAll;
+        mostAllThreads = std::max(mostAllThreads, madeAll);
         ++calls;
     }
     game.stack.AwaitUiIdle();
     if (game.stack.Log().Count(busyLine) != 0) state.SkipWithError("a request was refused");
-    state.counters["allocs/request"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(calls));
-    state.counters["most allocs"] = benchmark::Counter(static_cast<double>(most));
+    const auto perCall = [calls](std::uint64_t count) {
+        return benchmark::Counter(static_cast<double>(count) / static_cast<double>(calls));
+    };
+    state.counters["main allocs/request"] = perCall(mainThread);
+    state.counters["main most"] = benchmark::Counter(static_cast<double>(mostMainThread));
+    state.counters["all allocs/request"] = perCall(allThreads);
+    state.counters["all most"] = benchmark::Counter(static_cast<double>(mostAllThreads));
+    state.counters["wait allocs"] = benchmark::Counter(static_cast<double>(waitCost));
 }
 
 void BM_ShowRewardVideoAccepted(benchmark::State& state) {
@@ -182,13 +138,14 @@ BENCHMARK(BM_ShowBannerAccepted);
 void BM_ManagerFrameStep(benchmark::State& state) {
     Game game;
     store::Component& manager = game.Manager();
-    const std::uint64_t before = tAllocations;
+    const std::uint64_t before = ThreadAllocations();
     for (auto _ : state) {
         manager.Tick();
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(tAllocations - before) /
-                                                       static_cast<double>(state.iterations()));
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(ThreadAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ManagerFrameStep);
 
