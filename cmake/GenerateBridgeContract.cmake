@@ -7,11 +7,8 @@
 #
 #   cmake -DHEADER=<StoreBridge.h> -DTEMPLATE=<.md.in> -DOUTPUT=<.md> -P GenerateBridgeContract.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var HEADER TEMPLATE OUTPUT)
-    if(NOT ${var})
-        message(FATAL_ERROR "GenerateBridgeContract.cmake needs -D${var}=...")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/HeaderTable.cmake)
+store_require_script_vars(GenerateBridgeContract.cmake HEADER TEMPLATE OUTPUT)
 
 file(READ ${HEADER} text)
 # Literals split over lines ("a" "b") are one literal.
@@ -30,17 +27,8 @@ foreach(constant IN LISTS constants)
     list(APPEND names ${key})
 endforeach()
 
-string(FIND "${text}" "kJavaDeclarations[] = {" table_start)
-if(table_start LESS 0)
-    message(FATAL_ERROR "${HEADER} declares no kJavaDeclarations")
-endif()
-string(SUBSTRING "${text}" ${table_start} -1 table)
-string(FIND "${table}" "};" table_end)
-string(SUBSTRING "${table}" 0 ${table_end} table)
-string(REGEX MATCHALL "{${ws}k[A-Za-z0-9_]+,${ws}\"[^\"]*\"${ws}}" entries "${table}")
-if(NOT entries)
-    message(FATAL_ERROR "no declaration read from kJavaDeclarations in ${HEADER}")
-endif()
+store_read_header_table(${HEADER} kJavaDeclarations "kJavaDeclarations[] = {" "};"
+                        "{${ws}k[A-Za-z0-9_]+,${ws}\"[^\"]*\"${ws}}" entries)
 
 set(declared)
 foreach(entry IN LISTS entries)

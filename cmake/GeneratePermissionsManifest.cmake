@@ -5,24 +5,10 @@
 #   cmake -DHEADER=<OPermissionHandler.h> -DMIN_API=<level> -DOUTPUT=<.xml>
 #         -P GeneratePermissionsManifest.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var HEADER MIN_API OUTPUT)
-    if(NOT ${var})
-        message(FATAL_ERROR "GeneratePermissionsManifest.cmake needs -D${var}=...")
-    endif()
-endforeach()
-
-file(READ ${HEADER} text)
-string(FIND "${text}" "kPermissions{{" start)
-if(start LESS 0)
-    message(FATAL_ERROR "${HEADER} declares no kPermissions")
-endif()
-string(SUBSTRING "${text}" ${start} -1 table)
-string(FIND "${table}" "}};" end)
-string(SUBSTRING "${table}" 0 ${end} table)
-string(REGEX MATCHALL "{[ \t\r\n]*\"android\\.permission\\.[A-Z_]+\"" entries "${table}")
-if(NOT entries)
-    message(FATAL_ERROR "no permission read from kPermissions in ${HEADER}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/HeaderTable.cmake)
+store_require_script_vars(GeneratePermissionsManifest.cmake HEADER MIN_API OUTPUT)
+store_read_header_table(${HEADER} kPermissions "kPermissions{{" "}};"
+                        "{[ \t\r\n]*\"android\\.permission\\.[A-Z_]+\"" entries)
 
 set(lines "")
 foreach(entry IN LISTS entries)

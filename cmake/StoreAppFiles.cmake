@@ -27,6 +27,7 @@ add_custom_command(
             -P ${CMAKE_CURRENT_LIST_DIR}/GeneratePermissionsManifest.cmake
     DEPENDS ${_store_permissions_header}
             ${CMAKE_CURRENT_LIST_DIR}/GeneratePermissionsManifest.cmake
+            ${CMAKE_CURRENT_LIST_DIR}/HeaderTable.cmake
     COMMENT "Writing the app's permissions manifest fragment"
     VERBATIM)
 
@@ -39,6 +40,7 @@ add_custom_command(
             -P ${CMAKE_CURRENT_LIST_DIR}/GenerateBridgeContract.cmake
     DEPENDS ${_store_bridge_header} ${_store_contract_template}
             ${CMAKE_CURRENT_LIST_DIR}/GenerateBridgeContract.cmake
+            ${CMAKE_CURRENT_LIST_DIR}/HeaderTable.cmake
     COMMENT "Writing the app's store bridge contract"
     VERBATIM)
 
