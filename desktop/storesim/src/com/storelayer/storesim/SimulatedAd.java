@@ -4,7 +4,9 @@ import android.app.Activity;
 import android.view.View;
 import com.vivo.mobilead.unified.base.VivoAdError;
 import com.vivo.mobilead.unified.nativead.VivoNativeExpressView;
+import java.util.EnumMap;
 import java.util.List;
+import java.util.Map;
 
 /**
  * The life of the ads behind one ad bridge object: a load fills or fails after its latency, a
@@ -25,6 +27,10 @@ public final class SimulatedAd {
     private Answer readyAnswer;
     private AdListenerAdapter readyListener;
     private Object readyView;
+    // The ad on screen now, from its show to its end: what the player can close or click.
+    private AdListenerAdapter shownListener;
+    private Object shownView;
+    private static final Map<AdKind, SimulatedAd> SHOWN = new EnumMap<>(AdKind.class);
 
     public SimulatedAd(AdKind kind, Object bridge) {
         this.kind = kind;
@@ -134,13 +140,66 @@ public final class SimulatedAd {
                 return;
             }
             List<PlayStep> steps = readyAnswer.play;
+            shownListener = readyListener;
+            shownView = readyView;
+            SHOWN.put(kind, this);
             for (PlayStep step : steps) {
-                schedule(step.offsetMillis, readyListener, step.event, readyView, null, null);
+                schedule(step.offsetMillis, readyListener, step.event, readyView, null,
+                        isEnd(step.event) ? this::forgetShown : null);
             }
         }
     }
 
+    /** No ad is on screen: a new run starts (StoreSimulator.reset). */
+    static void forgetAllShown() {
+        synchronized (StoreSimulator.LOCK) {
+            for (SimulatedAd ad : SHOWN.values()) {
+                ad.shownListener = null;
+                ad.shownView = null;
+            }
+            SHOWN.clear();
+        }
+    }
+
+    private static boolean isEnd(String event) {
+        return event.equals("close") || event.equals("skip") || event.equals("timeover");
+    }
+
+    private void forgetShown() {
+        synchronized (StoreSimulator.LOCK) {
+            shownListener = null;
+            shownView = null;
+            if (SHOWN.get(kind) == this) SHOWN.remove(kind);
+        }
+    }
+
+    /**
+     * The player acts on the ad of `kindName` on screen now, as a person taps it: "click"
+     * clicks it; "close" ends it at once (a splash is skipped), and what its play still owed
+     * (a reward not yet earned, its own end) is dropped. The event comes from the SDK thread
+     * at the current time. Returns false when no ad of that kind is on screen.
+     */
+    public static boolean actOnShown(String kindName, String action) {
+        AdKind kind = AdKind.byScriptName(kindName);
+        synchronized (StoreSimulator.LOCK) {
+            SimulatedAd ad = SHOWN.get(kind);
+            if (ad == null || ad.shownListener == null) return false;
+            AdListenerAdapter listener = ad.shownListener;
+            Object view = ad.shownView;
+            if (action.equals("click")) {
+                ad.schedule(0, listener, "click", view, null, null);
+                return true;
+            }
+            if (!action.equals("close")) throw new IllegalArgumentException("not an action: " + action);
+            StoreSimulator.cancelOwnedBy(ad);
+            ad.forgetShown();
+            ad.schedule(0, listener, kind == AdKind.SPLASH ? "skip" : "close", view, null, null);
+            return true;
+        }
+    }
+
     private void destroyAll() {
+        forgetShown();
         synchronized (StoreSimulator.LOCK) {
             ++loadSerial;
             ready = false;
