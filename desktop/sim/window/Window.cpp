@@ -144,6 +144,15 @@ class Playground {
         happened_.Update(records_, std::move(invariants));
     }
 
+    // The middle of the phone's box that taps the node at `path`, as last drawn.
+    std::optional<ImVec2> NodeCentre(const std::string& path) const {
+        const std::string tap = "player tap " + Quoted(path);
+        for (const auto& box : boxes_)
+            if (box.line == tap || box.line.rfind(tap + " ", 0) == 0)
+                return ImVec2{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+        return std::nullopt;
+    }
+
     void PushScript();
     void Events();
     void DrawFrame();
@@ -161,10 +170,12 @@ class Playground {
     StorePanel store_;
     HappenedPanel happened_;
     PhoneFrame frame_;
+    std::vector<HitBox> boxes_;  // the phone's, as last drawn
     std::vector<Record> records_;
     Summary summary_;
     std::vector<ScriptStep> script_;
     std::size_t nextStep_ = 0;
+    std::int64_t scriptMillis_ = 0;
     std::vector<SDL_Event> releaseNext_;  // a scripted click's release, one frame after its press
     std::vector<std::string> pending_;    // lines asked for in this frame
     std::vector<std::string> shots_;      // screenshots asked for in this frame
@@ -179,7 +190,9 @@ class Playground {
 void Playground::PushScript() {
     for (auto& event : releaseNext_) SDL_PushEvent(&event);
     releaseNext_.clear();
-    while (nextStep_ < script_.size() && script_[nextStep_].millis <= runner_.NowMillis()) {
+    // The script's clock is the run's, and goes on at the same pace once the app has quit.
+    scriptMillis_ = runner_.Stopped() ? scriptMillis_ + kScriptStepMillis : runner_.NowMillis();
+    while (nextStep_ < script_.size() && script_[nextStep_].millis <= scriptMillis_) {
         const auto& step = script_[nextStep_++];
         if (step.verb == "shot") {
             shots_.push_back(step.text);
@@ -195,8 +208,9 @@ void Playground::PushScript() {
         } else {
             ImVec2 at{step.x, step.y};
             if (step.verb == "tap") at = frame_.ToWindow({step.x, step.y});
-            if (step.verb == "press") {
-                const auto centre = widgets_.Centre(step.text);
+            if (step.verb == "press" || step.verb == "node") {
+                const auto centre = step.verb == "press" ? widgets_.Centre(step.text)
+                                                         : NodeCentre(step.text);
                 if (!centre) {
                     std::cerr << "store-sim: window script line " << step.line << ": no control '"
                               << step.text << "' on the window now\n";
@@ -252,6 +266,7 @@ void Playground::DrawFrame() {
     // A full-screen ad takes every tap while it is on screen.
     if (runner_.CoveringAd()) boxes.clear();
     boxes.insert(boxes.end(), ads.begin(), ads.end());
+    boxes_ = boxes;
     if (pointer_.Clicked() && frame_.Holds(pointer_.PressedAt())) {
         if (const HitBox* box = HitAt(boxes, pointer_.ReleasedAt()))
             if (box->Holds(pointer_.PressedAt())) pending_.push_back(box->line);

@@ -11,6 +11,7 @@ namespace store::desktop::sim::window {
 //   TIME tap X Y        a click on the phone at screen pixel X,Y (origin bottom-left)
 //   TIME click X Y      a click at window pixel X,Y
 //   TIME press LABEL    a click on the window's control of that label (the rest of the line)
+//   TIME node PATH      a click on the middle of the phone's drawing of that node
 //   TIME key NAME       escape, backspace or space
 //   TIME shot FILE      a screenshot of the window as PNG
 //   TIME quit           leaves the window
