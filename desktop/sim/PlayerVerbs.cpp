@@ -59,9 +59,7 @@ BoundCommand BindLifecycle(const std::string& verb, ArgReader& reader) {
         away = reader.Duration("how long the app stays in the background (like 30s)");
     reader.Finish();
     if (verb == "foreground")
-        return {Category::Player, [](Runner& runner) {
-                    runner.Foreground();
-                }};
+        return {Category::Player, [](Runner& runner) { runner.Foreground(); }};
     return {Category::Player, [away](Runner& runner) {
                 runner.Background();
                 if (!away) return;
@@ -92,7 +90,8 @@ BoundCommand BindTap(ArgReader& reader) {
 // `player ad close|click KIND`: the player taps the ad on screen now (its close button, or the
 // ad). It acts on the ad, so it never waits for one to close.
 BoundCommand BindAdAction(ArgReader& reader) {
-    const auto action = reader.Choice("what the player does to the ad on screen", {"close", "click"});
+    const auto action =
+        reader.Choice("what the player does to the ad on screen", {"close", "click"});
     const auto kind =
         action == "close"
             ? reader.Choice("a full-screen ad kind",
@@ -160,11 +159,10 @@ void Paced(Runner& runner, void (VivoSDKManager::*request)(), const char* what, 
 BoundCommand BindPlayer(ArgReader& reader) {
     const auto verb = reader.Choice(
         "what the player does",
-        {"allow",       "not-allow",    "policy",        "consent-link", "nav",
-         "song",        "close-unlock", "menu",          "shop",         "close-shop",
-         "watch-video", "privacy",      "close-message", "back",         "console",
-         "tap",         "exit",         "permission",    "background",   "foreground",
-         "ad"});
+        {"allow",         "not-allow",  "policy",  "consent-link", "nav",         "song",
+         "close-unlock",  "menu",       "shop",    "close-shop",   "watch-video", "privacy",
+         "close-message", "back",       "console", "tap",          "exit",        "permission",
+         "background",    "foreground", "ad"});
     if (verb == "tap") return BindTap(reader);
     if (verb == "ad") return BindAdAction(reader);
     if (verb == "background" || verb == "foreground") return BindLifecycle(verb, reader);

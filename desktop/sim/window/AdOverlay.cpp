@@ -38,7 +38,8 @@ std::int64_t WatchedLength(SimAdKind kind) {
 
 std::string SecondsLeft(std::int64_t millis) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(std::max<std::int64_t>(0, millis)) / 1000.0);
+    std::snprintf(text, sizeof text, "%.1f s",
+                  static_cast<double>(std::max<std::int64_t>(0, millis)) / 1000.0);
     return text;
 }
 

@@ -37,8 +37,7 @@ std::string Plain(std::string text) {
 // The tail of `text` that fits `height` when wrapped at `width`: a log keeps its newest lines.
 std::string Fitting(const std::string& text, float width, float height) {
     std::string shown = text;
-    while (!shown.empty() &&
-           ImGui::CalcTextSize(shown.c_str(), nullptr, false, width).y > height) {
+    while (!shown.empty() && ImGui::CalcTextSize(shown.c_str(), nullptr, false, width).y > height) {
         const auto line = shown.find('\n');
         shown = line == std::string::npos ? std::string() : shown.substr(line + 1);
     }
@@ -100,7 +99,7 @@ class Painter {
     void Paint(Node& node) {
         auto* rect = node.RectPartOrNull();
         auto* rich = node.RichOrNull();
-        const std::string text = node.Text() ? node.Text()->Text()
+        const std::string text = node.Text()    ? node.Text()->Text()
                                  : node.Input() ? node.Input()->Text()
                                                 : "";
         const bool tappable = Tappable(node);
@@ -133,8 +132,8 @@ class Painter {
             draw_.AddRectFilled(min, max, kButton, 6);
             const std::string label = text.empty() ? node.Name() : text;
             const ImVec2 size = ImGui::CalcTextSize(label.c_str());
-            draw_.AddText({(min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2},
-                          kButtonInk, label.c_str());
+            draw_.AddText({(min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2}, kButtonInk,
+                          label.c_str());
             HitBox box{min, max, "player tap " + Quoted(node.Path())};
             if (rect != nullptr) {
                 const Vec2 pivot = rect->PivotScreenPosition();
@@ -217,8 +216,8 @@ std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFra
     Painter painter(draw, frame);
     painter.StartFlow();
     painter.Screen(runtime.Roots());
-    draw.AddRect({frame.origin.x - 1, frame.origin.y - 1},
-                 {frame.Max().x + 1, frame.Max().y + 1}, kOutline);
+    draw.AddRect({frame.origin.x - 1, frame.origin.y - 1}, {frame.Max().x + 1, frame.Max().y + 1},
+                 kOutline);
     return painter.Take();
 }
 

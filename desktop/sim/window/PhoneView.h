@@ -12,9 +12,9 @@ namespace store::desktop::sim::window {
 // Where the phone's screen sits in the window: screen pixels (origin bottom-left, as the
 // runtime has them) to window pixels (origin top-left) and back.
 struct PhoneFrame {
-    ImVec2 origin;     // the window position of the screen's top-left corner
-    float scale = 1;   // window pixels per screen pixel
-    float width = 0;   // the screen, in screen pixels
+    ImVec2 origin;    // the window position of the screen's top-left corner
+    float scale = 1;  // window pixels per screen pixel
+    float width = 0;  // the screen, in screen pixels
     float height = 0;
 
     ImVec2 ToWindow(Vec2 screen) const {

@@ -36,8 +36,8 @@ SdlWindow::SdlWindow(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL cannot start its video: ") + SDL_GetError());
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_SHOWN);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         const std::string why = SDL_GetError();
@@ -84,8 +84,8 @@ std::optional<std::string> SdlWindow::Screenshot(const std::string& file) {
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return SDL_GetError();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(),
-                             width * 3) != 0)
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) !=
+        0)
         return SDL_GetError();
     if (stbi_write_png(file.c_str(), width, height, 3, pixels.data(), width * 3) == 0)
         return "cannot write " + file;

@@ -104,7 +104,8 @@ std::vector<std::string> StorePanel::Draw(Widgets& widgets) {
         }
         ImGui::TextUnformatted("delivery:");
         ImGui::SameLine();
-        if (widgets.Radio("sdk thread", delivery_, 0)) lines.emplace_back("store deliver sdk-thread");
+        if (widgets.Radio("sdk thread", delivery_, 0))
+            lines.emplace_back("store deliver sdk-thread");
         ImGui::SameLine();
         if (widgets.Radio("ui thread", delivery_, 1)) lines.emplace_back("store deliver ui-thread");
     }

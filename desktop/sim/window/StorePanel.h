@@ -23,7 +23,7 @@ class StorePanel {
         int code = 40218;
         int latencyMs = 500;
         int fillRate = 50;
-        int behaviour = 0;  // 0 watches, 1 closes early, 2 clicks, 3 ignores
+        int behaviour = 0;   // 0 watches, 1 closes early, 2 clicks, 3 ignores
         int afterMs = 2000;  // of closing or clicking, after the show
     };
     std::string KindLine(const std::string& kind, const KindAnswer& answer) const;

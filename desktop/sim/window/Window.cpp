@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "backends/imgui_impl_sdl.h"
 #include "desktop/sim/HtmlReport.h"
 #include "desktop/sim/JsonReport.h"
 #include "desktop/sim/OutputFile.h"
@@ -21,7 +22,6 @@
 #include "desktop/sim/window/SdlWindow.h"
 #include "desktop/sim/window/StorePanel.h"
 #include "desktop/sim/window/WindowScript.h"
-#include "backends/imgui_impl_sdl.h"
 #include "desktop/storesim/StoreSimulator.h"
 
 namespace store::desktop::sim {
@@ -209,8 +209,8 @@ void Playground::PushScript() {
             ImVec2 at{step.x, step.y};
             if (step.verb == "tap") at = frame_.ToWindow({step.x, step.y});
             if (step.verb == "press" || step.verb == "node") {
-                const auto centre = step.verb == "press" ? widgets_.Centre(step.text)
-                                                         : NodeCentre(step.text);
+                const auto centre =
+                    step.verb == "press" ? widgets_.Centre(step.text) : NodeCentre(step.text);
                 if (!centre) {
                     std::cerr << "store-sim: window script line " << step.line << ": no control '"
                               << step.text << "' on the window now\n";

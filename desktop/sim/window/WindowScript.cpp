@@ -33,15 +33,17 @@ std::vector<ScriptStep> ReadWindowScript(const std::string& file) {
         if (step.verb == "tap" || step.verb == "click") {
             if (!(line >> step.x >> step.y))
                 throw std::runtime_error(where + step.verb + " takes two numbers, X and Y");
-        } else if (step.verb == "press" || step.verb == "node" || step.verb == "key" || step.verb == "shot") {
+        } else if (step.verb == "press" || step.verb == "node" || step.verb == "key" ||
+                   step.verb == "shot") {
             std::getline(line >> std::ws, step.text);
             if (step.text.empty()) throw std::runtime_error(where + step.verb + " needs its word");
             if (step.verb == "key" && step.text != "escape" && step.text != "backspace" &&
                 step.text != "space")
                 throw std::runtime_error(where + "key takes escape, backspace or space");
         } else if (step.verb != "quit") {
-            throw std::runtime_error(where + "expected tap, click, press, node, key, shot or quit, found '" +
-                                     step.verb + "'");
+            throw std::runtime_error(
+                where + "expected tap, click, press, node, key, shot or quit, found '" + step.verb +
+                "'");
         }
         steps.push_back(std::move(step));
     }
