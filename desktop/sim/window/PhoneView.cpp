@@ -46,7 +46,8 @@ std::string Fitting(const std::string& text, float width, float height) {
 
 class Painter {
   public:
-    Painter(ImDrawList& draw, const PhoneFrame& frame) : draw_(draw), frame_(frame) {}
+    Painter(ImDrawList& draw, const PhoneFrame& frame, const TextSeen& seen)
+        : draw_(draw), frame_(frame), seen_(seen) {}
 
     std::vector<HitBox> Take() { return std::move(boxes_); }
 
@@ -103,6 +104,7 @@ class Painter {
                                  : node.Input() ? node.Input()->Text()
                                                 : "";
         const bool tappable = Tappable(node);
+        if (seen_) seen_(text);
         if (rich != nullptr) {
             Rich(node, *rich);
             return;
@@ -156,6 +158,7 @@ class Painter {
     void Rich(Node& node, const RichTextBox& rich) {
         const auto& links = rich.Links();
         const std::string plain = Plain(rich.Text());
+        if (seen_) seen_(plain);
         ImVec2 min;
         ImVec2 max;
         if (links.empty()) {
@@ -183,6 +186,7 @@ class Painter {
 
     ImDrawList& draw_;
     const PhoneFrame& frame_;
+    const TextSeen& seen_;
     std::vector<HitBox> boxes_;
     float flowTop_ = 0;
 
@@ -211,9 +215,10 @@ std::string Quoted(const std::string& text) {
     return quoted + "\"";
 }
 
-std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFrame& frame) {
+std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFrame& frame,
+                              const TextSeen& seen) {
     draw.AddRectFilled(frame.origin, frame.Max(), kScreen);
-    Painter painter(draw, frame);
+    Painter painter(draw, frame, seen);
     painter.StartFlow();
     painter.Screen(runtime.Roots());
     draw.AddRect({frame.origin.x - 1, frame.origin.y - 1}, {frame.Max().x + 1, frame.Max().y + 1},

@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/runtime/Runtime.h"
@@ -51,6 +53,9 @@ std::string Quoted(const std::string& text);
 // the top, popups last in a box above their screen. Returns where a click taps which node:
 // `player tap PATH x=.. y=..` at the screen position for a node with a rectangle or a link of
 // a rich text, `player tap PATH` for one without.
-std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFrame& frame);
+// `seen` is told every text drawn (for the font).
+using TextSeen = std::function<void(std::string_view)>;
+std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFrame& frame,
+                              const TextSeen& seen);
 
 }  // namespace store::desktop::sim::window

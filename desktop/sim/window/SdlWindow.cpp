@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "backends/imgui_impl_sdl.h"
+#include "imgui_internal.h"
 
 namespace store::desktop::sim::window {
 namespace {
 
-// A font with the game's Chinese texts: STORE_SIM_FONT, else one of Debian's CJK fonts; the
-// built-in font (Latin only) when none is there.
-void LoadFont(ImGuiIO& io) {
+// A font with the game's Chinese texts: STORE_SIM_FONT, else one of Debian's CJK fonts; none:
+// the built-in font (Latin only).
+std::string FontFile() {
     std::vector<std::string> candidates;
     if (const char* chosen = std::getenv("STORE_SIM_FONT")) candidates.emplace_back(chosen);
     candidates.emplace_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
@@ -22,13 +23,12 @@ void LoadFont(ImGuiIO& io) {
     candidates.emplace_back("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
     for (const auto& path : candidates) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) continue;
-        if (io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, nullptr,
-                                         io.Fonts->GetGlyphRangesChineseSimplifiedCommon()))
-            return;
+        if (std::filesystem::is_regular_file(path, error)) return path;
     }
-    io.Fonts->AddFontDefault();
+    return "";
 }
+
+constexpr float kFontSize = 15.0f;
 
 }  // namespace
 
@@ -50,9 +50,9 @@ SdlWindow::SdlWindow(const char* title, int width, int height) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the layout is the window's own, the same every time
     ImGui::StyleColorsDark();
-    LoadFont(io);
+    fontFile_ = FontFile();
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
-    drawer_ = std::make_unique<DrawDataRenderer>(renderer_);
+    BuildFont();
 }
 
 SdlWindow::~SdlWindow() {
@@ -64,7 +64,47 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
+void SdlWindow::BuildFont() {
+    ImGuiIO& io = ImGui::GetIO();
+    drawer_.reset();
+    io.Fonts->Clear();
+    ImFont* font = nullptr;
+    if (!fontFile_.empty()) {
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+        for (const ImWchar c : wanted_) builder.AddChar(c);
+        ranges_.clear();
+        builder.BuildRanges(&ranges_);
+        font = io.Fonts->AddFontFromFileTTF(fontFile_.c_str(), kFontSize, nullptr, ranges_.Data);
+    }
+    if (font == nullptr) {
+        fontFile_.clear();
+        io.Fonts->AddFontDefault();
+    }
+    drawer_ = std::make_unique<DrawDataRenderer>(renderer_);
+    rebuild_ = false;
+}
+
+void SdlWindow::Cover(std::string_view text) {
+    if (fontFile_.empty()) return;
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at < end) {
+        unsigned int c = 0;
+        const int length = ImTextCharFromUtf8(&c, at, end);
+        if (length <= 0) break;
+        at += length;
+        if (c < 0x80 || c > 0xFFFF) continue;
+        const auto glyph = static_cast<ImWchar>(c);
+        if (font->FindGlyphNoFallback(glyph) != nullptr || !asked_.insert(glyph).second) continue;
+        wanted_.insert(glyph);
+        rebuild_ = true;
+    }
+}
+
 void SdlWindow::NewFrame() {
+    if (rebuild_) BuildFont();
     ImGui_ImplSDL2_NewFrame();
 }
 

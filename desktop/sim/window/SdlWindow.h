@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "desktop/sim/window/DrawDataRenderer.h"
 
@@ -20,6 +22,11 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // The font covers the characters of `text` from the next frame on: one it lacks has the
+    // font built again with it (the game's texts and the layer's log lines are Chinese, more
+    // than a fixed set of glyphs holds).
+    void Cover(std::string_view text);
+    // Starts a frame (building the font again first when it has to).
     void NewFrame();
     void Render();
     void Present();
@@ -28,9 +35,16 @@ class SdlWindow {
     SDL_Window* Handle() { return window_; }
 
   private:
+    void BuildFont();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<DrawDataRenderer> drawer_;
+    std::string fontFile_;      // empty: the built-in font, Latin only
+    std::set<ImWchar> wanted_;  // beyond the common Chinese set
+    std::set<ImWchar> asked_;   // asked for once: not again, found or not
+    ImVector<ImWchar> ranges_;  // the font's glyph ranges (the atlas reads them)
+    bool rebuild_ = false;
 };
 
 // The mouse as the window's events tell it, real or pushed: ImGui reads it from here rather

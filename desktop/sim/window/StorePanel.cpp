@@ -44,7 +44,9 @@ std::vector<std::string> StorePanel::Draw(Widgets& widgets) {
     std::vector<std::string> lines;
     for (const auto& kind : AdKinds()) {
         KindAnswer& a = kinds_[kind];
-        if (!ImGui::CollapsingHeader(kind.c_str())) continue;
+        const bool open = ImGui::CollapsingHeader(kind.c_str());
+        widgets.Note(kind);
+        if (!open) continue;
         ImGui::PushID(kind.c_str());
         widgets.Radio("fill##" + kind, a.answer, 0);
         ImGui::SameLine();

@@ -134,6 +134,11 @@ class Playground {
 
     void Refresh() {
         records_ = runner_.Records();
+        // The new records for the font (one sorted in a little before the newest is still met).
+        for (std::size_t i = coveredRecords_ > 32 ? coveredRecords_ - 32 : 0; i < records_.size();
+             ++i)
+            sdl_.Cover(records_[i].text);
+        coveredRecords_ = records_.size();
         summary_ = Summarize(records_);
         RunEnd end;
         end.quit = runner_.Stopped() || stack_.Host().QuitRequested();
@@ -172,6 +177,7 @@ class Playground {
     PhoneFrame frame_;
     std::vector<HitBox> boxes_;  // the phone's, as last drawn
     std::vector<Record> records_;
+    std::size_t coveredRecords_ = 0;
     Summary summary_;
     std::vector<ScriptStep> script_;
     std::size_t nextStep_ = 0;
@@ -261,7 +267,8 @@ void Playground::Controls() {
 void Playground::DrawFrame() {
     ImGui::NewFrame();
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
-    auto boxes = DrawPhone(draw, stack_.Runtime(), frame_);
+    auto boxes = DrawPhone(draw, stack_.Runtime(), frame_,
+                           [this](std::string_view text) { sdl_.Cover(text); });
     auto ads = DrawAds(draw, frame_, summary_, records_, runner_.NowMillis());
     // A full-screen ad takes every tap while it is on screen.
     if (runner_.CoveringAd()) boxes.clear();

@@ -1,0 +1,65 @@
+# Sourced by the window's tests: a virtual X server on a free display (ended at the exit), the
+# window run under it, and the check that --record's scenario replays to the same records.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+
+start_xvfb() {
+    local n
+    for n in $(seq 90 190); do
+        { [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; } && continue
+        Xvfb :$n -nolisten tcp -screen 0 1600x1000x24 >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            [ -e /tmp/.X11-unix/X$n ] && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -e /tmp/.X11-unix/X$n ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+            export DISPLAY=:$n
+            return 0
+        fi
+        xvfb_pid=
+    done
+    echo "window test: no Xvfb display could be started" >&2
+    exit 1
+}
+
+# run_window SIM SCRIPT [SCENARIO]: the window with its script, recording session.scn and
+# writing window.json; its timeline in timeline.txt. Fails on any message on standard error.
+run_window() {
+    cd "$work"
+    NO_COLOR=1 "$1" --window --window-script "$2" --record session.scn --json window.json \
+        ${3:+"$3"} >timeline.txt 2>errors.txt || { cat errors.txt >&2; exit 1; }
+    if [ -s errors.txt ]; then cat errors.txt >&2; exit 1; fi
+    grep -q "BROKEN" timeline.txt && { echo "window test: an invariant broke" >&2; fail=1; }
+    return 0
+}
+
+has() {
+    grep -qF -- "$1" "$work/timeline.txt" || { echo "window test: the timeline lacks: $1" >&2; fail=1; }
+}
+
+# The recorded session replays to the same records.
+replay_matches() {
+    "$1" --json replay.json session.scn >replay.txt || { echo "window test: the replay failed" >&2; fail=1; return; }
+    python3 - <<'PY' || fail=1
+import json, sys
+window = json.load(open('window.json'))['runs'][0]
+replay = json.load(open('replay.json'))['runs'][0]
+for part in ('events', 'ads', 'refusals'):
+    if window[part] != replay[part]:
+        print(f"window test: the replay's {part} differ from the window's", file=sys.stderr)
+        sys.exit(1)
+if not window['events']:
+    print('window test: no records', file=sys.stderr)
+    sys.exit(1)
+PY
+}
