@@ -5,6 +5,13 @@
 
 #include "desktop/sim/PromptStatus.h"
 #include "desktop/sim/TextReport.h"
+#include "storelayer/ads/ADBridge.h"
+#include "storelayer/ads/BannerAD.h"
+#include "storelayer/ads/InterstitialAD.h"
+#include "storelayer/ads/InterstitialVideoAD.h"
+#include "storelayer/ads/NativeTemplateAD.h"
+#include "storelayer/ads/RewardVideoAD.h"
+#include "storelayer/ads/SplashAD.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim::window {
@@ -39,7 +46,7 @@ ImU32 KindColour(const Record& record) {
 
 void Bar(const char* label, float value, float most, const std::string& text) {
     ImGui::TextUnformatted(label);
-    ImGui::SameLine(110);
+    ImGui::SameLine(140);
     ImGui::ProgressBar(std::clamp(value / most, 0.0f, 1.0f), {-1, 0}, text.c_str());
 }
 
@@ -89,6 +96,22 @@ void HappenedPanel::DrawState(Runner& runner) {
         Bar("pacing timer", manager->intervalTime, 7.0f, text);
         std::snprintf(text, sizeof text, "%.1f s", manager->bannerTime);
         Bar("banner timer", manager->bannerTime, 60.0f, text);
+        // Each unit's fetch window: the time left of its fetch timeout after a load request.
+        const std::pair<const char*, std::shared_ptr<ADBridge>> units[] = {
+            {"splash", manager->AD_SplashAD},
+            {"banner", manager->AD_BannerAD},
+            {"interstitial", manager->AD_InterstitialAD},
+            {"interstitialVideo", manager->AD_InterstitialVideoAD},
+            {"rewardVideo", manager->AD_RewardVideoAD},
+            {"nativeTemplate", manager->AD_NativeTemplateAD}};
+        const float timeout = static_cast<float>(std::max(1, manager->FETCH_TIME_OUT));
+        for (const auto& [kind, unit] : units) {
+            const float left = unit ? static_cast<float>(unit->FetchWindowLeftMillis()) : 0.0f;
+            std::snprintf(text, sizeof text, "%s", !unit ? "no unit" : "can load");
+            if (left > 0)
+                std::snprintf(text, sizeof text, "shut %.1f s", static_cast<double>(left) / 1000);
+            Bar(kind, left, timeout, text);
+        }
     }
     std::ostringstream status;
     PrintStatus(runner, status);

@@ -3,7 +3,8 @@
 # interstitial closed early, an exit answer from the panel; screenshots' regions, the timeline
 # and the replay of the recorded session.   first_launch.sh STORE_SIM [SCREENSHOT_COPY]
 source "$(dirname "$0")/window_session.sh"
-sim=$1
+sim=$(realpath "$1")
+copy=${2:+$(realpath -m "$2")}
 start_xvfb
 run_window "$sim" "$here/first_launch.script"
 has "player: taps Privacy/Consent/Allow"
@@ -29,5 +30,5 @@ python3 "$here/shots.py" \
     lacks=console-2.png:FFD75A@60,300,360,360 \
     differ=console-1.png,console-2.png@30,300,390,600 || fail=1
 replay_matches "$sim"
-if [ -n "${2:-}" ]; then cp rewarded.png "$2"; fi
+if [ -n "$copy" ]; then cp reward-1.png "$copy"; fi
 exit $fail

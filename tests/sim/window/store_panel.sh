@@ -3,7 +3,7 @@
 # line it has in the recorded file, in the window's records and in the replay's alike.
 #   store_panel.sh STORE_SIM
 source "$(dirname "$0")/window_session.sh"
-sim=$1
+sim=$(realpath "$1")
 start_xvfb
 run_window "$sim" "$here/store_panel.script" "$here/opening.scn"
 has "store: interstitial LoadAD takes the answer of line 1 'store interstitial nofill code=40299'"
