@@ -1,7 +1,5 @@
 #include "desktop/sim/Interactive.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 

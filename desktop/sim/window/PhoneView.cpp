@@ -16,6 +16,7 @@ constexpr ImU32 kOutline = IM_COL32(170, 170, 180, 255);
 constexpr ImU32 kLink = IM_COL32(20, 90, 220, 255);
 constexpr ImU32 kPopup = IM_COL32(235, 240, 250, 255);
 constexpr ImU32 kShade = IM_COL32(0, 0, 0, 90);
+constexpr ImU32 kGhost = IM_COL32(200, 150, 150, 160);
 
 // Screen pixels a laid-out line takes, and the margin of laid-out nodes.
 constexpr float kLineHeight = 120;
@@ -46,8 +47,8 @@ std::string Fitting(const std::string& text, float width, float height) {
 
 class Painter {
   public:
-    Painter(ImDrawList& draw, const PhoneFrame& frame, const TextSeen& seen)
-        : draw_(draw), frame_(frame), seen_(seen) {}
+    Painter(ImDrawList& draw, const PhoneFrame& frame, const TextSeen& seen, bool showHidden)
+        : draw_(draw), frame_(frame), seen_(seen), showHidden_(showHidden) {}
 
     std::vector<HitBox> Take() { return std::move(boxes_); }
 
@@ -58,14 +59,29 @@ class Painter {
     }
 
   private:
+    // A hidden node and what is under it are drawn only when asked for, faint and taking no
+    // clicks; a hidden popup never (it would cover the screen).
     void Walk(Node& node, std::vector<Node*>& popups) {
-        if (!node.IsActive() || node.DestroyPending()) return;
-        if (node.FindComponent("Popup") != nullptr) {
-            popups.push_back(&node);
-            return;
+        if (node.Destroyed() || node.DestroyPending()) return;
+        const bool ghost = ghost_;
+        if (!node.Shown()) {
+            if (!showHidden_) return;
+            ghost_ = true;
         }
-        Paint(node);
-        for (const auto& child : node.Children()) Walk(*child, popups);
+        if (node.FindComponent("Popup") != nullptr) {
+            if (!ghost_) popups.push_back(&node);
+        } else {
+            Paint(node);
+            for (const auto& child : node.Children()) Walk(*child, popups);
+        }
+        ghost_ = ghost;
+    }
+
+    // The colour of a hidden node's drawing.
+    ImU32 C(ImU32 colour) const { return ghost_ ? kGhost : colour; }
+
+    void Click(HitBox box) {
+        if (!ghost_) boxes_.push_back(std::move(box));
     }
 
     void Popup(Node& node) {
@@ -131,25 +147,26 @@ class Painter {
         ImVec2 max;
         Box(area, min, max);
         if (tappable) {
-            draw_.AddRectFilled(min, max, kButton, 6);
+            draw_.AddRectFilled(min, max, ghost_ ? IM_COL32(0, 0, 0, 0) : kButton, 6);
+            if (ghost_) draw_.AddRect(min, max, kGhost, 6);
             const std::string label = text.empty() ? node.Name() : text;
             const ImVec2 size = ImGui::CalcTextSize(label.c_str());
-            draw_.AddText({(min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2}, kButtonInk,
-                          label.c_str());
+            draw_.AddText({(min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2},
+                          C(kButtonInk), label.c_str());
             HitBox box{min, max, "player tap " + Quoted(node.Path())};
             if (rect != nullptr) {
                 const Vec2 pivot = rect->PivotScreenPosition();
                 box.line += " x=" + std::to_string(std::lround(pivot.x)) +
                             " y=" + std::to_string(std::lround(pivot.y));
             }
-            boxes_.push_back(std::move(box));
+            Click(std::move(box));
             return;
         }
-        if (rect != nullptr) draw_.AddRect(min, max, kOutline, 4);
+        if (rect != nullptr) draw_.AddRect(min, max, C(kOutline), 4);
         const float width = max.x - min.x - 8;
         const std::string shown = Fitting(text, width, max.y - min.y - 8);
         draw_.PushClipRect(min, max, true);
-        draw_.AddText(nullptr, 0, {min.x + 4, min.y + 4}, kInk, shown.c_str(), nullptr, width);
+        draw_.AddText(nullptr, 0, {min.x + 4, min.y + 4}, C(kInk), shown.c_str(), nullptr, width);
         draw_.PopClipRect();
     }
 
@@ -163,30 +180,31 @@ class Painter {
         ImVec2 max;
         if (links.empty()) {
             Box(Flow(1), min, max);
-            draw_.AddText(nullptr, 0, min, kInk, plain.c_str(), nullptr, max.x - min.x);
+            draw_.AddText(nullptr, 0, min, C(kInk), plain.c_str(), nullptr, max.x - min.x);
             return;
         }
         // The line above the links' row.
         const auto& first = links.front().area;
         Box({kMargin * 2, first.y + first.height, frame_.width - kMargin * 4, kLineHeight}, min,
             max);
-        draw_.AddText(nullptr, 0, min, kInk, plain.c_str(), nullptr, max.x - min.x);
+        draw_.AddText(nullptr, 0, min, C(kInk), plain.c_str(), nullptr, max.x - min.x);
         for (const auto& link : links) {
             Box(link.area, min, max);
-            draw_.AddText(min, kLink, link.text.c_str());
-            draw_.AddLine({min.x, max.y - 2}, {max.x, max.y - 2}, kLink);
+            draw_.AddText(min, C(kLink), link.text.c_str());
+            draw_.AddLine({min.x, max.y - 2}, {max.x, max.y - 2}, C(kLink));
             const float x = link.area.x + link.area.width / 2;
             const float y = link.area.y + link.area.height / 2;
-            boxes_.push_back({min, max,
-                              "player tap " + Quoted(node.Path()) +
-                                  " x=" + std::to_string(std::lround(x)) +
-                                  " y=" + std::to_string(std::lround(y))});
+            Click({min, max,
+                   "player tap " + Quoted(node.Path()) + " x=" + std::to_string(std::lround(x)) +
+                       " y=" + std::to_string(std::lround(y))});
         }
     }
 
     ImDrawList& draw_;
     const PhoneFrame& frame_;
     const TextSeen& seen_;
+    const bool showHidden_;
+    bool ghost_ = false;
     std::vector<HitBox> boxes_;
     float flowTop_ = 0;
 
@@ -216,9 +234,9 @@ std::string Quoted(const std::string& text) {
 }
 
 std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFrame& frame,
-                              const TextSeen& seen) {
+                              const TextSeen& seen, bool showHidden) {
     draw.AddRectFilled(frame.origin, frame.Max(), kScreen);
-    Painter painter(draw, frame, seen);
+    Painter painter(draw, frame, seen, showHidden);
     painter.StartFlow();
     painter.Screen(runtime.Roots());
     draw.AddRect({frame.origin.x - 1, frame.origin.y - 1}, {frame.Max().x + 1, frame.Max().y + 1},

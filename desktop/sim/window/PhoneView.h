@@ -53,9 +53,10 @@ std::string Quoted(const std::string& text);
 // the top, popups last in a box above their screen. Returns where a click taps which node:
 // `player tap PATH x=.. y=..` at the screen position for a node with a rectangle or a link of
 // a rich text, `player tap PATH` for one without.
-// `seen` is told every text drawn (for the font).
+// `seen` is told every text drawn (for the font). With `showHidden`, the hidden nodes too,
+// faint and taking no clicks (a hidden popup not).
 using TextSeen = std::function<void(std::string_view)>;
 std::vector<HitBox> DrawPhone(ImDrawList& draw, Runtime& runtime, const PhoneFrame& frame,
-                              const TextSeen& seen);
+                              const TextSeen& seen, bool showHidden = false);
 
 }  // namespace store::desktop::sim::window

@@ -188,6 +188,7 @@ class Playground {
     std::string last_;
     std::string error_;
     bool paused_ = false;
+    bool showHidden_ = false;
     float speed_ = 1.0f;
     bool leave_ = false;
     bool recordFailed_ = false;
@@ -258,6 +259,9 @@ void Playground::Controls() {
     ImGui::SliderFloat("speed", &speed_, 0.25f, 8.0f, "%.2fx");
     ImGui::SameLine();
     if (widgets_.Button("leave")) leave_ = true;
+    ImGui::SameLine();
+    ImGui::Checkbox("hidden nodes", &showHidden_);
+    widgets_.Note("hidden nodes");
     if (runner_.Stopped()) ImGui::TextColored({1, 0.6f, 0.3f, 1}, "the app has quit");
     if (!last_.empty()) ImGui::TextWrapped("last: %s", last_.c_str());
     if (!error_.empty()) ImGui::TextColored({1, 0.3f, 0.3f, 1}, "%s", error_.c_str());
@@ -267,8 +271,9 @@ void Playground::Controls() {
 void Playground::DrawFrame() {
     ImGui::NewFrame();
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
-    auto boxes = DrawPhone(draw, stack_.Runtime(), frame_,
-                           [this](std::string_view text) { sdl_.Cover(text); });
+    auto boxes = DrawPhone(
+        draw, stack_.Runtime(), frame_, [this](std::string_view text) { sdl_.Cover(text); },
+        showHidden_);
     auto ads = DrawAds(draw, frame_, summary_, records_, runner_.NowMillis());
     // A full-screen ad takes every tap while it is on screen.
     if (runner_.CoveringAd()) boxes.clear();
@@ -303,7 +308,7 @@ void Playground::DrawFrame() {
 void Playground::Advance(double wallMillis) {
     if (runner_.Stopped()) return;
     std::int64_t target = runner_.NowMillis();
-    if (!script_.empty() || options_.windowScript)
+    if (options_.windowScript)
         target += kScriptStepMillis;
     else if (!paused_)
         target += static_cast<std::int64_t>(std::min(wallMillis, kMostStepMillis) * speed_);

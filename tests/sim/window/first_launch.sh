@@ -14,6 +14,8 @@ has "reward granted: +100 diamonds, balance 300"
 has "player: taps Console/InterstitialADButton"
 has "player: closes the interstitial ad on screen"
 has "store: the exit dialog will be answered: cancel"
+has "player: presses the back key"
+has "quit: no"
 
 # Window pixels: the phone's screen (1080x2340) is drawn at 0.376 from (10,10); the Allow
 # button (pivot 720,900, 360x120 pixels) at about 213..348 x 529..574.

@@ -15,5 +15,8 @@ grep -q "^at [0-9]*ms store interstitial fill-rate 50% latency=500ms code=40218$
     { echo "window test: the panel's line is not in the recorded session" >&2; fail=1; }
 head -2 "$work/session.scn" | cmp -s - "$here/opening.scn" ||
     { echo "window test: the recorded session does not open with the scenario" >&2; fail=1; }
+# The hidden nodes drawn on asking: the phone changes, the panel does not.
+python3 "$here/shots.py" differ=panel.png,hidden.png@10,10,416,890 \
+    same=panel.png,hidden.png@430,130,900,400 || fail=1
 replay_matches "$sim"
 exit $fail

@@ -11,25 +11,24 @@ cleanup() {
 trap cleanup EXIT
 fail=0
 
+# Xvfb picks a free display number itself (-displayfd) and writes it once it takes clients,
+# so that tests running side by side never race for one.
 start_xvfb() {
-    local n
-    for n in $(seq 90 190); do
-        { [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; } && continue
-        Xvfb :$n -nolisten tcp -screen 0 1600x1000x24 >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do
-            [ -e /tmp/.X11-unix/X$n ] && break
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if [ -e /tmp/.X11-unix/X$n ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-            export DISPLAY=:$n
-            return 0
-        fi
-        xvfb_pid=
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    echo "window test: no Xvfb display could be started" >&2
-    exit 1
+    local n
+    n=$(head -n 1 "$work/display" 2>/dev/null || true)
+    if [ -z "$n" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "window test: Xvfb did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=:$n
 }
 
 # run_window SIM SCRIPT [SCENARIO]: the window with its script, recording session.scn and
