@@ -3,6 +3,7 @@
 // scenario line run through the prompt's machinery (TypedLine) and, with --record, written.
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,6 +37,23 @@ constexpr std::int64_t kScriptStepMillis = 50;
 // The most virtual time one frame of the window runs at real pace (a stalled window does not
 // make the game jump).
 constexpr double kMostStepMillis = 250;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl-C in the terminal leaves the window as its close button does, so that the report and
+// the recorded session are still written (the JVM's own handler would end the process); the
+// handler is then gone and a second Ctrl-C ends the program at once, as at the prompt.
+void CatchInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
 
 std::string ReadWhole(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -322,8 +340,9 @@ void Playground::Advance(double wallMillis) {
 }
 
 int Playground::Run() {
+    CatchInterrupt();
     auto last = std::chrono::steady_clock::now();
-    while (!leave_) {
+    while (!leave_ && interrupted == 0) {
         PushScript();
         Events();
         sdl_.NewFrame();
@@ -350,6 +369,7 @@ int Playground::Run() {
 }
 
 int Playground::Leave() {
+    std::signal(SIGINT, SIG_DFL);
     // As a run ends: the frames go on for a second so that work handed over finishes; the
     // recorded scenario ends at the same time, and the replay settles as well.
     if (!runner_.Stopped()) {
