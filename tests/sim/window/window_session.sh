@@ -49,6 +49,10 @@ has() {
 # The recorded session replays to the same records.
 replay_matches() {
     "$1" --json replay.json session.scn >replay.txt || { echo "window test: the replay failed" >&2; fail=1; return; }
+    # The printed timelines, byte for byte; then the documents' records, ads and refusals.
+    local stamp='^ *[0-9]+\.[0-9]{3}s '
+    grep -qE "$stamp" timeline.txt && cmp -s <(grep -E "$stamp" timeline.txt) <(grep -E "$stamp" replay.txt) ||
+        { echo "window test: the replay's timeline differs from the window's" >&2; fail=1; }
     python3 - <<'PY' || fail=1
 import json, sys
 window = json.load(open('window.json'))['runs'][0]
