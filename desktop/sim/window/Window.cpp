@@ -89,14 +89,13 @@ SDL_Event Key(Uint32 type, SDL_Keycode key) {
 
 class Playground {
   public:
-    Playground(const CliOptions& options, const std::vector<Scenario>& scenarios)
+    Playground(const CliOptions& options, const std::vector<Scenario>& scenarios,
+               ScenarioRecorder recorder, std::vector<ScriptStep> script)
         : options_(options),
           runner_(stack_, RunOptionsOf(options)),
-          recorder_(options.recordFile && !options.scenarios.empty()
-                        ? ReadWhole(options.scenarios.front())
-                        : std::string()),
-          sdl_("store-sim playground", kWidth, kHeight) {
-        if (options.windowScript) script_ = ReadWindowScript(*options.windowScript);
+          recorder_(std::move(recorder)),
+          sdl_("store-sim playground", kWidth, kHeight),
+          script_(std::move(script)) {
         for (const auto& scenario : scenarios) {
             for (const auto& secret : scenario.secrets) runner_.AddSecret(secret);
             for (const auto& statement : scenario.statements)
@@ -393,7 +392,19 @@ int Playground::Leave() {
 }  // namespace
 
 int RunWindow(const CliOptions& options, const std::vector<Scenario>& scenarios) {
-    Playground playground(options, scenarios);
+    // The inputs are read, and the recorded file written once, before the window opens.
+    std::vector<ScriptStep> script;
+    if (options.windowScript) script = ReadWindowScript(*options.windowScript);
+    ScenarioRecorder recorder(options.recordFile && !options.scenarios.empty()
+                                  ? ReadWhole(options.scenarios.front())
+                                  : std::string());
+    if (options.recordFile) {
+        if (const auto failure = WriteWhole(*options.recordFile, recorder.Text())) {
+            std::cerr << "store-sim: --record: " << *failure << "\n";
+            return 2;
+        }
+    }
+    Playground playground(options, scenarios, std::move(recorder), std::move(script));
     return playground.Run();
 }
 

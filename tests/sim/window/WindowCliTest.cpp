@@ -36,7 +36,26 @@ TEST(WindowCli, CombinationsThatCannotWorkAreRefusedBeforeAnythingRuns) {
     }
 }
 
-#ifndef STORE_SIM_WINDOW
+#ifdef STORE_SIM_WINDOW
+TEST(WindowCli, ABadScriptOrAnUnwritableRecordEndsBeforeTheWindowOpens) {
+    TempFolder folder;
+    const auto script = folder.Write("s.txt", "1s tap 1 2\n2s wave\n");
+    const auto good = folder.Write("good.txt", "1s quit\n");
+    const Refused cases[] = {
+        {{"--window", "--window-script", script}, "s.txt:2: expected tap, click, press"},
+        {{"--window", "--window-script", good, "--record",
+          (folder.Path() / "no" / "x.scn").string()},
+         "store-sim: --record: "},
+    };
+    for (const auto& refused : cases) {
+        // No display is needed to be refused.
+        const auto exit = RunSim(refused.args);
+        EXPECT_EQ(exit.status, 2) << exit.err;
+        EXPECT_NE(exit.err.find(refused.message), std::string::npos) << exit.err;
+        EXPECT_EQ(exit.err.find("SDL"), std::string::npos) << exit.err;
+    }
+}
+#else
 TEST(WindowCli, ABuildWithoutTheWindowSaysSo) {
     const auto exit = RunSim({"--window"});
     EXPECT_EQ(exit.status, 2);
