@@ -30,6 +30,8 @@ public final class SimulatedAd {
     // The ad on screen now, from its show to its end: what the player can close or click.
     private AdListenerAdapter shownListener;
     private Object shownView;
+    // Owns the shown ad's play steps, so that closing it drops them and nothing else owed.
+    private Object shownPlay;
     private static final Map<AdKind, SimulatedAd> SHOWN = new EnumMap<>(AdKind.class);
 
     public SimulatedAd(AdKind kind, Object bridge) {
@@ -142,9 +144,10 @@ public final class SimulatedAd {
             List<PlayStep> steps = readyAnswer.play;
             shownListener = readyListener;
             shownView = readyView;
+            shownPlay = new Object();
             SHOWN.put(kind, this);
             for (PlayStep step : steps) {
-                schedule(step.offsetMillis, readyListener, step.event, readyView, null,
+                schedule(shownPlay, step.offsetMillis, readyListener, step.event, readyView, null,
                         isEnd(step.event) ? this::forgetShown : null);
             }
         }
@@ -191,7 +194,7 @@ public final class SimulatedAd {
                 return true;
             }
             if (!action.equals("close")) throw new IllegalArgumentException("not an action: " + action);
-            StoreSimulator.cancelOwnedBy(ad);
+            StoreSimulator.cancelOwnedBy(ad.shownPlay);
             ad.forgetShown();
             ad.schedule(0, listener, kind == AdKind.SPLASH ? "skip" : "close", view, null, null);
             return true;
@@ -199,6 +202,10 @@ public final class SimulatedAd {
     }
 
     private void destroyAll() {
+        synchronized (StoreSimulator.LOCK) {
+            if (shownPlay != null) StoreSimulator.cancelOwnedBy(shownPlay);
+            shownPlay = null;
+        }
         forgetShown();
         synchronized (StoreSimulator.LOCK) {
             ++loadSerial;
@@ -225,9 +232,15 @@ public final class SimulatedAd {
     /** Schedules one listener call; `before` runs on the SDK thread just ahead of it. */
     private void schedule(long latency, AdListenerAdapter listener, String event, Object view,
             VivoAdError error, Runnable before) {
+        schedule(this, latency, listener, event, view, error, before);
+    }
+
+    /** The same, cancelled with `owner` (the ad, or its shown play). */
+    private void schedule(Object owner, long latency, AdListenerAdapter listener, String event,
+            Object view, VivoAdError error, Runnable before) {
         AdListenerEvents.Event declared = listener.event(event);
         Object[] args = declared.arguments(view, error);
-        StoreSimulator.schedule(latency, this, listener.listenerType(), id, declared.method,
+        StoreSimulator.schedule(latency, owner, listener.listenerType(), id, declared.method,
                 declared.parameterTypes(), args, () -> {
                     if (before != null) before.run();
                     listener.deliver(declared, view, error);
