@@ -8,6 +8,9 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohm
           openjdk-17-jdk-headless)
 # The simulator: its command line and the prompt's line editing.
 packages+=(libcli11-dev libedit-dev pkg-config)
+# The playground window (store-sim --window): SDL2, Dear ImGui (with stb for its screenshots)
+# and a font with the game's Chinese texts.
+packages+=(libsdl2-dev libimgui-dev libstb-dev fonts-wqy-microhei)
 if [ "${1:-}" != "--build" ]; then
     # Android checks: the shrinker for the keep-rules test, Android's jni.h, the ARM cross
     # compilers (with their glibc sysroots and binutils) and clang with libc++, the NDK's
@@ -17,6 +20,8 @@ if [ "${1:-}" != "--build" ]; then
     # The simulator's tests: its HTML page in a headless browser, its prompt in a terminal
     # multiplexer.
     packages+=(chromium tmux)
+    # The window's tests: a virtual X server.
+    packages+=(xvfb xauth)
     # The JSON document's schema check.
     packages+=(python3-jsonschema)
 fi

@@ -70,6 +70,17 @@ void RefuseCombinations(const CliOptions& options) {
         throw Refusal{
             "--interactive does not go together with writing to standard output ('-'); the "
             "prompt uses it"};
+    if (options.window && (options.interactive || sessions || options.quiet))
+        throw Refusal{"--window does not go together with --interactive, --sessions or --quiet"};
+    if (options.window && WritesStandardOutput(options))
+        throw Refusal{
+            "--window does not go together with writing to standard output ('-'); the "
+            "timeline goes there when the window closes"};
+    if ((options.recordFile || options.windowScript) && !options.window)
+        throw Refusal{"--record and --window-script require --window"};
+    if (options.recordFile && options.scenarios.size() > 1)
+        throw Refusal{"--record copies the one scenario played first; " +
+                      std::to_string(options.scenarios.size()) + " were given"};
     if (!KnownView(options.by))
         throw Refusal{"--by takes " + ViewNames() + ", not " + Shown(options.by)};
     if (sessions && options.seed > UINT64_MAX - static_cast<std::uint64_t>(options.sessions - 1))
@@ -120,6 +131,19 @@ std::optional<int> ParseCli(int argc, const char* const* argv, CliOptions& optio
     app.add_flag("--interactive,-i", options.interactive,
                  "a prompt where each line is a scenario line run at the current virtual time, "
                  "plus status, run DURATION, help and quit");
+    app.add_flag("--window", options.window,
+                 "the playground window: the scenarios given play first, then the player plays "
+                 "by hand and the side panel sets the store's answers (real time, with pause "
+                 "and speed controls); needs a build with SDL2 and Dear ImGui");
+    app.add_option("--record", options.recordFile,
+                   "with --window: write what the player and the store panel did as a scenario "
+                   "file that replays the session")
+        ->type_name("FILE");
+    app.add_option("--window-script", options.windowScript,
+                   "with --window: input events at virtual times (clicks, keys, screenshots), "
+                   "played at a fixed pace; for tests")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
     app.add_option("--max-time", options.maxTimeText,
                    "the ceiling of a run's virtual time (default 48h); a run that would pass it "
                    "is refused, or stopped there with status 2")

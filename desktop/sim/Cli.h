@@ -22,6 +22,11 @@ struct CliOptions {
     bool quiet = false;
     bool realTime = false;
     bool interactive = false;
+    // --window: the playground window (when built with it); --record writes what was done in
+    // it as a scenario; --window-script drives it with timed input events (for tests).
+    bool window = false;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> windowScript;
     int sessions = 0;  // 0: one ordinary run of each scenario
     int jobs = 0;      // worker processes for --sessions; 0: one per core
     // The ceiling of virtual time of a run (--max-time), in ms.

@@ -1,7 +1,5 @@
 #include "desktop/sim/Interactive.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -13,6 +11,7 @@
 #include "desktop/sim/RunResult.h"
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/TextReport.h"
+#include "desktop/sim/TypedLine.h"
 #include "desktop/sim/Verbs.h"
 
 namespace store::desktop::sim {
@@ -55,37 +54,6 @@ std::string Caret(const std::string& line, std::size_t promptWidth, int column) 
     return mark + "^";
 }
 
-// Runs a statement of the prompt. A time statement runs in slices of a second, so that Ctrl-C
-// stops a long `run` at the slice it is in; drawn once, as the runner would draw it.
-void ExecuteTyped(Runner& runner, const Statement& statement, std::int64_t maxMillis) {
-    const bool timed =
-        statement.kind == Statement::Kind::Wait || statement.kind == Statement::Kind::At;
-    if (!timed || runner.Stopped()) {
-        runner.Execute(statement);
-        return;
-    }
-    const double drawn = std::round(runner.Draw(statement.amount));
-    const double target = statement.kind == Statement::Kind::Wait
-                              ? static_cast<double>(runner.NowMillis()) + drawn
-                              : drawn;
-    Statement slice = statement;
-    slice.kind = Statement::Kind::At;
-    // Past the ceiling: the runner refuses it whole, before any frame.
-    if (target > static_cast<double>(maxMillis)) {
-        slice.amount = {target, target};
-        runner.Execute(slice);
-        return;
-    }
-    // One slice at least, as the runner would run it (it launches the game even for no time).
-    constexpr double kSliceMillis = 1000;
-    double next = 0;
-    do {
-        next = std::min(target, static_cast<double>(runner.NowMillis()) + kSliceMillis);
-        slice.amount = {next, next};
-        runner.Execute(slice);
-    } while (next < target && !runner.Stopped() && !PromptLines::Interrupted());
-}
-
 const char* const kPromptHelp =
     "prompt:   status | run DURATION | help | quit   (and any scenario line below; tab\n"
     "          completes words; Ctrl-C ends as quit does, a second Ctrl-C at once)\n";
@@ -106,7 +74,7 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
         for (const auto& secret : scenario.secrets) runner.AddSecret(secret);
         for (const auto& statement : scenario.statements) {
             if (PromptLines::Interrupted()) break;
-            ExecuteTyped(runner, statement, options.maxMillis);
+            ExecuteTyped(runner, statement, options.maxMillis, PromptLines::Interrupted);
         }
     }
 
@@ -160,7 +128,8 @@ int RunInteractive(const CliOptions& options, const std::vector<Scenario>& scena
         };
         try {
             if (bad) throw *bad;
-            for (const auto& one : *parsed) ExecuteTyped(runner, one, options.maxMillis);
+            for (const auto& one : *parsed)
+                ExecuteTyped(runner, one, options.maxMillis, PromptLines::Interrupted);
             showNew();
             if (runner.Stopped()) std::cout << "the app has quit\n";
         } catch (const ScenarioError& e) {

@@ -10,6 +10,8 @@
 #include "desktop/sim/Runner.h"
 #include "desktop/sim/VerbBinders.h"
 #include "desktop/storesim/StoreSimulator.h"
+#include "storelayer/platform/java/JArg.h"
+#include "storelayer/platform/java/JClassRef.h"
 #include "storelayer/sdk/VivoSDKManager.h"
 
 namespace store::desktop::sim {
@@ -20,6 +22,7 @@ const char* const kPlayerHelp =
     "          player menu (result screen: back to menu) | shop | close-shop | watch-video\n"
     "          player privacy | close-message | back (the back key) | console BUTTON\n"
     "          player tap NODE [x=N y=N]\n"
+    "          player ad close|click KIND   (the ad on screen now, as the player taps it)\n"
     "          player background [for D] | foreground   (the activity paused / resumed)\n"
     "          player exit confirm|cancel [after=D]     (the store's exit dialog)\n"
     "          player permission NAME|all grant|refuse [after=D]\n";
@@ -56,9 +59,7 @@ BoundCommand BindLifecycle(const std::string& verb, ArgReader& reader) {
         away = reader.Duration("how long the app stays in the background (like 30s)");
     reader.Finish();
     if (verb == "foreground")
-        return {Category::Player, [](Runner& runner) {
-                    runner.Foreground();
-                }};
+        return {Category::Player, [](Runner& runner) { runner.Foreground(); }};
     return {Category::Player, [away](Runner& runner) {
                 runner.Background();
                 if (!away) return;
@@ -84,6 +85,30 @@ BoundCommand BindTap(ArgReader& reader) {
         else
             runner.Stack().Runtime().Tap(node);
     });
+}
+
+// `player ad close|click KIND`: the player taps the ad on screen now (its close button, or the
+// ad). It acts on the ad, so it never waits for one to close.
+BoundCommand BindAdAction(ArgReader& reader) {
+    const auto action =
+        reader.Choice("what the player does to the ad on screen", {"close", "click"});
+    const auto kind =
+        action == "close"
+            ? reader.Choice("a full-screen ad kind",
+                            {"splash", "interstitial", "interstitialVideo", "rewardVideo"})
+            : reader.Choice("an ad kind", {"splash", "banner", "interstitial", "interstitialVideo",
+                                           "rewardVideo", "nativeTemplate"});
+    reader.Finish();
+    return {Category::Player, [=](Runner& runner) {
+                if (runner.InBackground())
+                    throw GameDriver::DriverError(
+                        "the app is in the background; 'player foreground' brings it back");
+                runner.Note("player: " + std::string(action == "close" ? "closes" : "clicks") +
+                            " the " + kind + " ad on screen");
+                const bool acted = JClassRef("com.storelayer.storesim.SimulatedAd")
+                                       .CallStatic<bool>("actOnShown", {kind, action});
+                if (!acted) throw GameDriver::DriverError("no " + kind + " ad is on screen");
+            }};
 }
 
 BoundCommand BindPermission(ArgReader& reader) {
@@ -134,11 +159,12 @@ void Paced(Runner& runner, void (VivoSDKManager::*request)(), const char* what, 
 BoundCommand BindPlayer(ArgReader& reader) {
     const auto verb = reader.Choice(
         "what the player does",
-        {"allow",       "not-allow",    "policy",        "consent-link", "nav",
-         "song",        "close-unlock", "menu",          "shop",         "close-shop",
-         "watch-video", "privacy",      "close-message", "back",         "console",
-         "tap",         "exit",         "permission",    "background",   "foreground"});
+        {"allow",         "not-allow",  "policy",  "consent-link", "nav",         "song",
+         "close-unlock",  "menu",       "shop",    "close-shop",   "watch-video", "privacy",
+         "close-message", "back",       "console", "tap",          "exit",        "permission",
+         "background",    "foreground", "ad"});
     if (verb == "tap") return BindTap(reader);
+    if (verb == "ad") return BindAdAction(reader);
     if (verb == "background" || verb == "foreground") return BindLifecycle(verb, reader);
     if (verb == "permission") return BindPermission(reader);
     if (verb == "exit") return BindExitAnswer(reader);

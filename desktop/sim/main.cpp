@@ -15,6 +15,7 @@
 #include "desktop/sim/ScenarioParser.h"
 #include "desktop/sim/Sessions.h"
 #include "desktop/sim/TextReport.h"
+#include "desktop/sim/WindowEntry.h"
 
 namespace sim = store::desktop::sim;
 
@@ -62,12 +63,23 @@ int main(int argc, char** argv) {
         std::vector<sim::Scenario> scenarios;
         for (const auto& file : options.scenarios)
             scenarios.push_back(sim::ParseScenarioFile(file, options.maxMillis));
-        if (scenarios.empty() && !options.interactive) scenarios.push_back(sim::DefaultScenario());
+        if (scenarios.empty() && !options.interactive && !options.window)
+            scenarios.push_back(sim::DefaultScenario());
 
         if (options.workerSeeds) return sim::RunWorker(options, scenarios.front(), std::cout);
         if (options.sessions > 0)
             return sim::RunSessions(options, scenarios.front(), TextOut(options));
         if (options.interactive) return sim::RunInteractive(options, scenarios);
+        if (options.window) {
+#ifdef STORE_SIM_WINDOW
+            return sim::RunWindow(options, scenarios);
+#else
+            std::cerr << "store-sim: built without the window: SDL2 and Dear ImGui (libsdl2-dev, "
+                         "libimgui-dev) were not found when it was built; --window is not "
+                         "available\n";
+            return 2;
+#endif
+        }
         return Play(options, scenarios);
     } catch (const std::exception& e) {
         // Bad scenario input (a ScenarioError, "file:line:column: ...") and every other fault.

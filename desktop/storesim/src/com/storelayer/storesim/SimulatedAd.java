@@ -4,7 +4,9 @@ import android.app.Activity;
 import android.view.View;
 import com.vivo.mobilead.unified.base.VivoAdError;
 import com.vivo.mobilead.unified.nativead.VivoNativeExpressView;
+import java.util.EnumMap;
 import java.util.List;
+import java.util.Map;
 
 /**
  * The life of the ads behind one ad bridge object: a load fills or fails after its latency, a
@@ -25,6 +27,12 @@ public final class SimulatedAd {
     private Answer readyAnswer;
     private AdListenerAdapter readyListener;
     private Object readyView;
+    // The ad on screen now, from its show to its end: what the player can close or click.
+    private AdListenerAdapter shownListener;
+    private Object shownView;
+    // Owns the shown ad's play steps, so that closing it drops them and nothing else owed.
+    private Object shownPlay;
+    private static final Map<AdKind, SimulatedAd> SHOWN = new EnumMap<>(AdKind.class);
 
     public SimulatedAd(AdKind kind, Object bridge) {
         this.kind = kind;
@@ -134,13 +142,71 @@ public final class SimulatedAd {
                 return;
             }
             List<PlayStep> steps = readyAnswer.play;
+            shownListener = readyListener;
+            shownView = readyView;
+            shownPlay = new Object();
+            SHOWN.put(kind, this);
             for (PlayStep step : steps) {
-                schedule(step.offsetMillis, readyListener, step.event, readyView, null, null);
+                schedule(shownPlay, step.offsetMillis, readyListener, step.event, readyView, null,
+                        isEnd(step.event) ? this::forgetShown : null);
             }
         }
     }
 
+    /** No ad is on screen: a new run starts (StoreSimulator.reset). */
+    static void forgetAllShown() {
+        synchronized (StoreSimulator.LOCK) {
+            for (SimulatedAd ad : SHOWN.values()) {
+                ad.shownListener = null;
+                ad.shownView = null;
+            }
+            SHOWN.clear();
+        }
+    }
+
+    private static boolean isEnd(String event) {
+        return event.equals("close") || event.equals("skip") || event.equals("timeover");
+    }
+
+    private void forgetShown() {
+        synchronized (StoreSimulator.LOCK) {
+            shownListener = null;
+            shownView = null;
+            if (SHOWN.get(kind) == this) SHOWN.remove(kind);
+        }
+    }
+
+    /**
+     * The player acts on the ad of `kindName` on screen now, as a person taps it: "click"
+     * clicks it; "close" ends it at once (a splash is skipped), and what its play still owed
+     * (a reward not yet earned, its own end) is dropped. The event comes from the SDK thread
+     * at the current time. Returns false when no ad of that kind is on screen.
+     */
+    public static boolean actOnShown(String kindName, String action) {
+        AdKind kind = AdKind.byScriptName(kindName);
+        synchronized (StoreSimulator.LOCK) {
+            SimulatedAd ad = SHOWN.get(kind);
+            if (ad == null || ad.shownListener == null) return false;
+            AdListenerAdapter listener = ad.shownListener;
+            Object view = ad.shownView;
+            if (action.equals("click")) {
+                ad.schedule(0, listener, "click", view, null, null);
+                return true;
+            }
+            if (!action.equals("close")) throw new IllegalArgumentException("not an action: " + action);
+            StoreSimulator.cancelOwnedBy(ad.shownPlay);
+            ad.forgetShown();
+            ad.schedule(0, listener, kind == AdKind.SPLASH ? "skip" : "close", view, null, null);
+            return true;
+        }
+    }
+
     private void destroyAll() {
+        synchronized (StoreSimulator.LOCK) {
+            if (shownPlay != null) StoreSimulator.cancelOwnedBy(shownPlay);
+            shownPlay = null;
+        }
+        forgetShown();
         synchronized (StoreSimulator.LOCK) {
             ++loadSerial;
             ready = false;
@@ -166,9 +232,15 @@ public final class SimulatedAd {
     /** Schedules one listener call; `before` runs on the SDK thread just ahead of it. */
     private void schedule(long latency, AdListenerAdapter listener, String event, Object view,
             VivoAdError error, Runnable before) {
+        schedule(this, latency, listener, event, view, error, before);
+    }
+
+    /** The same, cancelled with `owner` (the ad, or its shown play). */
+    private void schedule(Object owner, long latency, AdListenerAdapter listener, String event,
+            Object view, VivoAdError error, Runnable before) {
         AdListenerEvents.Event declared = listener.event(event);
         Object[] args = declared.arguments(view, error);
-        StoreSimulator.schedule(latency, this, listener.listenerType(), id, declared.method,
+        StoreSimulator.schedule(latency, owner, listener.listenerType(), id, declared.method,
                 declared.parameterTypes(), args, () -> {
                     if (before != null) before.run();
                     listener.deliver(declared, view, error);

@@ -121,6 +121,7 @@ public final class StoreSimulator {
      * the SDK thread.
      */
     public static void reset() {
+        SimulatedAd.forgetAllShown();
         synchronized (LOCK) {
             account.reset();
             realName.reset();
