@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -121,7 +122,7 @@ class Callback {
     using List = std::vector<std::shared_ptr<const Function>>;
     explicit Callback(std::shared_ptr<const List> handlers) : handlers_(std::move(handlers)) {}
 
-    static void Run(const List& handlers, Args&... args) {
+    static void Run(std::span<const std::shared_ptr<const Function>> handlers, Args&... args) {
         for (const auto& handler : handlers) (*handler)(args...);
     }
 
@@ -185,12 +186,16 @@ class Event {
         if (entry.version != version) {
             // A nested dispatch leaves the entry to the outer one, which may be running it.
             if (mine->Dispatching()) return RunRead(args...);
-            older = std::exchange(entry.list, field_.Load());
+            auto list = field_.Load();
+            entry.first = list ? list->data() : nullptr;
+            entry.count = list ? list->size() : 0;
+            older = std::exchange(entry.list, std::move(list));
             entry.version = version;
         }
-        if (!entry.list) return;
+        if (entry.count == 0) return;
         const detail::ThreadSnapshots::Running running(*mine);
-        Handlers::Run(*static_cast<const List*>(entry.list.get()), args...);
+        using Handler = std::shared_ptr<const typename Handlers::Function>;
+        Handlers::Run({static_cast<const Handler*>(entry.first), entry.count}, args...);
     }
 
     // The list as it is now, held for the dispatch only.

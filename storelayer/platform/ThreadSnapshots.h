@@ -22,8 +22,12 @@ inline std::uint64_t FreshVersion() noexcept {
 // field (or of a field sharing the slot), or when the thread ends.
 class ThreadSnapshots {
   public:
-    struct Entry {
+    // One cache line each, so a dispatch that finds its list reads one line of them.
+    struct alignas(64) Entry {
         std::uint64_t version = 0;
+        // The list's handlers as the dispatch reads them, kept beside it: no other line to read.
+        const void* first = nullptr;
+        std::size_t count = 0;
         std::shared_ptr<const void> list;  // a field's handler list, null when it is empty
     };
 
