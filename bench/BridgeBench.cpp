@@ -3,20 +3,25 @@
 // jmethodID, and an event through a listener proxy and through the generated typed listener
 // class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
-//   build/release/bench/bridge_bench [--pairs=1500] [Google Benchmark's options]
+//   build/release/bench/bridge_bench [--pairs=1500] [--rounds=5] [Google Benchmark's options]
 // Google Benchmark's table gives each path's time; the ratios come after it, each the median
 // over short alternating blocks of its two sides (A B B A), with their spread
-// (bench/README.md). --pairs=0 leaves the ratios out.
+// (bench/README.md). --pairs=0 leaves the ratios out. Last, the events a second one store
+// listener delivers from 1, 2, 4 and 8 SDK threads while its handlers change; --rounds=0
+// leaves that out.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -367,18 +372,208 @@ void PrintRatios(int pairs) {
         "store listener event / registered native", pairs);
 }
 
-// --pairs=N, taken out of the arguments before Google Benchmark reads them.
-int TakePairs(int& argc, char** argv) {
+// ---- thread scaling ---------------------------------------------------------------------------
+
+// Handler runs on this thread: each SDK thread counts its own, so that the handlers share no
+// word between threads and the figure is the dispatch's alone.
+thread_local std::uint64_t handlerRuns = 0;
+
+// One store listener with four handlers; up to kMaxWidth native threads attached to the JVM
+// send it events through Java (RewardEvents.click, loops of kEventsPerRun, as the SDK's
+// threads do) while the measuring thread subscribes and unsubscribes a fifth handler at a
+// steady pace.
+class ThreadScaling {
+  public:
+    static constexpr int kMaxWidth = 8;
+    // The subscribing thread's pace, the same at every width (a change the subscribing thread
+    // makes as fast as it can slows down as the dispatching threads grow, which would flatter
+    // the wider runs): one subscribe and one unsubscribe every 10 us, 200,000 changes a second.
+    static constexpr std::chrono::microseconds kChangePace{10};
+
+    ThreadScaling() {
+        for (int i = 0; i < 4; ++i)
+            listener_->onAdClickCallback += store::Callback<>([] { ++handlerRuns; });
+        for (int i = 0; i < kMaxWidth; ++i)
+            workers_[i].thread = std::thread([this, i] { Work(i); });
+    }
+    ~ThreadScaling() {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+            ++generation_;
+        }
+        wake_.notify_all();
+        for (Worker& worker : workers_) worker.thread.join();
+    }
+    ThreadScaling(const ThreadScaling&) = delete;
+    ThreadScaling& operator=(const ThreadScaling&) = delete;
+
+    struct Block {
+        double eventsPerSecond = 0;
+        double changesPerSecond = 0;
+        bool handlersMatch =
+            false;  // every event ran the four handlers, and the fifth at most once
+    };
+
+    // Events a second over `length` with `width` threads sending. Counted are the loops that
+    // began while the block was timed, so the loops cut by either end balance out.
+    Block Run(int width, std::chrono::milliseconds length) {
+        {
+            const std::lock_guard lock(mutex_);
+            width_ = width;
+            started_ = 0;
+            finished_ = 0;
+            sending_.store(true);
+            ++generation_;
+        }
+        wake_.notify_all();
+        while (started_.load() < width) std::this_thread::yield();
+        timed_.store(true, std::memory_order_release);
+        const auto start = std::chrono::steady_clock::now();
+        std::uint64_t changes = 0;
+        auto now = start;
+        for (auto next = start; now - start < length; now = std::chrono::steady_clock::now()) {
+            if (now < next) continue;
+            listener_->onAdClickCallback += fifth_;
+            listener_->onAdClickCallback -= fifth_;
+            changes += 2;
+            next += kChangePace;
+        }
+        timed_.store(false, std::memory_order_release);
+        const double seconds = std::chrono::duration<double>(now - start).count();
+        sending_.store(false);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return finished_ == width; });
+        Block block;
+        block.handlersMatch = true;
+        std::uint64_t timedEvents = 0;
+        for (int i = 0; i < width; ++i) {
+            const Worker& worker = workers_[i];
+            timedEvents += worker.timedEvents;
+            block.handlersMatch = block.handlersMatch && worker.runs >= 4 * worker.events &&
+                                  worker.runs <= 5 * worker.events;
+        }
+        block.eventsPerSecond = static_cast<double>(timedEvents) / seconds;
+        block.changesPerSecond = static_cast<double>(changes) / seconds;
+        return block;
+    }
+
+  private:
+    struct alignas(64) Worker {
+        std::thread thread;
+        std::uint64_t events = 0;       // sent in the block
+        std::uint64_t timedEvents = 0;  // of those, in loops begun while the block was timed
+        std::uint64_t runs = 0;         // handler runs in the block
+    };
+
+    void Work(int index) {
+        const JClassRef source("com.storelayer.bench.RewardEvents");
+        int seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return generation_ != seen; });
+                seen = generation_;
+                if (quit_) return;
+                if (index >= width_) continue;
+            }
+            Worker& worker = workers_[index];
+            worker.events = 0;
+            worker.timedEvents = 0;
+            const std::uint64_t runsBefore = handlerRuns;
+            started_.fetch_add(1);
+            while (sending_.load(std::memory_order_relaxed)) {
+                const bool timed = timed_.load(std::memory_order_acquire);
+                source.CallStatic("click", {java_, kEventsPerRun});
+                worker.events += kEventsPerRun;
+                if (timed) worker.timedEvents += kEventsPerRun;
+            }
+            worker.runs = handlerRuns - runsBefore;
+            {
+                const std::lock_guard lock(mutex_);
+                ++finished_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> listener_ =
+        std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
+    const JObjectRef java_ = listener_->JavaObject();
+    const store::Callback<> fifth_{[] { ++handlerRuns; }};
+    Worker workers_[kMaxWidth];
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    int generation_ = 0;
+    int width_ = 0;
+    int finished_ = 0;
+    bool quit_ = false;
+    std::atomic<int> started_{0};
+    std::atomic<bool> sending_{false};
+    std::atomic<bool> timed_{false};
+};
+
+// `rounds` rounds of blocks of widths 1 2 4 8 8 4 2 1: per width the median of its blocks'
+// events a second with their range, and the 8 / 1 ratio as the median over the rounds of each
+// round's two 8-thread blocks over its two 1-thread blocks.
+void PrintThreadScaling(int rounds) {
+    constexpr int kWidths[] = {1, 2, 4, 8};
+    constexpr std::chrono::milliseconds kLength{100};
+    ThreadScaling scaling;
+    for (int width : kWidths) scaling.Run(width, kLength);  // the JVM compiles the Java side
+    std::vector<double> rates[std::size(kWidths)];
+    std::vector<double> changes[std::size(kWidths)];
+    std::vector<double> ratios;
+    bool handlersMatch = true;
+    for (int round = 0; round < rounds; ++round) {
+        double sums[std::size(kWidths)] = {};
+        for (int step = 0; step < 2 * static_cast<int>(std::size(kWidths)); ++step) {
+            const int index = step < 4 ? step : 7 - step;
+            const ThreadScaling::Block block = scaling.Run(kWidths[index], kLength);
+            rates[index].push_back(block.eventsPerSecond);
+            sums[index] += block.eventsPerSecond;
+            changes[index].push_back(block.changesPerSecond);
+            handlersMatch = handlersMatch && block.handlersMatch;
+        }
+        ratios.push_back(sums[3] / sums[0]);
+    }
+    std::printf(
+        "\nThread scaling: one store listener with four handlers; SDK threads (native, attached "
+        "to the JVM) call RewardEvents.click through Java while this thread subscribes and "
+        "unsubscribes a fifth every %lld us; %d rounds of %lld ms blocks, widths 1 2 4 8 8 4 2 1\n",
+        static_cast<long long>(ThreadScaling::kChangePace.count()), rounds,
+        static_cast<long long>(kLength.count()));
+    for (std::size_t i = 0; i < std::size(kWidths); ++i) {
+        std::sort(rates[i].begin(), rates[i].end());
+        std::sort(changes[i].begin(), changes[i].end());
+        std::printf("%d thread(s): %7.1f M events/s  range %.1f-%.1f  (%.2f M changes/s)\n",
+                    kWidths[i], Quantile(rates[i], 0.5) / 1e6, rates[i].front() / 1e6,
+                    rates[i].back() / 1e6, Quantile(changes[i], 0.5) / 1e6);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("8 / 1 threads: %.2fx  range %.2f-%.2f%s\n", Quantile(ratios, 0.5), ratios.front(),
+                ratios.back(), handlersMatch ? "" : "  HANDLER RUNS DO NOT MATCH THE EVENTS");
+}
+
+// --pairs=N and --rounds=N, taken out of the arguments before Google Benchmark reads them.
+struct Options {
     int pairs = 1500;
+    int rounds = 5;
+};
+Options TakeOptions(int& argc, char** argv) {
+    Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--pairs=", 8) == 0)
-            pairs = std::max(0, std::atoi(argv[i] + 8));
+            options.pairs = std::max(0, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            options.rounds = std::max(0, std::atoi(argv[i] + 9));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return pairs;
+    return options;
 }
 
 }  // namespace
@@ -396,13 +591,14 @@ int main(int argc, char** argv) {
                                             reinterpret_cast<void*>(&NativeEvent)}};
         if (env->RegisterNatives(source.Get(), natives, 1) != JNI_OK) return 1;
     }
-    const int pairs = TakePairs(argc, argv);
+    const Options run = TakeOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Measured on a native thread of its own, as the layer's calls run: the thread that
     // created the JVM is special to HotSpot.
-    std::thread([pairs] {
+    std::thread([run] {
         benchmark::RunSpecifiedBenchmarks();
-        if (pairs > 0) PrintRatios(pairs);
+        if (run.pairs > 0) PrintRatios(run.pairs);
+        if (run.rounds > 0) PrintThreadScaling(run.rounds);
     }).join();
     benchmark::Shutdown();
     return 0;

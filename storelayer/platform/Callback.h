@@ -6,16 +6,37 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "storelayer/platform/AtomicSharedPtr.h"
+#include "storelayer/platform/ThreadSnapshots.h"
 
 namespace store {
 
 template <class Owner, class... Args>
 class Event;
+
+namespace detail {
+
+// Every dispatching thread reads the handlers and the lists while subscribers change their
+// reference counts: each sits on cache lines of its own, away from its counts, so that a
+// change does not slow every reader down.
+template <class T>
+struct alignas(64) OwnLines {
+    template <class... A>
+    explicit OwnLines(std::in_place_t, A&&... arguments) : value(std::forward<A>(arguments)...) {}
+    T value;
+};
+template <class T, class... A>
+std::shared_ptr<const T> MakeOnOwnLines(A&&... arguments) {
+    auto block = std::make_shared<const OwnLines<T>>(std::in_place, std::forward<A>(arguments)...);
+    return std::shared_ptr<const T>(block, &block->value);
+}
+
+}  // namespace detail
 
 // An immutable, ordered list of handlers. Copies share the same handlers, so a handler keeps
 // its identity wherever the list goes: that identity is what removal matches on.
@@ -35,8 +56,8 @@ class Callback {
         if constexpr (std::is_constructible_v<bool, const std::remove_cvref_t<F>&>) {
             if (!static_cast<bool>(handler)) return;
         }
-        handlers_ = std::make_shared<const List>(
-            List{std::make_shared<const Function>(std::forward<F>(handler))});
+        handlers_ = detail::MakeOnOwnLines<List>(
+            List{detail::MakeOnOwnLines<Function>(std::forward<F>(handler))});
     }
 
     bool IsEmpty() const { return !handlers_ || handlers_->empty(); }
@@ -48,7 +69,7 @@ class Callback {
     void Invoke(Args... args) const {
         if (!handlers_) return;
         const auto keep = handlers_;  // the list outlives handlers that drop their owner
-        for (const auto& handler : *keep) (*handler)(args...);
+        Run(*keep, args...);
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
@@ -58,7 +79,7 @@ class Callback {
         if (IsEmpty()) return other;
         List merged(*handlers_);
         merged.insert(merged.end(), other.handlers_->begin(), other.handlers_->end());
-        return Callback(std::make_shared<const List>(std::move(merged)));
+        return Callback(detail::MakeOnOwnLines<List>(std::move(merged)));
     }
 
     // Removes the last contiguous run equal to `other`'s handlers; absent means unchanged.
@@ -78,7 +99,7 @@ class Callback {
             rest.insert(rest.end(), mine.begin() + static_cast<std::ptrdiff_t>(start + run.size()),
                         mine.end());
             if (rest.empty()) return Callback();
-            return Callback(std::make_shared<const List>(std::move(rest)));
+            return Callback(detail::MakeOnOwnLines<List>(std::move(rest)));
         }
         return *this;
     }
@@ -101,12 +122,30 @@ class Callback {
     using List = std::vector<std::shared_ptr<const Function>>;
     explicit Callback(std::shared_ptr<const List> handlers) : handlers_(std::move(handlers)) {}
 
+    static void Run(std::span<const std::shared_ptr<const Function>> handlers, Args&... args) {
+        for (const auto& handler : handlers) (*handler)(args...);
+    }
+
     std::shared_ptr<const List> handlers_;
 };
 
 // An event field: callers subscribe and unsubscribe, only the owner reads it. Every change
-// installs a new list by compare-and-swap, so dispatch needs no lock and a reader always sees
-// a whole list.
+// installs a new list by compare-and-swap, so a reader always sees a whole list, and then gives
+// the field a new version (detail::FreshVersion).
+//
+// Dispatch takes no lock and writes nothing another thread touches: it reads the version and,
+// while it is the one this thread last saw for the field, runs the list the thread kept from
+// then (detail::ThreadSnapshots); only after a change does it read the list again. What it
+// guarantees:
+// - A dispatch runs the list of one moment, whole, whatever changes meanwhile.
+// - A dispatch that starts after an Unsubscribe has returned (on that thread, or on one that
+//   the unsubscribing thread has handed over to since: a lock, an atomic release and acquire,
+//   a join, a queue) does not run the handlers removed. A dispatch that had already started
+//   may still run them, as it holds the list it read.
+// - No list is freed while a dispatch runs it: each thread holds what it runs. A thread keeps
+//   the last list it ran of a field, and the handlers in it (not called), until it dispatches
+//   that field again after a change, or another field taking the same of its 16 slots, or it
+//   ends; so a removed handler's captures may outlive the Unsubscribe for that long.
 template <class Owner, class... Args>
 class Event {
   public:
@@ -129,6 +168,7 @@ class Event {
 
   private:
     friend Owner;
+    using List = typename Handlers::List;
 
     // One read of the field; the dispatcher invokes what it got, whatever happens meanwhile.
     Handlers Snapshot() const { return Handlers(field_.Load()); }
@@ -137,9 +177,31 @@ class Event {
     // handlers in order on this thread. A handler that throws stops the rest and the exception
     // reaches the owner's caller. Arguments are evaluated before the field is read.
     void Dispatch(Args... args) const {
-        const Handlers handlers = Snapshot();
-        if (handlers.IsEmpty()) return;
-        handlers.Invoke(std::move(args)...);
+        // Read before the list, so a list read after it is at least as new as the version.
+        const std::uint64_t version = version_.load(std::memory_order_acquire);
+        detail::ThreadSnapshots* mine = detail::ThreadSnapshots::Mine();
+        if (mine == nullptr) return RunRead(args...);  // the thread is ending
+        detail::ThreadSnapshots::Entry& entry = mine->EntryFor(this);
+        std::shared_ptr<const void> older;  // dropped after the handlers, once nothing reads
+        if (entry.version != version) {
+            // A nested dispatch leaves the entry to the outer one, which may be running it.
+            if (mine->Dispatching()) return RunRead(args...);
+            auto list = field_.Load();
+            entry.first = list ? list->data() : nullptr;
+            entry.count = list ? list->size() : 0;
+            older = std::exchange(entry.list, std::move(list));
+            entry.version = version;
+        }
+        if (entry.count == 0) return;
+        const detail::ThreadSnapshots::Running running(*mine);
+        using Handler = std::shared_ptr<const typename Handlers::Function>;
+        Handlers::Run({static_cast<const Handler*>(entry.first), entry.count}, args...);
+    }
+
+    // The list as it is now, held for the dispatch only.
+    void RunRead(Args&... args) const {
+        const auto list = field_.Load();
+        if (list) Handlers::Run(*list, args...);
     }
 
     template <class Change>
@@ -148,11 +210,15 @@ class Event {
         for (;;) {
             Handlers next = change(Handlers(current));
             if (next.handlers_ == current) return;  // nothing to change
-            if (field_.CompareExchange(current, next.handlers_)) return;
+            if (field_.CompareExchange(current, next.handlers_)) break;
         }
+        // An exchange, not a store: a dispatch that reads this version (or a later one)
+        // synchronises with every change before it, so it reads the list of them all.
+        version_.exchange(detail::FreshVersion(), std::memory_order_release);
     }
 
-    AtomicSharedPtr<const typename Handlers::List> field_;
+    AtomicSharedPtr<const List> field_;
+    std::atomic<std::uint64_t> version_{detail::FreshVersion()};
 };
 
 }  // namespace store

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -215,6 +217,184 @@ TEST(Event, ConcurrentSubscriptionsAreNeverLost) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(s.Fire(0), kThreads * kEach);
     EXPECT_EQ(calls.load(), kThreads * kEach);
+}
+
+// An owner that raises its event as the listeners do (Dispatch).
+struct Field {
+    Event<Field, int> event;
+    void Fire(int v) const { event.Dispatch(v); }
+};
+
+TEST(Event, AThrowingHandlerStopsTheRestAndReachesTheOwnersCaller) {
+    Field f;
+    std::vector<int> seen;
+    f.event += Callback<int>([&](int v) { seen.push_back(v); });
+    f.event += Callback<int>([](int v) {
+        if (v == 1) throw std::runtime_error("boom");
+    });
+    f.event += Callback<int>([&](int v) { seen.push_back(-v); });
+    EXPECT_THROW(f.Fire(1), std::runtime_error);
+    f.Fire(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, -2}));
+}
+
+// Each dispatcher reads how far the removals have got, then dispatches: no handler removed
+// before that read may run. Every handler is subscribed long enough to run now and then.
+TEST(Event, AHandlerRemovedIsNotRunByADispatchThatStartsAfterTheRemoval) {
+    Field f;
+    std::atomic<int> removed{0};
+    std::atomic<int> late{0};
+    std::atomic<long> runs{0};
+    std::atomic<bool> stop{false};
+    f.event += Callback<int>([](int) {});
+    std::vector<std::thread> dispatchers;
+    for (int i = 0; i < 4; ++i) {
+        dispatchers.emplace_back([&] {
+            while (!stop.load()) f.Fire(removed.load(std::memory_order_acquire));
+        });
+    }
+    constexpr int kHandlers = 2000;
+    for (int j = 1; j <= kHandlers; ++j) {
+        const Callback<int> handler([&, j](int alreadyRemoved) {
+            ++runs;
+            if (alreadyRemoved >= j) ++late;
+        });
+        f.event += handler;
+        std::this_thread::yield();
+        f.event -= handler;
+        removed.store(j, std::memory_order_release);
+    }
+    stop = true;
+    for (auto& t : dispatchers) t.join();
+    EXPECT_EQ(late.load(), 0);
+    EXPECT_GT(runs.load(), 0);
+}
+
+// A dispatch that runs while every handler is removed and the field lets go of its list still
+// runs that whole list, which lives until the dispatching thread lets go of it.
+TEST(Event, AListIsNotFreedWhileADispatchRunsIt) {
+    Field f;
+    std::atomic<int> step{0};
+    int runs = 0;
+    std::weak_ptr<int> watched;
+    const Callback<int> blocker([&](int) {
+        if (step.load() != 0) return;
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+    });
+    {
+        auto token = std::make_shared<int>(0);
+        watched = token;
+        const Callback<int> holder([&runs, token](int) { ++runs; });
+        f.event += blocker;
+        f.event += holder;
+        std::thread sdk([&] {
+            f.Fire(1);
+            step = 3;
+            while (step.load() != 4) std::this_thread::yield();
+            f.Fire(2);  // after the change: the thread reads the field again
+        });
+        while (step.load() != 1) std::this_thread::yield();
+        f.event -= holder;
+        f.event -= blocker;
+        token.reset();
+        EXPECT_FALSE(watched.expired()) << "freed under the running dispatch";
+        step = 2;
+        while (step.load() != 3) std::this_thread::yield();
+        EXPECT_EQ(runs, 1);
+        step = 4;
+        sdk.join();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(watched.expired());
+}
+
+// A handler may destroy the field's owner; the rest of the list still runs.
+TEST(Event, AHandlerMayDestroyTheOwner) {
+    auto owner = std::make_unique<Field>();
+    int after = 0;
+    owner->event += Callback<int>([&](int) { owner.reset(); });
+    owner->event += Callback<int>([&](int) { ++after; });
+    const Field* raw = owner.get();
+    raw->Fire(1);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(after, 1);
+}
+
+// Dispatches nested in handlers, more fields than a thread keeps lists for, and changes made
+// from a handler: each nested dispatch runs its own field's list as it is at that moment.
+TEST(Event, NestedDispatchesAndChangesFromHandlers) {
+    constexpr int kFields = 40;
+    std::vector<Field> fields(kFields);
+    std::vector<int> order;
+    bool change = false;
+    for (int i = 0; i < kFields; ++i) {
+        fields[i].event += Callback<int>([&, i](int depth) {
+            order.push_back(i);
+            if (i == 10 && change) {
+                change = false;
+                fields[30].event += Callback<int>([&](int) { order.push_back(130); });
+                fields[10].event += Callback<int>([&](int) { order.push_back(110); });
+            }
+            if (i + 1 < kFields) fields[i + 1].Fire(depth + 1);
+        });
+    }
+    std::vector<int> chain;
+    for (int i = 0; i < kFields; ++i) chain.push_back(i);
+    for (int round = 0; round < 2; ++round) {
+        order.clear();
+        fields[0].Fire(0);
+        EXPECT_EQ(order, chain);
+    }
+    // Field 10's handler subscribes to field 30, which runs it in this same outer dispatch
+    // (after its own handler's nested chain), and to field 10, whose running dispatch read
+    // its list before.
+    change = true;
+    order.clear();
+    fields[0].Fire(0);
+    std::vector<int> expected = chain;
+    expected.push_back(130);
+    EXPECT_EQ(order, expected);
+    order.clear();
+    fields[10].Fire(0);
+    expected.erase(expected.begin(), expected.begin() + 10);
+    expected.push_back(110);
+    EXPECT_EQ(order, expected);
+}
+
+// A field made where a dead one was runs its own handlers only, on a thread that ran the dead
+// one's.
+TEST(Event, AFieldMadeWhereADeadOneWasRunsOnlyItsOwnHandlers) {
+    std::optional<Field> field;
+    int old = 0;
+    int fresh = 0;
+    field.emplace();
+    const Field* first = &*field;
+    field->event += Callback<int>([&](int) { ++old; });
+    field->Fire(0);
+    field.reset();
+    field.emplace();
+    ASSERT_EQ(&*field, first);
+    field->Fire(0);
+    field->event += Callback<int>([&](int) { ++fresh; });
+    field->Fire(0);
+    EXPECT_EQ(old, 1);
+    EXPECT_EQ(fresh, 1);
+}
+
+// A thread that ends lets go of the lists it kept.
+TEST(Event, AThreadThatEndsLetsGoOfItsLists) {
+    Field f;
+    std::weak_ptr<int> watched;
+    {
+        auto token = std::make_shared<int>(0);
+        watched = token;
+        const Callback<int> holder([token](int) {});
+        f.event += holder;
+        std::thread([&] { f.Fire(1); }).join();
+        f.event -= holder;
+    }
+    EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace
