@@ -5,7 +5,8 @@
 //   - ad events per second from 8 SDK threads into one listener with four handlers while the
 //     main thread subscribes and unsubscribes a fifth.
 // Allocations are counted by the global operator new of bench/CountingAllocator.cpp, per
-// thread and for the whole process. Run from the release preset:
+// thread and for the whole process; with STORE_ALLOC_TRACE set, each counted request's
+// allocations print their backtraces (CountingAllocator.h). Run from the release preset:
 //   cmake --preset release && cmake --build --preset release --target manager_bench
 //   build/release/bench/manager_bench --benchmark_repetitions=5
 
@@ -95,6 +96,7 @@ void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request
         game.NextRequest(calls);
         game.stack.AwaitUiIdle();
         state.ResumeTiming();
+        TraceAllocations(true);
         const std::uint64_t processBefore = ProcessAllocations();
         const std::uint64_t before = ThreadAllocations();
         request(game.Manager());
@@ -102,6 +104,7 @@ void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request
         state.PauseTiming();
         game.stack.AwaitUiIdle();
         const std::uint64_t processMade = ProcessAllocations() - processBefore;
+        TraceAllocations(false);
         state.ResumeTiming();
         const std::uint64_t madeAll = processMade > waitCost ? processMade - waitCost : 0;
         mainThread += made;

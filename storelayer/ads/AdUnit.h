@@ -16,6 +16,7 @@
 #include "storelayer/platform/Services.h"
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/PreparedCall.h"
 
 namespace store {
 
@@ -46,15 +47,6 @@ constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
 // events hear the fields).
 enum class OwnHandlers { BesideFields, InsteadOfFields };
 
-// What a load request hands its kind for the bridge's "LoadAD": the activity taken at the
-// request, the post id (shared, see ADBridge::SharedPostId) and the load's listener.
-template <class Listener>
-struct LoadRequest {
-    JObjectRef activity;
-    std::shared_ptr<const std::string> postId;
-    std::shared_ptr<Listener> listener;
-};
-
 // The shape every ad kind shares: the Java bridge object, load, show and destroy posted to the
 // UI thread through the unit's port, the mobile guard, the throttle renewals, and the copying
 // of the callback fields (and of the load's own handlers) into each load's listener. A kind is
@@ -75,10 +67,14 @@ struct LoadRequest {
 //       // Field -> listener event, in the order a load adds them; RouteEnding for the events
 //       // that end a load. Every declared event once: a mismatch does not compile.
 //       static constexpr auto Events() { return std::tuple{Route(...), RouteEnding(...)}; }
-//       // Fixes now what the request fixes (an orientation) and returns what builds the
-//       // "LoadAD" arguments from the unit on the UI thread (values read when the action runs).
-//       auto LoadArguments(LoadRequest<UnifiedVivoXAdListener> request) const;
+//       // Fixes now what the request fixes (an orientation) and returns what gives, as a
+//       // tuple, the "LoadAD" arguments between the post id and the listener from the unit on
+//       // the UI thread (values read when the action runs): std::int32_t, bool or JObjectRef.
+//       static auto LoadArguments();
 //   };
+//
+// Every "LoadAD" takes the activity taken at the request, the post id, those arguments and the
+// load's listener, in that order; the method is chosen once per kind (PreparedCall).
 //
 // and, where the kind needs them, these to hide the defaults below: kRefusal (the load is
 // refused with that error line when the window is already over after the renewal),
@@ -183,21 +179,34 @@ class AdUnit : public ADBridge, public Fields {
                    Self::Events());
         listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
-        // A load the bridge refused owes no events: it ends at once rather than when Java
-        // collects the runnable that still holds its listener.
-        std::weak_ptr<Listener> load = listener;
-        auto arguments = self().LoadArguments(
-            LoadRequest<Listener>{activity, SharedPostId(postId), std::move(listener)});
         PostToUiThreadWithConstantPrefix(
             activity, LoadFailurePrefix(),
-            [unit = std::move(unit), arguments = std::move(arguments), load = std::move(load)] {
+            [unit = std::move(unit), activity, postIdText = SharedPostId(postId),
+             listener = std::move(listener), arguments = self().LoadArguments()] {
                 try {
-                    unit->CallBridge("LoadAD", arguments(*unit));
+                    unit->CallLoad(activity, *postIdText, arguments(*unit), *listener);
                 } catch (...) {
-                    if (auto refused = load.lock()) refused->ReleaseLoad();
+                    // A load the bridge refused owes no events: it ends at once rather than
+                    // when Java collects the runnable that still holds its listener.
+                    listener->ReleaseLoad();
                     throw;
                 }
             });
+    }
+
+    // UI thread: the bridge's "LoadAD" with the activity, the post id, the kind's arguments and
+    // the listener, the method chosen once per kind; without a bridge object nothing happens.
+    template <class... Middle>
+    void CallLoad(const JObjectRef& activity, const PostIdText& postId,
+                  const std::tuple<Middle...>& middle, Listener& listener) const {
+        if (!bridge_) return;
+        static const PreparedCall<void(JObjectRef, JObjectRef, Middle..., JObjectRef)> loadAD(
+            Self::kBridgeClass, "LoadAD");
+        std::apply(
+            [&](const Middle&... values) {
+                loadAD(bridge_, activity, postId.Java(), values..., listener.JavaObject());
+            },
+            middle);
     }
 
     // The handlers the field holds now, then the load's own, go to the listener's event (one
