@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "storelayer/platform/java/JObjectRef.h"
 
