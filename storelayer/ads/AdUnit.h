@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -41,6 +42,41 @@ constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
     Callback<Args...> Unit::*field, Event<Owner, Args...> Listener::*event) {
     return {field, event, true};
 }
+
+// The list a field's handlers and a load's own made together for one event, kept by the unit and
+// given again while both sides are the same handlers, so that loads with handlers on both sides
+// do not make the same list each time.
+template <class... Args>
+class CombinedHandlers {
+  public:
+    const Callback<Args...>& Of(const Callback<Args...>& field, const Callback<Args...>& own) {
+        if (!(field == field_ && own == own_)) {
+            both_ = field + own;
+            field_ = field;
+            own_ = own;
+        }
+        return both_;
+    }
+
+  private:
+    Callback<Args...> field_;
+    Callback<Args...> own_;
+    Callback<Args...> both_;
+};
+
+// One CombinedHandlers per route of a kind's Events(), in the same order.
+template <class Route>
+struct CombinedFor;
+template <class Unit, class Listener, class Owner, class... Args>
+struct CombinedFor<AdEvent<Unit, Listener, Owner, Args...>> {
+    using Type = CombinedHandlers<Args...>;
+};
+template <class Routes>
+struct CombinedTable;
+template <class... Routes>
+struct CombinedTable<std::tuple<Routes...>> {
+    using Type = std::tuple<typename CombinedFor<Routes>::Type...>;
+};
 
 // How a load's own handlers (AdUnit::LoadAD) go with the unit's callback fields: after what
 // each field holds, or in place of it for every event the load's handlers set (the other
@@ -175,8 +211,7 @@ class AdUnit : public ADBridge, public Fields {
         static_assert(
             Listener::template RoutesEveryEvent<decltype([] { return Self::Events(); })>());
         auto listener = std::make_shared<Listener>();
-        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, own, how), ...); },
-                   Self::Events());
+        CopyAllInto(*listener, own, how);
         listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
         PostToUiThreadWithConstantPrefix(
@@ -209,17 +244,32 @@ class AdUnit : public ADBridge, public Fields {
             middle);
     }
 
+    // Every route of the kind into the load's listener (CopyInto), with the unit's list of
+    // each event's field and own handlers together, made at the first load (its type needs the
+    // whole kind) and kept for the unit's life. On the requesting thread, as the fields it reads.
+    void CopyAllInto(Listener& listener, const LoadHandlers& own, OwnHandlers how) {
+        using Routes = decltype(Self::Events());
+        using Table = typename CombinedTable<Routes>::Type;
+        if (!combined_) combined_ = std::make_shared<Table>();
+        auto& table = *static_cast<Table*>(combined_.get());
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            constexpr Routes routes = Self::Events();
+            (CopyInto(listener, std::get<I>(routes), std::get<I>(table), own, how), ...);
+        }
+        (std::make_index_sequence<std::tuple_size_v<Routes>>{});
+    }
+
     // The handlers the field holds now, then the load's own, go to the listener's event (one
-    // list: no second copy); the listener releases the load's hold after the handlers of an
-    // ending event.
-    template <class Entry>
-    void CopyInto(Listener& listener, const Entry& entry, const LoadHandlers& own,
-                  OwnHandlers how) const {
+    // list: no second copy, and the unit's list again while both sides are unchanged); the
+    // listener releases the load's hold after the handlers of an ending event.
+    template <class Entry, class Combined>
+    void CopyInto(Listener& listener, const Entry& entry, Combined& combined,
+                  const LoadHandlers& own, OwnHandlers how) const {
         const auto& mine = own.*(entry.field);
         if (how == OwnHandlers::InsteadOfFields && !mine.IsEmpty()) {
             listener.*(entry.event) += mine;
         } else {
-            listener.*(entry.event) += self().*(entry.field) + mine;
+            listener.*(entry.event) += combined.Of(self().*(entry.field), mine);
         }
         if (entry.endsLoad) listener.EndLoadOn(&(listener.*(entry.event)));
     }
@@ -258,6 +308,7 @@ class AdUnit : public ADBridge, public Fields {
     // Created with the unit and held for its whole life; nothing replaces it.
     const JObjectRef bridge_;
     const std::shared_ptr<LoadHolds> holds_ = std::make_shared<LoadHolds>();
+    std::shared_ptr<void> combined_;  // CombinedTable<decltype(Self::Events())>::Type
 };
 
 }  // namespace store
