@@ -5,7 +5,8 @@
 //   - ad events per second from 8 SDK threads into one listener with four handlers while the
 //     main thread subscribes and unsubscribes a fifth.
 // Allocations are counted by the global operator new of bench/CountingAllocator.cpp, per
-// thread and for the whole process. Run from the release preset:
+// thread and for the whole process; with STORE_ALLOC_TRACE set, each counted request's
+// allocations print their backtraces (CountingAllocator.h). Run from the release preset:
 //   cmake --preset release && cmake --build --preset release --target manager_bench
 //   build/release/bench/manager_bench --benchmark_repetitions=5
 
@@ -23,6 +24,7 @@
 #include "bench/CountingAllocator.h"
 #include "desktop/host/DesktopStack.h"
 #include "desktop/jvm/EmbeddedJvm.h"
+#include "storelayer/ads/BannerAD.h"
 #include "storelayer/javabridge/AdListeners.h"
 #include "storelayer/platform/Callback.h"
 #include "storelayer/platform/java/Java.h"
@@ -72,9 +74,12 @@ struct Game {
 // any one call made. The game's first request makes what later ones reuse (the listener
 // class's binding table, the failure prefix, the post id's text, the handlers the manager
 // gives that unit's loads); it runs before the count starts.
-template <class Request>
-void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request request) {
+// `prepare` sets up the launched game before the first request.
+template <class Request, class Prepare>
+void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request request,
+                     Prepare prepare) {
     Game game;
+    prepare(game.Manager());
     request(game.Manager());
     game.stack.AwaitUiIdle();
     // The wait's own cost, with nothing posted: the least of a few tries, since another
@@ -95,6 +100,7 @@ void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request
         game.NextRequest(calls);
         game.stack.AwaitUiIdle();
         state.ResumeTiming();
+        TraceAllocations(true);
         const std::uint64_t processBefore = ProcessAllocations();
         const std::uint64_t before = ThreadAllocations();
         request(game.Manager());
@@ -102,6 +108,7 @@ void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request
         state.PauseTiming();
         game.stack.AwaitUiIdle();
         const std::uint64_t processMade = ProcessAllocations() - processBefore;
+        TraceAllocations(false);
         state.ResumeTiming();
         const std::uint64_t madeAll = processMade > waitCost ? processMade - waitCost : 0;
         mainThread += made;
@@ -122,6 +129,11 @@ void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request
     state.counters["wait allocs"] = benchmark::Counter(static_cast<double>(waitCost));
 }
 
+template <class Request>
+void MeasureRequests(benchmark::State& state, std::string_view busyLine, Request request) {
+    MeasureRequests(state, busyLine, request, [](VivoSDKManager&) {});
+}
+
 void BM_ShowRewardVideoAccepted(benchmark::State& state) {
     const Callback<> reward([] {});  // the game's reward action, made once by the game
     MeasureRequests(state, kRewardBusy,
@@ -133,6 +145,17 @@ void BM_ShowBannerAccepted(benchmark::State& state) {
     MeasureRequests(state, kBannerBusy, [](VivoSDKManager& manager) { manager.ShowBanner(); });
 }
 BENCHMARK(BM_ShowBannerAccepted);
+
+// The same with a handler of the game's own on the banner's ready field, which each load then
+// runs before the manager's own ready handler: the two go to the load's listener as one list.
+void BM_ShowBannerAcceptedWithAGameReadyHandler(benchmark::State& state) {
+    MeasureRequests(
+        state, kBannerBusy, [](VivoSDKManager& manager) { manager.ShowBanner(); },
+        [](VivoSDKManager& manager) {
+            manager.AD_BannerAD->onAdReadyCallback = [](const JObjectRef&) {};
+        });
+}
+BENCHMARK(BM_ShowBannerAcceptedWithAGameReadyHandler);
 
 // The manager's frame step, as the frame loop calls it.
 void BM_ManagerFrameStep(benchmark::State& state) {

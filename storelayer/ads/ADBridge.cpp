@@ -32,10 +32,10 @@ void ADBridge::LoadAD() {
     UpdateNextFetchTime();
 }
 
-std::shared_ptr<const std::string> ADBridge::SharedPostId(const std::string& postId) {
+std::shared_ptr<const PostIdText> ADBridge::SharedPostId(const std::string& postId) {
     const std::lock_guard lock(postIdMutex_);
-    if (!lastPostId_ || *lastPostId_ != postId)
-        lastPostId_ = std::make_shared<const std::string>(postId);
+    if (!lastPostId_ || lastPostId_->Text() != postId)
+        lastPostId_ = std::make_shared<const PostIdText>(postId);
     return lastPostId_;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "storelayer/ads/PostIdText.h"
 #include "storelayer/ads/UiThreadPort.h"
 #include "storelayer/platform/java/JObjectRef.h"
 
@@ -67,8 +68,9 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
     static bool IsLandscapeScreen();
 
     // `postId` as a shared text for a load in flight. A unit loads the same placement again and
-    // again, so the text of the previous load is handed out again while it matches.
-    std::shared_ptr<const std::string> SharedPostId(const std::string& postId);
+    // again, so the text of the previous load (and its Java String) is handed out again while
+    // it matches.
+    std::shared_ptr<const PostIdText> SharedPostId(const std::string& postId);
 
     std::string mPostId;
     // End of the throttle window in UTC ticks (100 ns since 0001-01-01).
@@ -79,7 +81,7 @@ class ADBridge : public std::enable_shared_from_this<ADBridge> {
 
     const std::shared_ptr<const UiThreadPort> port_;
     std::mutex postIdMutex_;
-    std::shared_ptr<const std::string> lastPostId_;  // guarded by postIdMutex_
+    std::shared_ptr<const PostIdText> lastPostId_;  // guarded by postIdMutex_
 };
 
 }  // namespace store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "storelayer/platform/Services.h"
 #include "storelayer/platform/java/JArg.h"
 #include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/PreparedCall.h"
 
 namespace store {
 
@@ -41,19 +43,45 @@ constexpr AdEvent<Unit, Listener, Owner, Args...> RouteEnding(
     return {field, event, true};
 }
 
+// The list a field's handlers and a load's own made together for one event, kept by the unit and
+// given again while both sides are the same handlers, so that loads with handlers on both sides
+// do not make the same list each time.
+template <class... Args>
+class CombinedHandlers {
+  public:
+    const Callback<Args...>& Of(const Callback<Args...>& field, const Callback<Args...>& own) {
+        if (!(field == field_ && own == own_)) {
+            both_ = field + own;
+            field_ = field;
+            own_ = own;
+        }
+        return both_;
+    }
+
+  private:
+    Callback<Args...> field_;
+    Callback<Args...> own_;
+    Callback<Args...> both_;
+};
+
+// One CombinedHandlers per route of a kind's Events(), in the same order.
+template <class Route>
+struct CombinedFor;
+template <class Unit, class Listener, class Owner, class... Args>
+struct CombinedFor<AdEvent<Unit, Listener, Owner, Args...>> {
+    using Type = CombinedHandlers<Args...>;
+};
+template <class Routes>
+struct CombinedTable;
+template <class... Routes>
+struct CombinedTable<std::tuple<Routes...>> {
+    using Type = std::tuple<typename CombinedFor<Routes>::Type...>;
+};
+
 // How a load's own handlers (AdUnit::LoadAD) go with the unit's callback fields: after what
 // each field holds, or in place of it for every event the load's handlers set (the other
 // events hear the fields).
 enum class OwnHandlers { BesideFields, InsteadOfFields };
-
-// What a load request hands its kind for the bridge's "LoadAD": the activity taken at the
-// request, the post id (shared, see ADBridge::SharedPostId) and the load's listener.
-template <class Listener>
-struct LoadRequest {
-    JObjectRef activity;
-    std::shared_ptr<const std::string> postId;
-    std::shared_ptr<Listener> listener;
-};
 
 // The shape every ad kind shares: the Java bridge object, load, show and destroy posted to the
 // UI thread through the unit's port, the mobile guard, the throttle renewals, and the copying
@@ -75,10 +103,14 @@ struct LoadRequest {
 //       // Field -> listener event, in the order a load adds them; RouteEnding for the events
 //       // that end a load. Every declared event once: a mismatch does not compile.
 //       static constexpr auto Events() { return std::tuple{Route(...), RouteEnding(...)}; }
-//       // Fixes now what the request fixes (an orientation) and returns what builds the
-//       // "LoadAD" arguments from the unit on the UI thread (values read when the action runs).
-//       auto LoadArguments(LoadRequest<UnifiedVivoXAdListener> request) const;
+//       // Fixes now what the request fixes (an orientation) and returns what gives, as a
+//       // tuple, the "LoadAD" arguments between the post id and the listener from the unit on
+//       // the UI thread (values read when the action runs): std::int32_t, bool or JObjectRef.
+//       static auto LoadArguments();
 //   };
+//
+// Every "LoadAD" takes the activity taken at the request, the post id, those arguments and the
+// load's listener, in that order; the method is chosen once per kind (PreparedCall).
 //
 // and, where the kind needs them, these to hide the defaults below: kRefusal (the load is
 // refused with that error line when the window is already over after the renewal),
@@ -179,38 +211,65 @@ class AdUnit : public ADBridge, public Fields {
         static_assert(
             Listener::template RoutesEveryEvent<decltype([] { return Self::Events(); })>());
         auto listener = std::make_shared<Listener>();
-        std::apply([&](const auto&... entries) { (CopyInto(*listener, entries, own, how), ...); },
-                   Self::Events());
+        CopyAllInto(*listener, own, how);
         listener->HoldLoad(holds_, unit);
         JObjectRef activity = Port()->Activity();
-        // A load the bridge refused owes no events: it ends at once rather than when Java
-        // collects the runnable that still holds its listener.
-        std::weak_ptr<Listener> load = listener;
-        auto arguments = self().LoadArguments(
-            LoadRequest<Listener>{activity, SharedPostId(postId), std::move(listener)});
         PostToUiThreadWithConstantPrefix(
             activity, LoadFailurePrefix(),
-            [unit = std::move(unit), arguments = std::move(arguments), load = std::move(load)] {
+            [unit = std::move(unit), activity, postIdText = SharedPostId(postId),
+             listener = std::move(listener), arguments = self().LoadArguments()] {
                 try {
-                    unit->CallBridge("LoadAD", arguments(*unit));
+                    unit->CallLoad(activity, *postIdText, arguments(*unit), *listener);
                 } catch (...) {
-                    if (auto refused = load.lock()) refused->ReleaseLoad();
+                    // A load the bridge refused owes no events: it ends at once rather than
+                    // when Java collects the runnable that still holds its listener.
+                    listener->ReleaseLoad();
                     throw;
                 }
             });
     }
 
+    // UI thread: the bridge's "LoadAD" with the activity, the post id, the kind's arguments and
+    // the listener, the method chosen once per kind; without a bridge object nothing happens.
+    template <class... Middle>
+    void CallLoad(const JObjectRef& activity, const PostIdText& postId,
+                  const std::tuple<Middle...>& middle, Listener& listener) const {
+        if (!bridge_) return;
+        static const PreparedCall<void(JObjectRef, JObjectRef, Middle..., JObjectRef)> loadAD(
+            Self::kBridgeClass, "LoadAD");
+        std::apply(
+            [&](const Middle&... values) {
+                loadAD(bridge_, activity, postId.Java(), values..., listener.JavaObject());
+            },
+            middle);
+    }
+
+    // Every route of the kind into the load's listener (CopyInto), with the unit's list of
+    // each event's field and own handlers together, made at the first load (its type needs the
+    // whole kind) and kept for the unit's life. On the requesting thread, as the fields it reads.
+    void CopyAllInto(Listener& listener, const LoadHandlers& own, OwnHandlers how) {
+        using Routes = decltype(Self::Events());
+        using Table = typename CombinedTable<Routes>::Type;
+        if (!combined_) combined_ = std::make_shared<Table>();
+        auto& table = *static_cast<Table*>(combined_.get());
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            constexpr Routes routes = Self::Events();
+            (CopyInto(listener, std::get<I>(routes), std::get<I>(table), own, how), ...);
+        }
+        (std::make_index_sequence<std::tuple_size_v<Routes>>{});
+    }
+
     // The handlers the field holds now, then the load's own, go to the listener's event (one
-    // list: no second copy); the listener releases the load's hold after the handlers of an
-    // ending event.
-    template <class Entry>
-    void CopyInto(Listener& listener, const Entry& entry, const LoadHandlers& own,
-                  OwnHandlers how) const {
+    // list: no second copy, and the unit's list again while both sides are unchanged); the
+    // listener releases the load's hold after the handlers of an ending event.
+    template <class Entry, class Combined>
+    void CopyInto(Listener& listener, const Entry& entry, Combined& combined,
+                  const LoadHandlers& own, OwnHandlers how) const {
         const auto& mine = own.*(entry.field);
         if (how == OwnHandlers::InsteadOfFields && !mine.IsEmpty()) {
             listener.*(entry.event) += mine;
         } else {
-            listener.*(entry.event) += self().*(entry.field) + mine;
+            listener.*(entry.event) += combined.Of(self().*(entry.field), mine);
         }
         if (entry.endsLoad) listener.EndLoadOn(&(listener.*(entry.event)));
     }
@@ -249,6 +308,7 @@ class AdUnit : public ADBridge, public Fields {
     // Created with the unit and held for its whole life; nothing replaces it.
     const JObjectRef bridge_;
     const std::shared_ptr<LoadHolds> holds_ = std::make_shared<LoadHolds>();
+    std::shared_ptr<void> combined_;  // CombinedTable<decltype(Self::Events())>::Type
 };
 
 }  // namespace store

@@ -44,12 +44,10 @@ class BannerAD final : public AdUnit<BannerAD, UnifiedVivoBannerAdListener, Bann
                           RouteEnding(&BannerAD::onAdCloseCallback, &Listener::onAdCloseCallback)};
     }
 
-    // activity, post id, fetchTimeout, isHorizontal (fixed at the request), listener.
-    auto LoadArguments(LoadRequest<Listener> request) const {
-        const bool isHorizontal = IsLandscapeScreen();
-        return [request = std::move(request), isHorizontal](const BannerAD& self) {
-            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(), isHorizontal,
-                         request.listener};
+    // fetchTimeout, isHorizontal (fixed at the request).
+    static auto LoadArguments() {
+        return [isHorizontal = IsLandscapeScreen()](const BannerAD& self) {
+            return std::tuple{self.fetchTimeout.load(), isHorizontal};
         };
     }
 };

@@ -45,12 +45,9 @@ class InterstitialUnit
             RouteEnding(&InterstitialUnit::onAdCloseCallback, &Listener::onAdCloseCallback)};
     }
 
-    // activity, post id, fetchTimeout, listener.
-    auto LoadArguments(LoadRequest<Listener> request) const {
-        return [request = std::move(request)](const Self& self) {
-            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(),
-                         request.listener};
-        };
+    // fetchTimeout.
+    static auto LoadArguments() {
+        return [](const Self& self) { return std::tuple{self.fetchTimeout.load()}; };
     }
 };
 

@@ -8,6 +8,8 @@
 #include "storelayer/javabridge/AndroidNativeTools.h"
 #include "storelayer/platform/FailureLog.h"
 #include "storelayer/platform/Services.h"
+#include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 namespace store {
 
@@ -32,6 +34,16 @@ void NativeTemplateAD::SetTargetPos(const UIRect* adTargetPosSize) {
         adPos.Store(std::make_shared<const AdPosition>(layout.begin(), layout.end()));
         LogInfo("show:(" + OneDecimal(layout[0]) + ", " + OneDecimal(layout[1]) + ")");
     });
+}
+
+JObjectRef NativeTemplateAD::JavaFrame(const AdPosition* frame) {
+    if (frame == nullptr) return {};
+    JNIEnv* env = java::Env();
+    const auto length = static_cast<jsize>(frame->size());
+    const jintArray array = env->NewIntArray(length);
+    if (array != nullptr) env->SetIntArrayRegion(array, 0, length, frame->data());
+    java::detail::ThrowIfPending(env);
+    return JObjectRef::FromLocal(env, array);
 }
 
 void NativeTemplateAD::BeginLoad() const {

@@ -71,17 +71,15 @@ class NativeTemplateAD final : public AdUnit<NativeTemplateAD, UnifiedVivoNative
     // The start message, and the error line for a load without a position (which goes on).
     void BeginLoad() const;
 
-    // activity, post id, videoPolicy, adPos (a fresh int[], or a Java null without one),
-    // isHorizontal (fixed at the request), fetchTimeout, listener; the unit's values are read
-    // when the action runs.
-    auto LoadArguments(LoadRequest<Listener> request) const {
-        const bool isHorizontal = IsLandscapeScreen();
-        return [request = std::move(request), isHorizontal](const NativeTemplateAD& self) {
-            const auto frame = self.adPos.Load();
-            JArg framePart = frame ? JArg(AdPosition(*frame)) : JArg(JObjectRef());
-            return JArgs{request.activity,     *request.postId, self.videoPolicy.load(),
-                         std::move(framePart), isHorizontal,    self.fetchTimeout.load(),
-                         request.listener};
+    // A new Java int[] of the frame; none for none. UI thread.
+    static JObjectRef JavaFrame(const AdPosition* frame);
+
+    // videoPolicy, adPos (a fresh int[], or a Java null without one), isHorizontal (fixed at
+    // the request), fetchTimeout; the unit's values are read when the action runs.
+    static auto LoadArguments() {
+        return [isHorizontal = IsLandscapeScreen()](const NativeTemplateAD& self) {
+            return std::tuple{self.videoPolicy.load(), JavaFrame(self.adPos.Load().get()),
+                              isHorizontal, self.fetchTimeout.load()};
         };
     }
 };

@@ -55,11 +55,10 @@ class RewardVideoAD final
             Route(&RewardVideoAD::onRewardVerifyCallback, &Listener::onRewardVerifyCallback)};
     }
 
-    // activity, post id, fetchTimeout, isMuted, listener; both values read when the action runs.
-    auto LoadArguments(LoadRequest<Listener> request) const {
-        return [request = std::move(request)](const RewardVideoAD& self) {
-            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(),
-                         self.isMuted.load(), request.listener};
+    // fetchTimeout, isMuted; both read when the action runs.
+    static auto LoadArguments() {
+        return [](const RewardVideoAD& self) {
+            return std::tuple{self.fetchTimeout.load(), self.isMuted.load()};
         };
     }
 };

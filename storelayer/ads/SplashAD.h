@@ -57,12 +57,11 @@ class SplashAD final : public AdUnit<SplashAD, UnifiedVivoSplashAdListener, Spla
     void BeginLoad() const { LogInfo("SplashAD:LoadAD  开始构建"); }
     const std::string& OwnPostId() const { return postId; }
 
-    // activity, post id, fetchTimeout, portraitOrLandscape (fixed at the request), listener.
-    auto LoadArguments(LoadRequest<Listener> request) const {
+    // fetchTimeout, portraitOrLandscape (fixed at the request).
+    static auto LoadArguments() {
         const std::int32_t portraitOrLandscape = IsLandscapeScreen() ? 2 : 1;
-        return [request = std::move(request), portraitOrLandscape](const SplashAD& self) {
-            return JArgs{request.activity, *request.postId, self.fetchTimeout.load(),
-                         portraitOrLandscape, request.listener};
+        return [portraitOrLandscape](const SplashAD& self) {
+            return std::tuple{self.fetchTimeout.load(), portraitOrLandscape};
         };
     }
 };

@@ -194,6 +194,45 @@ TEST_F(EventRoutingTest, AHandlerAddedAfterTheRequestServesOnlyLaterLoads) {
               (Entries{"early(view)", "early(view)", "late(view)", "replacement(view)"}));
 }
 
+// With handlers on both sides, each load hears the field's and then its own as both were at
+// its request: a change of either side shows from the next load on, and the same handlers
+// again (also in a list made anew) serve as before.
+TEST_F(EventRoutingTest, EachLoadHearsTheFieldAndItsOwnHandlersAsTheyWereAtItsRequest) {
+    CreateManager();
+    const auto unit = std::make_shared<BannerAD>("id");
+    const Callback<JObjectRef> a = NoteView("a");
+    const Callback<JObjectRef> b = NoteView("b");
+    const Callback<JObjectRef> own1 = NoteView("own1");
+    const Callback<JObjectRef> own2 = NoteView("own2");
+    struct Step {
+        Callback<JObjectRef> field;
+        Callback<JObjectRef> own;
+        Entries heard;
+    };
+    const Step steps[] = {
+        {a, own1, {"a(view)", "own1(view)"}},
+        {a, own1, {"a(view)", "own1(view)"}},
+        {a + b, own1, {"a(view)", "b(view)", "own1(view)"}},
+        {a + b, own2, {"a(view)", "b(view)", "own2(view)"}},
+        {b, own2, {"b(view)", "own2(view)"}},
+        {b, {}, {"b(view)"}},
+        {{}, own1, {"own1(view)"}},
+        {a, own1, {"a(view)", "own1(view)"}},
+    };
+    Entries expected;
+    for (const Step& step : steps) {
+        unit->onAdReadyCallback = step.field;
+        BannerAD::LoadHandlers own;
+        own.onAdReadyCallback = step.own;
+        StoreSimulator::AnswerAdFill(SimAdKind::Banner, 100, "");
+        unit->LoadAD("id", own);
+        unit->onAdReadyCallback = NoteView("after the request");
+        DeliverFor(1000);
+        expected.insert(expected.end(), step.heard.begin(), step.heard.end());
+        EXPECT_EQ(journal_.Entries(), expected);
+    }
+}
+
 TEST_F(EventRoutingTest, ARewardWithNoHandlerAtTheRequestReachesNobody) {
     CreateManager();
     const auto unit = std::make_shared<RewardVideoAD>("id");

@@ -91,7 +91,7 @@ TEST_P(LoadArgumentsTest, LoadReachesTheBridgeWithTheJavaArgumentsOfItsKind) {
 }
 
 // Each load sends its own id, also when loads of different ids follow one another (the
-// unit hands out the previous load's text again only while it matches).
+// unit hands out the previous load's text, and its Java String, again only while it matches).
 TEST_P(LoadArgumentsTest, LoadWithoutAnIdSendsTheConstructorsIdAndAnEmptyIdGoesAsIs) {
     CreateManager();
     const auto unit = GetParam().make("5f0a1b2c3d4e5f60718293a4b5c6d7e8");
@@ -99,14 +99,16 @@ TEST_P(LoadArgumentsTest, LoadWithoutAnIdSendsTheConstructorsIdAndAnEmptyIdGoesA
     unit->LoadAD("");
     unit->LoadAD("00000000000000000000000000000001");
     unit->LoadAD("00000000000000000000000000000001");
+    unit->LoadAD("广告位 🎵 1");
     unit->LoadAD();
     AwaitUi();
 
     std::vector<std::string> ids;
     for (const auto& call : CallsOn(GetParam().bridgeClass)) ids.push_back(call.args.at(1));
-    EXPECT_EQ(ids, (std::vector<std::string>{
-                       "5f0a1b2c3d4e5f60718293a4b5c6d7e8", "", "00000000000000000000000000000001",
-                       "00000000000000000000000000000001", "5f0a1b2c3d4e5f60718293a4b5c6d7e8"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"5f0a1b2c3d4e5f60718293a4b5c6d7e8", "",
+                                             "00000000000000000000000000000001",
+                                             "00000000000000000000000000000001", "广告位 🎵 1",
+                                             "5f0a1b2c3d4e5f60718293a4b5c6d7e8"}));
 }
 
 TEST_P(LoadArgumentsTest, InsideTheWindowTheUnitStillLoads) {

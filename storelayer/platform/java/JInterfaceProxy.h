@@ -60,6 +60,8 @@ class JInterfaceProxy : public std::enable_shared_from_this<JInterfaceProxy> {
     };
     static constexpr std::size_t kMaxParameters = 16;
     const std::vector<Binding>& Bindings() const noexcept { return *bindings_; }
+    // Whether the bindings are a shared table's (kept for the process), not the object's own.
+    bool SharesBindings() const noexcept { return bindings_ != &ownBindings_; }
 
     // The interface and methods of a class whose objects all bind alike, made once and shared
     // by them, so that making one of its objects does no binding work.

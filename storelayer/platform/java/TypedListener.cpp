@@ -270,7 +270,15 @@ std::optional<std::string> TypedText(JNIEnv* env, jobject text) {
 std::shared_ptr<const TypedTable> TypedTableFor(JNIEnv* env, const JInterfaceProxy& proxy) {
     const TypedClass* typed = FindTyped(env, proxy.InterfaceName());
     if (typed == nullptr) return nullptr;
-    return MatchSlots(*typed, proxy);
+    if (!proxy.SharesBindings()) return MatchSlots(*typed, proxy);
+    // The objects of one shared binding table match alike: their slots are matched once, so
+    // that making the Java object of each (a listener per ad load) allocates no table.
+    static std::mutex mutex;
+    static auto* tables = new std::unordered_map<const void*, std::shared_ptr<const TypedTable>>();
+    const std::lock_guard lock(mutex);
+    auto& table = (*tables)[&proxy.Bindings()];
+    if (!table) table = MatchSlots(*typed, proxy);
+    return table;
 }
 
 std::unique_ptr<NativeBox> NewTypedBox(std::shared_ptr<JInterfaceProxy> proxy,

@@ -59,6 +59,31 @@ class SignalRecorder : public JInterfaceProxy {
     mutable int nothing = 0;
 };
 
+// A Signals listener whose bindings are one table shared by every object of the class; with
+// `WithTexts` the table binds onText besides onNothing.
+template <bool WithTexts>
+class SharedTableSignals : public JInterfaceProxy {
+  public:
+    SharedTableSignals() : JInterfaceProxy(Table()) { PreferTypedClass(); }
+
+    void OnText(Text text) { texts.push_back(std::move(text)); }
+    void OnNothing() { ++nothing; }
+
+    std::vector<Text> texts;
+    int nothing = 0;
+
+  private:
+    static const BindingTable& Table() {
+        static const BindingTable table = [] {
+            BindingTable made{kSignals, {}};
+            if (WithTexts) made.Bind("onText", &SharedTableSignals::OnText);
+            made.Bind("onNothing", &SharedTableSignals::OnNothing);
+            return made;
+        }();
+        return table;
+    }
+};
+
 class TypedListenerTest : public JvmTest {
   protected:
     // Runs the collector and the cleaner until at most `count` proxies are alive (bounded).
@@ -90,6 +115,27 @@ TEST_F(TypedListenerTest, ServesTheInterfaceThroughItsGeneratedClassWithEveryKin
     EXPECT_EQ(recorder->nothing, 1);  // and onUnbound, bound to nothing, did nothing
     source_.CallStatic("fireAll", {recorder, JObjectRef()});
     EXPECT_TRUE(recorder->object.IsNone());
+}
+
+// The slots of a shared table are matched once for all its objects; another table of the same
+// interface binds other methods and is served by its own.
+TEST_F(TypedListenerTest, ObjectsOfASharedTableAreServedByTheirTable) {
+    const auto nothingOnly = std::make_shared<SharedTableSignals<false>>();
+    source_.CallStatic("fireAll", {nothingOnly, JObjectRef()});
+    const auto first = std::make_shared<SharedTableSignals<true>>();
+    const auto second = std::make_shared<SharedTableSignals<true>>();
+    source_.CallStatic("fireAll", {first, JObjectRef()});
+    source_.CallStatic("fireAll", {second, JObjectRef()});
+    source_.CallStatic("fireAll", {nothingOnly, JObjectRef()});
+
+    EXPECT_EQ(nothingOnly->JavaObject().ClassName(), kTypedClass);
+    EXPECT_EQ(nothingOnly->nothing, 2);
+    EXPECT_TRUE(nothingOnly->texts.empty());
+    for (auto* served : {first.get(), second.get()}) {
+        EXPECT_EQ(served->JavaObject().ClassName(), kTypedClass);
+        EXPECT_EQ(served->texts, (std::vector<Text>{Text("文本"), Text()}));
+        EXPECT_EQ(served->nothing, 1);
+    }
 }
 
 TEST_F(TypedListenerTest, AnswersObjectMethodsLikeTheProxyDoes) {
