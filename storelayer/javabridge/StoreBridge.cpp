@@ -1,5 +1,6 @@
 #include "storelayer/javabridge/StoreBridge.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -19,8 +20,21 @@ namespace {
 // Name, parameter count and whether static: how the contract tells one method from another.
 using Signature = std::tuple<std::string, std::int32_t, bool>;
 
-std::vector<Method> AdBridgeMethods(int loadParameters) {
-    return {{"LoadAD", loadParameters, false}, {"ShowAD", 0, false}, {"DestroyAD", 0, false}};
+// "public [static] <type> <name>(<type> <parameter>, ...)" as a method of the contract; a
+// constructor ("public <Class>(...)") is none. The declarations use no generic types, so the
+// commas count the parameters.
+std::optional<Method> MethodOf(const JavaDeclaration& declared) {
+    const std::string_view text = declared.declaration;
+    const auto open = text.find('(');
+    const std::string_view head = text.substr(0, open);
+    const std::string_view name = head.substr(head.rfind(' ') + 1);
+    if (name == declared.className.substr(declared.className.rfind('.') + 1)) return std::nullopt;
+    const std::string_view parameters = text.substr(open + 1, text.find(')') - open - 1);
+    const int count =
+        parameters.empty()
+            ? 0
+            : 1 + static_cast<int>(std::count(parameters.begin(), parameters.end(), ','));
+    return Method{name, count, head.find(" static ") != std::string_view::npos};
 }
 
 // The public methods of a class, inherited ones included, through reflection.
@@ -48,32 +62,25 @@ std::set<Signature> PublicMethods(const JClassRef& javaClass) {
 }  // namespace
 
 const std::vector<Class>& Contract() {
-    static const std::vector<Class> contract = {
-        {kInitializer,
-         {{"InitBaseSDK", 2, true},
-          {"InitBaseSDK_NoLogin", 1, true},
-          {"InitADSDK", 4, true},
-          {"ExitGame", 2, true},
-          {"RealNameInfo", 2, true},
-          {"JumpGameCenter", 1, true}}},
-        {kSplashAD, AdBridgeMethods(5)},
-        {kBannerAD, AdBridgeMethods(5)},
-        {kInterstitialAD, AdBridgeMethods(4)},
-        {kInterstitialVideoAD, AdBridgeMethods(4)},
-        {kRewardVideoAD, AdBridgeMethods(5)},
-        {kNativeTemplateAD, AdBridgeMethods(7)},
-        {kAdError, {{"getCode", 0, false}, {"getMsg", 0, false}}},
-        {kSdkInitCallback, {}},
-        {kVInitCallback, {}},
-        {kVivoAccountCallback, {}},
-        {kVivoExitCallback, {}},
-        {kVivoRealNameInfoCallback, {}},
-        {kBannerListener, {}},
-        {kInterstitialListener, {}},
-        {kNativeExpressListener, {}},
-        {kRewardVideoListener, {}},
-        {kSplashListener, {}},
-    };
+    static const std::vector<Class> contract = [] {
+        std::vector<Class> classes;
+        for (const JavaDeclaration& declared : kJavaDeclarations) {
+            auto owner = std::find_if(classes.begin(), classes.end(), [&](const Class& known) {
+                return known.name == declared.className;
+            });
+            if (owner == classes.end())
+                owner = classes.insert(classes.end(), {declared.className, {}});
+            if (const std::optional<Method> method = MethodOf(declared))
+                owner->methods.push_back(*method);
+        }
+        // The listener interfaces the layer implements: their classes must be there.
+        for (const std::string_view name :
+             {kSdkInitCallback, kVInitCallback, kVivoAccountCallback, kVivoExitCallback,
+              kVivoRealNameInfoCallback, kBannerListener, kInterstitialListener,
+              kNativeExpressListener, kRewardVideoListener, kSplashListener})
+            classes.push_back({name, {}});
+        return classes;
+    }();
     return contract;
 }
 

@@ -45,9 +45,9 @@ inline constexpr std::string_view kSplashListener =
     "com.vivo.mobilead.unified.splash.UnifiedVivoSplashAdListener";
 
 // The Java declarations the app's bridge classes (and the store's ad error) must have for the
-// layer's calls: the types the layer passes, in Java's own words. Contract() names the same
-// methods by name and parameter count; the build writes the app's contract document from this
-// table (cmake/GenerateBridgeContract.cmake), and a test holds the two together.
+// layer's calls: the types the layer passes, in Java's own words. Contract() is read from this
+// table (methods by name, parameter count and staticness), and so is the app's contract
+// document, written by the build (cmake/GenerateBridgeContract.cmake).
 struct JavaDeclaration {
     std::string_view className;
     std::string_view declaration;  // "public [static] <type> <name>(<type> <parameter>, ...)"
