@@ -23,24 +23,19 @@ const char* ThreadColour(const std::string& thread) {
 }
 
 const char* KindColour(const Record& record) {
-    switch (record.kind) {
-        case Record::Kind::Call:
+    switch (ToneOf(record)) {
+        case RecordTone::Strong:
             return "\033[1m";
-        case Record::Kind::Event:
-            return kYellow;
-        case Record::Kind::Crash:
-            return kRed;
-        case Record::Kind::Reward:
-        case Record::Kind::Consent:
-            return kGreen;
-        case Record::Kind::Step:
+        case RecordTone::Dim:
             return kDim;
-        case Record::Kind::Decision:
+        case RecordTone::Notice:
             return kYellow;
-        case Record::Kind::Log:
-            if (record.level == LogLevel::Error) return kRed;
-            if (record.level == LogLevel::Warning) return kYellow;
-            return "";
+        case RecordTone::Good:
+            return kGreen;
+        case RecordTone::Bad:
+            return kRed;
+        case RecordTone::Plain:
+            break;
     }
     return "";
 }
@@ -87,6 +82,28 @@ void PrintKinds(const Summary& s, std::ostream& out) {
 }
 
 }  // namespace
+
+RecordTone ToneOf(const Record& record) {
+    switch (record.kind) {
+        case Record::Kind::Call:
+            return RecordTone::Strong;
+        case Record::Kind::Event:
+        case Record::Kind::Decision:
+            return RecordTone::Notice;
+        case Record::Kind::Crash:
+            return RecordTone::Bad;
+        case Record::Kind::Reward:
+        case Record::Kind::Consent:
+            return RecordTone::Good;
+        case Record::Kind::Step:
+            return RecordTone::Dim;
+        case Record::Kind::Log:
+            if (record.level == LogLevel::Error) return RecordTone::Bad;
+            if (record.level == LogLevel::Warning) return RecordTone::Notice;
+            return RecordTone::Plain;
+    }
+    return RecordTone::Plain;
+}
 
 bool ColourWanted(int fd) {
     const char* noColour = std::getenv("NO_COLOR");

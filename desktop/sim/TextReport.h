@@ -16,6 +16,11 @@ struct TextStyle {
 bool ColourWanted(int fd = 1);
 
 void PrintTimeline(const RunResult& run, std::ostream& out, const TextStyle& style);
+// How a timeline line is coloured, whatever draws it: the terminal's report and the window share
+// the choice and each has its own palette.
+enum class RecordTone { Plain, Strong, Dim, Notice, Good, Bad };
+RecordTone ToneOf(const Record& record);
+
 // One timeline line.
 void PrintRecord(const Record& record, std::ostream& out, const TextStyle& style);
 void PrintSummary(const RunResult& run, std::ostream& out, const TextStyle& style);

@@ -17,31 +17,23 @@
 namespace store::desktop::sim::window {
 namespace {
 
-// The text timeline's colours (TextReport), for a light-on-dark window.
+// The text timeline's tones (TextReport), in colours for a light-on-dark window.
 ImU32 KindColour(const Record& record) {
-    constexpr ImU32 kPlain = IM_COL32(220, 220, 220, 255);
-    constexpr ImU32 kRed = IM_COL32(255, 90, 90, 255);
-    constexpr ImU32 kYellow = IM_COL32(235, 200, 80, 255);
-    constexpr ImU32 kGreen = IM_COL32(110, 220, 110, 255);
-    switch (record.kind) {
-        case Record::Kind::Call:
+    switch (ToneOf(record)) {
+        case RecordTone::Strong:
             return IM_COL32(255, 255, 255, 255);
-        case Record::Kind::Event:
-        case Record::Kind::Decision:
-            return kYellow;
-        case Record::Kind::Crash:
-            return kRed;
-        case Record::Kind::Reward:
-        case Record::Kind::Consent:
-            return kGreen;
-        case Record::Kind::Step:
+        case RecordTone::Dim:
             return IM_COL32(150, 150, 150, 255);
-        case Record::Kind::Log:
-            if (record.level == LogLevel::Error) return kRed;
-            if (record.level == LogLevel::Warning) return kYellow;
-            return kPlain;
+        case RecordTone::Notice:
+            return IM_COL32(235, 200, 80, 255);
+        case RecordTone::Good:
+            return IM_COL32(110, 220, 110, 255);
+        case RecordTone::Bad:
+            return IM_COL32(255, 90, 90, 255);
+        case RecordTone::Plain:
+            break;
     }
-    return kPlain;
+    return IM_COL32(220, 220, 220, 255);
 }
 
 void Bar(const char* label, float value, float most, const std::string& text) {

@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "desktop/sim/Summary.h"
 
 namespace store::desktop::sim::window {
@@ -9,6 +12,16 @@ namespace {
 
 std::string Ms(int millis) {
     return std::to_string(millis) + "ms";
+}
+
+// One choice of a kind's header: radio buttons on a line, the kind in their ids.
+void RadioRow(Widgets& widgets, const std::string& kind, std::initializer_list<const char*> labels,
+              int& value) {
+    int index = 0;
+    for (const char* label : labels) {
+        if (index > 0) ImGui::SameLine();
+        widgets.Radio(label + ("##" + kind), value, index++);
+    }
 }
 
 }  // namespace
@@ -48,13 +61,7 @@ std::vector<std::string> StorePanel::Draw(Widgets& widgets) {
         widgets.Note(kind);
         if (!open) continue;
         ImGui::PushID(kind.c_str());
-        widgets.Radio("fill##" + kind, a.answer, 0);
-        ImGui::SameLine();
-        widgets.Radio("no fill##" + kind, a.answer, 1);
-        ImGui::SameLine();
-        widgets.Radio("show fails##" + kind, a.answer, 2);
-        ImGui::SameLine();
-        widgets.Radio("fill rate##" + kind, a.answer, 3);
+        RadioRow(widgets, kind, {"fill", "no fill", "show fails", "fill rate"}, a.answer);
         ImGui::SetNextItemWidth(120);
         ImGui::InputInt("code", &a.code);
         ImGui::SameLine();
@@ -64,13 +71,7 @@ std::vector<std::string> StorePanel::Draw(Widgets& widgets) {
         if (a.answer == 3) ImGui::SliderInt("fill %", &a.fillRate, 0, 100);
         ImGui::TextUnformatted("next ad:");
         ImGui::SameLine();
-        widgets.Radio("watches##" + kind, a.behaviour, 0);
-        ImGui::SameLine();
-        widgets.Radio("closes early##" + kind, a.behaviour, 1);
-        ImGui::SameLine();
-        widgets.Radio("clicks##" + kind, a.behaviour, 2);
-        ImGui::SameLine();
-        widgets.Radio("ignores##" + kind, a.behaviour, 3);
+        RadioRow(widgets, kind, {"watches", "closes early", "clicks", "ignores"}, a.behaviour);
         if (a.behaviour == 1 || a.behaviour == 2) {
             ImGui::SetNextItemWidth(120);
             ImGui::InputInt("after ms", &a.afterMs, 500);
