@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -51,10 +53,10 @@ class CountingListener : public store::JInterfaceProxy {
     void OnEvent(std::int32_t value) { received += value; }
 };
 
-// A method of the benchmark's Adder, looked up once as hand-written JNI would.
-jmethodID AdderMethod(const JObjectRef& adder, const char* name, const char* signature) {
+// A method of the object's class, looked up once as hand-written JNI would.
+jmethodID MethodOf(const JObjectRef& object, const char* name, const char* signature) {
     JNIEnv* env = store::java::Env();
-    jclass cls = env->GetObjectClass(adder.Get());
+    jclass cls = env->GetObjectClass(object.Get());
     const jmethodID id = env->GetMethodID(cls, name, signature);
     env->DeleteLocalRef(cls);
     return id;
@@ -68,7 +70,7 @@ jmethodID AdderMethod(const JObjectRef& adder, const char* name, const char* sig
 struct AddRawJni {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    jmethodID add = AdderMethod(adder, "add", "(II)I");
+    jmethodID add = MethodOf(adder, "add", "(II)I");
     std::int32_t a = 0;
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
@@ -89,7 +91,7 @@ struct AddRawJni {
 struct AddRawJniVarargs {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    jmethodID add = AdderMethod(adder, "add", "(II)I");
+    jmethodID add = MethodOf(adder, "add", "(II)I");
     std::int32_t a = 0;
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
@@ -136,7 +138,7 @@ struct AddToRawJni {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JObjectRef tag = JObjectRef::New("java.lang.Object");
     JNIEnv* env = store::java::Env();
-    jmethodID addTo = AdderMethod(adder, "addTo", "(Ljava/lang/Object;I)I");
+    jmethodID addTo = MethodOf(adder, "addTo", "(Ljava/lang/Object;I)I");
     std::int32_t a = 0;
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
@@ -161,6 +163,146 @@ struct AddToByName {
             const std::int32_t sum = adder.Call<std::int32_t>("addTo", {tag, a});
             a = sum & 0xFFFF;
             benchmark::DoNotOptimize(a);
+        }
+        return true;
+    }
+};
+
+// ---- by-name calls at the layer's variety of call shapes ------------------------------------
+
+// The kinds of the first argument of Shapes' methods, as the layer's call sites pass them.
+enum class ArgKind { Int, Long, Double, Boolean, Text, Object };
+
+struct Shape {
+    const char* name;
+    ArgKind kind;
+    const char* signature;
+};
+
+constexpr const char* kShapeNames[] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+constexpr const char* kShapeSignatures[] = {
+    "(II)I", "(JI)I", "(DI)I", "(ZI)I", "(Ljava/lang/String;I)I", "(Ljava/lang/Object;I)I"};
+constexpr std::size_t kMaxShapes = 32;
+
+// Shape i: name i % 8, kind (i % 8 + i / 8) % 6, so that each width mixes names and kinds
+// and the 32 shapes are distinct.
+constexpr Shape ShapeAt(std::size_t i) {
+    const std::size_t kind = (i % 8 + i / 8) % 6;
+    return {kShapeNames[i % 8], static_cast<ArgKind>(kind), kShapeSignatures[kind]};
+}
+
+constexpr auto kShapes = [] {
+    std::array<Shape, kMaxShapes> shapes{};
+    for (std::size_t i = 0; i < kMaxShapes; ++i) shapes[i] = ShapeAt(i);
+    return shapes;
+}();
+
+constexpr std::string_view kShapeText = "tile";
+
+// Calls rotating over the first Width shapes, one after another.
+template <std::size_t Width>
+struct ShapeRotation {
+    static_assert(Width >= 1 && Width <= kMaxShapes);
+    JObjectRef target = JObjectRef::New("com.storelayer.bench.Shapes");
+    JObjectRef tag = JObjectRef::New("java.lang.Object");
+    std::size_t next = 0;
+    std::int32_t a = 0;
+    const Shape& NextShape() {
+        const Shape& shape = kShapes[next];
+        next = next + 1 == Width ? 0 : next + 1;
+        return shape;
+    }
+};
+
+// Raw JNI: a jmethodID per shape looked up once, the argument made as hand-written JNI makes
+// it (a new String from UTF-16 units prepared once, deleted after the call), CallIntMethodA
+// and ExceptionCheck.
+template <std::size_t Width>
+struct ShapesRawJni : ShapeRotation<Width> {
+    JNIEnv* env = store::java::Env();
+    std::array<jmethodID, Width> ids = [this] {
+        std::array<jmethodID, Width> found{};
+        for (std::size_t i = 0; i < Width; ++i)
+            found[i] = MethodOf(this->target, kShapes[i].name, kShapes[i].signature);
+        return found;
+    }();
+    std::array<jchar, kShapeText.size()> units = [] {
+        std::array<jchar, kShapeText.size()> out{};
+        std::copy(kShapeText.begin(), kShapeText.end(), out.begin());
+        return out;
+    }();
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::size_t index = this->next;
+            const Shape& shape = this->NextShape();
+            const std::int32_t value = this->a;
+            jvalue args[2];
+            args[1].i = value;
+            jstring made = nullptr;
+            switch (shape.kind) {
+                case ArgKind::Int:
+                    args[0].i = value;
+                    break;
+                case ArgKind::Long:
+                    args[0].j = value;
+                    break;
+                case ArgKind::Double:
+                    args[0].d = value;
+                    break;
+                case ArgKind::Boolean:
+                    args[0].z = (value & 1) != 0 ? JNI_TRUE : JNI_FALSE;
+                    break;
+                case ArgKind::Text:
+                    made = env->NewString(units.data(), static_cast<jsize>(units.size()));
+                    if (made == nullptr) return false;
+                    args[0].l = made;
+                    break;
+                case ArgKind::Object:
+                    args[0].l = this->tag.Get();
+                    break;
+            }
+            const jint sum = env->CallIntMethodA(this->target.Get(), ids[index], args);
+            if (made != nullptr) env->DeleteLocalRef(made);
+            if (env->ExceptionCheck()) return false;
+            this->a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(this->a);
+        }
+        return true;
+    }
+};
+
+// By name, as the layer's call sites write it: the name a literal, the arguments a braced list.
+template <std::size_t Width>
+struct ShapesByName : ShapeRotation<Width> {
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const Shape& shape = this->NextShape();
+            const std::int32_t value = this->a;
+            const JObjectRef& object = this->target;
+            std::int32_t sum = 0;
+            switch (shape.kind) {
+                case ArgKind::Int:
+                    sum = object.Call<std::int32_t>(shape.name, {value, value});
+                    break;
+                case ArgKind::Long:
+                    sum = object.Call<std::int32_t>(shape.name, {std::int64_t{value}, value});
+                    break;
+                case ArgKind::Double:
+                    sum =
+                        object.Call<std::int32_t>(shape.name, {static_cast<double>(value), value});
+                    break;
+                case ArgKind::Boolean:
+                    sum = object.Call<std::int32_t>(shape.name, {(value & 1) != 0, value});
+                    break;
+                case ArgKind::Text:
+                    sum = object.Call<std::int32_t>(shape.name, {kShapeText, value});
+                    break;
+                case ArgKind::Object:
+                    sum = object.Call<std::int32_t>(shape.name, {this->tag, value});
+                    break;
+            }
+            this->a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(this->a);
         }
         return true;
     }
@@ -260,6 +402,14 @@ BENCHMARK_TEMPLATE(Measure, AddByName)->Name("BM_AddByName");
 BENCHMARK_TEMPLATE(Measure, AddPrepared)->Name("BM_AddPrepared");
 BENCHMARK_TEMPLATE(Measure, AddToRawJni)->Name("BM_AddToRawJni");
 BENCHMARK_TEMPLATE(Measure, AddToByName)->Name("BM_AddToByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<1>)->Name("BM_Shapes1RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<1>)->Name("BM_Shapes1ByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<8>)->Name("BM_Shapes8RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<8>)->Name("BM_Shapes8ByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<16>)->Name("BM_Shapes16RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<16>)->Name("BM_Shapes16ByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<32>)->Name("BM_Shapes32RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<32>)->Name("BM_Shapes32ByName");
 BENCHMARK_TEMPLATE(Measure, EventRegisteredNative)->Name("BM_EventRegisteredNative");
 BENCHMARK_TEMPLATE(Measure, EventThroughProxy)->Name("BM_EventThroughProxy");
 BENCHMARK_TEMPLATE(Measure, EventThroughTypedListener)->Name("BM_EventThroughTypedListener");
@@ -360,6 +510,12 @@ void PrintRatios(int pairs) {
     PairedRatio<AddByName, AddRawJni>("by-name call / raw JNI call", pairs);
     PairedRatio<AddToByName, AddToRawJni>("by-name call, general way / raw JNI call", pairs);
     PairedRatio<AddPrepared, AddRawJni>("prepared call / raw JNI call", pairs);
+    PairedRatio<ShapesByName<1>, ShapesRawJni<1>>("by-name call, 1 shape / raw JNI call", pairs);
+    PairedRatio<ShapesByName<8>, ShapesRawJni<8>>("by-name call, 8 shapes / raw JNI call", pairs);
+    PairedRatio<ShapesByName<16>, ShapesRawJni<16>>("by-name call, 16 shapes / raw JNI call",
+                                                    pairs);
+    PairedRatio<ShapesByName<32>, ShapesRawJni<32>>("by-name call, 32 shapes / raw JNI call",
+                                                    pairs);
     PairedRatio<EventThroughProxy, EventRegisteredNative>("proxy event / registered native", pairs);
     PairedRatio<EventThroughTypedListener, EventRegisteredNative>(
         "typed listener event / registered native", pairs);
