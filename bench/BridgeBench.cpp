@@ -174,12 +174,12 @@ struct AddToByName {
 enum class ArgKind { Int, Long, Double, Boolean, Text, Object };
 
 struct Shape {
-    const char* name;
+    std::string_view name;
     ArgKind kind;
     const char* signature;
 };
 
-constexpr const char* kShapeNames[] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+constexpr std::string_view kShapeNames[] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7"};
 constexpr const char* kShapeSignatures[] = {
     "(II)I", "(JI)I", "(DI)I", "(ZI)I", "(Ljava/lang/String;I)I", "(Ljava/lang/Object;I)I"};
 constexpr std::size_t kMaxShapes = 32;
@@ -199,16 +199,16 @@ constexpr auto kShapes = [] {
 
 constexpr std::string_view kShapeText = "tile";
 
-// Calls rotating over the first Width shapes, one after another.
-template <std::size_t Width>
+// Calls rotating over Width shapes from shape First, one after another.
+template <std::size_t Width, std::size_t First = 0>
 struct ShapeRotation {
-    static_assert(Width >= 1 && Width <= kMaxShapes);
+    static_assert(Width >= 1 && First + Width <= kMaxShapes);
     JObjectRef target = JObjectRef::New("com.storelayer.bench.Shapes");
     JObjectRef tag = JObjectRef::New("java.lang.Object");
     std::size_t next = 0;
     std::int32_t a = 0;
     const Shape& NextShape() {
-        const Shape& shape = kShapes[next];
+        const Shape& shape = kShapes[First + next];
         next = next + 1 == Width ? 0 : next + 1;
         return shape;
     }
@@ -217,13 +217,14 @@ struct ShapeRotation {
 // Raw JNI: a jmethodID per shape looked up once, the argument made as hand-written JNI makes
 // it (a new String from UTF-16 units prepared once, deleted after the call), CallIntMethodA
 // and ExceptionCheck.
-template <std::size_t Width>
-struct ShapesRawJni : ShapeRotation<Width> {
+template <std::size_t Width, std::size_t First = 0>
+struct ShapesRawJni : ShapeRotation<Width, First> {
     JNIEnv* env = store::java::Env();
     std::array<jmethodID, Width> ids = [this] {
         std::array<jmethodID, Width> found{};
         for (std::size_t i = 0; i < Width; ++i)
-            found[i] = MethodOf(this->target, kShapes[i].name, kShapes[i].signature);
+            found[i] = MethodOf(this->target, kShapes[First + i].name.data(),
+                                kShapes[First + i].signature);
         return found;
     }();
     std::array<jchar, kShapeText.size()> units = [] {
@@ -272,8 +273,8 @@ struct ShapesRawJni : ShapeRotation<Width> {
 };
 
 // By name, as the layer's call sites write it: the name a literal, the arguments a braced list.
-template <std::size_t Width>
-struct ShapesByName : ShapeRotation<Width> {
+template <std::size_t Width, std::size_t First = 0>
+struct ShapesByName : ShapeRotation<Width, First> {
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
             const Shape& shape = this->NextShape();
@@ -511,6 +512,17 @@ void PrintRatios(int pairs) {
     PairedRatio<AddToByName, AddToRawJni>("by-name call, general way / raw JNI call", pairs);
     PairedRatio<AddPrepared, AddRawJni>("prepared call / raw JNI call", pairs);
     PairedRatio<ShapesByName<1>, ShapesRawJni<1>>("by-name call, 1 shape / raw JNI call", pairs);
+    // One shape of each other argument kind, where the cost of an argument's kind shows.
+    PairedRatio<ShapesByName<1, 1>, ShapesRawJni<1, 1>>("by-name call, long argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 2>, ShapesRawJni<1, 2>>("by-name call, double argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 3>, ShapesRawJni<1, 3>>("by-name call, boolean argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 4>, ShapesRawJni<1, 4>>("by-name call, text argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 5>, ShapesRawJni<1, 5>>("by-name call, object argument / raw JNI",
+                                                        pairs);
     PairedRatio<ShapesByName<8>, ShapesRawJni<8>>("by-name call, 8 shapes / raw JNI call", pairs);
     PairedRatio<ShapesByName<16>, ShapesRawJni<16>>("by-name call, 16 shapes / raw JNI call",
                                                     pairs);
