@@ -1,7 +1,7 @@
-// Cost of the bridge against hand-written JNI: by-name (the quick way and, with an object
-// argument, the general way) and prepared instance calls against a call through a cached
-// jmethodID, and an event through a listener proxy and through the generated typed listener
-// class against a registered native.
+// Cost of the bridge against hand-written JNI: by-name calls (one call, with an object argument,
+// and rotating over 1 to 32 call shapes) and prepared instance calls against calls through
+// cached jmethodIDs, and an event through a listener proxy and through the generated typed
+// listener class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
 //   build/release/bench/bridge_bench [--pairs=1500] [Google Benchmark's options]
 // Google Benchmark's table gives each path's time; the ratios come after it, each the median
@@ -132,8 +132,9 @@ struct AddPrepared {
     }
 };
 
-// A by-name call with an object argument takes the general way every time (the argument's
-// class is part of the choice), against the same call in raw JNI.
+// A by-name call with an object argument, whose class is part of the key of the choice (and
+// whose handle the argument copies: a new global reference per call), against the same call in
+// raw JNI.
 struct AddToRawJni {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JObjectRef tag = JObjectRef::New("java.lang.Object");
@@ -509,7 +510,7 @@ void PrintRatios(int pairs) {
         "each\n",
         pairs, static_cast<long long>(kBlockTarget.count() / 1000));
     PairedRatio<AddByName, AddRawJni>("by-name call / raw JNI call", pairs);
-    PairedRatio<AddToByName, AddToRawJni>("by-name call, general way / raw JNI call", pairs);
+    PairedRatio<AddToByName, AddToRawJni>("by-name call, object argument (addTo) / raw", pairs);
     PairedRatio<AddPrepared, AddRawJni>("prepared call / raw JNI call", pairs);
     PairedRatio<ShapesByName<1>, ShapesRawJni<1>>("by-name call, 1 shape / raw JNI call", pairs);
     // One shape of each other argument kind, where the cost of an argument's kind shows.

@@ -132,8 +132,10 @@ R RunPrepared(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue
     return ConvertedResult<R>(env, m, target, values);
 }
 
+// Inlined into the call operators, so that a call makes no more calls than Env and the JNI one.
 template <class R, class... A>
-R InvokePrepared(const PreparedMethod* m, jobject target, JNIEnv* env, PreparedPass<A>... args) {
+[[gnu::always_inline]] inline R InvokePrepared(const PreparedMethod* m, jobject target, JNIEnv* env,
+                                               PreparedPass<A>... args) {
     constexpr std::size_t n = sizeof...(A);
     jvalue values[n == 0 ? 1 : n];
     PreparedLocals<n> locals(env);
