@@ -207,6 +207,11 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                 }
                 return CallPassing<R>(env, type, info, target, name, args, *e->resolution, values);
             }
+            if (e != nullptr) {
+                // Chosen before, for the general way (boxing, or nothing fits): no second lookup.
+                return TakeResult<R>(
+                    env, Invoke(env, type, info, target, name, args, result, e->resolution), name);
+            }
         }
     }
     return TakeResult<R>(env, Invoke(env, type, info, target, name, args, result), name);

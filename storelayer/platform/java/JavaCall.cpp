@@ -204,10 +204,11 @@ RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmetho
     return raw;
 }
 
-RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                 std::string_view name, JArgView args, Kind result) {
-    const jclass cls = info.cls;
-    ArgumentRefs refs(env, args);
+namespace {
+
+// The resolution for the arguments: cached, or made and remembered.
+const Resolution* Choose(JNIEnv* env, CallType type, const ClassInfo& info, std::string_view name,
+                         JArgView args, ArgumentRefs& refs, Kind result) {
     const std::size_t n = args.size();
     SmallBuffer<char> letters(n);
     SmallBuffer<const ClassInfo*> classes(n);
@@ -218,12 +219,20 @@ RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject targ
         if (const ClassInfo* argClass = refs.ClassAt(i)) classes[key.classCount++] = argClass;
     }
     const CallSite site{&info, type, result, name};
-    const Resolution* r = FindResolution(site, key).resolution;
-    if (r == nullptr) {
-        // The key holds all that decides the choice, so a miss is remembered too.
-        r = StoreResolution(site, key, Resolve(env, type, cls, name, args, refs.data(), result))
-                .resolution;
-    }
+    if (const Resolution* r = FindResolution(site, key).resolution) return r;
+    // The key holds all that decides the choice, so a miss is remembered too.
+    return StoreResolution(site, key, Resolve(env, type, info.cls, name, args, refs.data(), result))
+        .resolution;
+}
+
+}  // namespace
+
+RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
+                 std::string_view name, JArgView args, Kind result, const Resolution* known) {
+    const jclass cls = info.cls;
+    ArgumentRefs refs(env, args);
+    const Resolution* r =
+        known != nullptr ? known : Choose(env, type, info, name, args, refs, result);
     if (r->id == nullptr) throw JavaError(r->error);
 
     SmallBuffer<jvalue> values(args.size());

@@ -93,6 +93,16 @@ TEST_F(MethodCacheTest, RotatingArgumentClassesAtOneCallSiteEachGetTheirOverload
     }
 }
 
+TEST_F(MethodCacheTest, ACallThatBoxesKeepsItsChoiceWhenRepeated) {
+    // Chosen once and then answered from the front, which hands the choice to the general way.
+    const JObjectRef overloads = JObjectRef::New("com.storelayer.test.Overloads");
+    for (std::int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(overloads.Call<Text>("boxed", {i}), "Integer");
+        EXPECT_EQ(overloads.Call<Text>("pick", {i % 2 == 0}), "Object");
+        EXPECT_EQ(overloads.Call<Text>("number", {std::int64_t{i}}), "Number:" + std::to_string(i));
+    }
+}
+
 TEST_F(MethodCacheTest, TextOfAnyLengthCrossesWhole) {
     const JClassRef overloads("com.storelayer.test.Overloads");
     const std::string emoji = "\xF0\x9F\x8E\xB5";  // U+1F3B5: two UTF-16 units
