@@ -93,10 +93,11 @@ class PreparedLocals {
     std::size_t count_ = 0;
 };
 
-// Converts argument `index` of declared kind A into values[index].
+// Converts argument `index` of declared kind A into values[index]; inlined like the call.
 template <class A, std::size_t N>
-void PrepareArgument(JNIEnv* env, const PreparedMethod& method, std::size_t index,
-                     PreparedPass<A> arg, jvalue* values, PreparedLocals<N>& locals) {
+[[gnu::always_inline]] inline void PrepareArgument(JNIEnv* env, const PreparedMethod& method,
+                                                   std::size_t index, PreparedPass<A> arg,
+                                                   jvalue* values, PreparedLocals<N>& locals) {
     const PreparedParam& param = method.params[index];
     constexpr Kind kind = KindOf<A>();
     if constexpr (kind == Kind::Text) {
