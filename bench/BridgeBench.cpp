@@ -1,7 +1,7 @@
-// Cost of the bridge against hand-written JNI: by-name (the quick way and, with an object
-// argument, the general way) and prepared instance calls against a call through a cached
-// jmethodID, and an event through a listener proxy and through the generated typed listener
-// class against a registered native.
+// Cost of the bridge against hand-written JNI: by-name calls (one call, with an object argument,
+// and rotating over 1 to 32 call shapes) and prepared instance calls against calls through
+// cached jmethodIDs, and an event through a listener proxy and through the generated typed
+// listener class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
 //   build/release/bench/bridge_bench [--pairs=1500] [--rounds=5] [Google Benchmark's options]
 // Google Benchmark's table gives each path's time; the ratios come after it, each the median
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -56,10 +58,10 @@ class CountingListener : public store::JInterfaceProxy {
     void OnEvent(std::int32_t value) { received += value; }
 };
 
-// A method of the benchmark's Adder, looked up once as hand-written JNI would.
-jmethodID AdderMethod(const JObjectRef& adder, const char* name, const char* signature) {
+// A method of the object's class, looked up once as hand-written JNI would.
+jmethodID MethodOf(const JObjectRef& object, const char* name, const char* signature) {
     JNIEnv* env = store::java::Env();
-    jclass cls = env->GetObjectClass(adder.Get());
+    jclass cls = env->GetObjectClass(object.Get());
     const jmethodID id = env->GetMethodID(cls, name, signature);
     env->DeleteLocalRef(cls);
     return id;
@@ -73,7 +75,7 @@ jmethodID AdderMethod(const JObjectRef& adder, const char* name, const char* sig
 struct AddRawJni {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    jmethodID add = AdderMethod(adder, "add", "(II)I");
+    jmethodID add = MethodOf(adder, "add", "(II)I");
     std::int32_t a = 0;
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
@@ -94,7 +96,7 @@ struct AddRawJni {
 struct AddRawJniVarargs {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JNIEnv* env = store::java::Env();
-    jmethodID add = AdderMethod(adder, "add", "(II)I");
+    jmethodID add = MethodOf(adder, "add", "(II)I");
     std::int32_t a = 0;
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
@@ -135,13 +137,14 @@ struct AddPrepared {
     }
 };
 
-// A by-name call with an object argument takes the general way every time (the argument's
-// class is part of the choice), against the same call in raw JNI.
+// A by-name call with an object argument, whose class is part of the key of the choice (and
+// whose handle the argument copies: a new global reference per call), against the same call in
+// raw JNI.
 struct AddToRawJni {
     JObjectRef adder = JObjectRef::New("com.storelayer.bench.Adder");
     JObjectRef tag = JObjectRef::New("java.lang.Object");
     JNIEnv* env = store::java::Env();
-    jmethodID addTo = AdderMethod(adder, "addTo", "(Ljava/lang/Object;I)I");
+    jmethodID addTo = MethodOf(adder, "addTo", "(Ljava/lang/Object;I)I");
     std::int32_t a = 0;
     bool Run(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) {
@@ -166,6 +169,147 @@ struct AddToByName {
             const std::int32_t sum = adder.Call<std::int32_t>("addTo", {tag, a});
             a = sum & 0xFFFF;
             benchmark::DoNotOptimize(a);
+        }
+        return true;
+    }
+};
+
+// ---- by-name calls at the layer's variety of call shapes ------------------------------------
+
+// The kinds of the first argument of Shapes' methods, as the layer's call sites pass them.
+enum class ArgKind { Int, Long, Double, Boolean, Text, Object };
+
+struct Shape {
+    std::string_view name;
+    ArgKind kind;
+    const char* signature;
+};
+
+constexpr std::string_view kShapeNames[] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+constexpr const char* kShapeSignatures[] = {
+    "(II)I", "(JI)I", "(DI)I", "(ZI)I", "(Ljava/lang/String;I)I", "(Ljava/lang/Object;I)I"};
+constexpr std::size_t kMaxShapes = 32;
+
+// Shape i: name i % 8, kind (i % 8 + i / 8) % 6, so that each width mixes names and kinds
+// and the 32 shapes are distinct.
+constexpr Shape ShapeAt(std::size_t i) {
+    const std::size_t kind = (i % 8 + i / 8) % 6;
+    return {kShapeNames[i % 8], static_cast<ArgKind>(kind), kShapeSignatures[kind]};
+}
+
+constexpr auto kShapes = [] {
+    std::array<Shape, kMaxShapes> shapes{};
+    for (std::size_t i = 0; i < kMaxShapes; ++i) shapes[i] = ShapeAt(i);
+    return shapes;
+}();
+
+constexpr std::string_view kShapeText = "tile";
+
+// Calls rotating over Width shapes from shape First, one after another.
+template <std::size_t Width, std::size_t First = 0>
+struct ShapeRotation {
+    static_assert(Width >= 1 && First + Width <= kMaxShapes);
+    JObjectRef target = JObjectRef::New("com.storelayer.bench.Shapes");
+    JObjectRef tag = JObjectRef::New("java.lang.Object");
+    std::size_t next = 0;
+    std::int32_t a = 0;
+    const Shape& NextShape() {
+        const Shape& shape = kShapes[First + next];
+        next = next + 1 == Width ? 0 : next + 1;
+        return shape;
+    }
+};
+
+// Raw JNI: a jmethodID per shape looked up once, the argument made as hand-written JNI makes
+// it (a new String from UTF-16 units prepared once, deleted after the call), CallIntMethodA
+// and ExceptionCheck.
+template <std::size_t Width, std::size_t First = 0>
+struct ShapesRawJni : ShapeRotation<Width, First> {
+    JNIEnv* env = store::java::Env();
+    std::array<jmethodID, Width> ids = [this] {
+        std::array<jmethodID, Width> found{};
+        for (std::size_t i = 0; i < Width; ++i)
+            found[i] = MethodOf(this->target, kShapes[First + i].name.data(),
+                                kShapes[First + i].signature);
+        return found;
+    }();
+    std::array<jchar, kShapeText.size()> units = [] {
+        std::array<jchar, kShapeText.size()> out{};
+        std::copy(kShapeText.begin(), kShapeText.end(), out.begin());
+        return out;
+    }();
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::size_t index = this->next;
+            const Shape& shape = this->NextShape();
+            const std::int32_t value = this->a;
+            jvalue args[2];
+            args[1].i = value;
+            jstring made = nullptr;
+            switch (shape.kind) {
+                case ArgKind::Int:
+                    args[0].i = value;
+                    break;
+                case ArgKind::Long:
+                    args[0].j = value;
+                    break;
+                case ArgKind::Double:
+                    args[0].d = value;
+                    break;
+                case ArgKind::Boolean:
+                    args[0].z = (value & 1) != 0 ? JNI_TRUE : JNI_FALSE;
+                    break;
+                case ArgKind::Text:
+                    made = env->NewString(units.data(), static_cast<jsize>(units.size()));
+                    if (made == nullptr) return false;
+                    args[0].l = made;
+                    break;
+                case ArgKind::Object:
+                    args[0].l = this->tag.Get();
+                    break;
+            }
+            const jint sum = env->CallIntMethodA(this->target.Get(), ids[index], args);
+            if (made != nullptr) env->DeleteLocalRef(made);
+            if (env->ExceptionCheck()) return false;
+            this->a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(this->a);
+        }
+        return true;
+    }
+};
+
+// By name, as the layer's call sites write it: the name a literal, the arguments a braced list.
+template <std::size_t Width, std::size_t First = 0>
+struct ShapesByName : ShapeRotation<Width, First> {
+    bool Run(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            const Shape& shape = this->NextShape();
+            const std::int32_t value = this->a;
+            const JObjectRef& object = this->target;
+            std::int32_t sum = 0;
+            switch (shape.kind) {
+                case ArgKind::Int:
+                    sum = object.Call<std::int32_t>(shape.name, {value, value});
+                    break;
+                case ArgKind::Long:
+                    sum = object.Call<std::int32_t>(shape.name, {std::int64_t{value}, value});
+                    break;
+                case ArgKind::Double:
+                    sum =
+                        object.Call<std::int32_t>(shape.name, {static_cast<double>(value), value});
+                    break;
+                case ArgKind::Boolean:
+                    sum = object.Call<std::int32_t>(shape.name, {(value & 1) != 0, value});
+                    break;
+                case ArgKind::Text:
+                    sum = object.Call<std::int32_t>(shape.name, {kShapeText, value});
+                    break;
+                case ArgKind::Object:
+                    sum = object.Call<std::int32_t>(shape.name, {this->tag, value});
+                    break;
+            }
+            this->a = sum & 0xFFFF;
+            benchmark::DoNotOptimize(this->a);
         }
         return true;
     }
@@ -265,6 +409,14 @@ BENCHMARK_TEMPLATE(Measure, AddByName)->Name("BM_AddByName");
 BENCHMARK_TEMPLATE(Measure, AddPrepared)->Name("BM_AddPrepared");
 BENCHMARK_TEMPLATE(Measure, AddToRawJni)->Name("BM_AddToRawJni");
 BENCHMARK_TEMPLATE(Measure, AddToByName)->Name("BM_AddToByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<1>)->Name("BM_Shapes1RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<1>)->Name("BM_Shapes1ByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<8>)->Name("BM_Shapes8RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<8>)->Name("BM_Shapes8ByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<16>)->Name("BM_Shapes16RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<16>)->Name("BM_Shapes16ByName");
+BENCHMARK_TEMPLATE(Measure, ShapesRawJni<32>)->Name("BM_Shapes32RawJni");
+BENCHMARK_TEMPLATE(Measure, ShapesByName<32>)->Name("BM_Shapes32ByName");
 BENCHMARK_TEMPLATE(Measure, EventRegisteredNative)->Name("BM_EventRegisteredNative");
 BENCHMARK_TEMPLATE(Measure, EventThroughProxy)->Name("BM_EventThroughProxy");
 BENCHMARK_TEMPLATE(Measure, EventThroughTypedListener)->Name("BM_EventThroughTypedListener");
@@ -363,8 +515,25 @@ void PrintRatios(int pairs) {
         "each\n",
         pairs, static_cast<long long>(kBlockTarget.count() / 1000));
     PairedRatio<AddByName, AddRawJni>("by-name call / raw JNI call", pairs);
-    PairedRatio<AddToByName, AddToRawJni>("by-name call, general way / raw JNI call", pairs);
+    PairedRatio<AddToByName, AddToRawJni>("by-name call, object argument (addTo) / raw", pairs);
     PairedRatio<AddPrepared, AddRawJni>("prepared call / raw JNI call", pairs);
+    PairedRatio<ShapesByName<1>, ShapesRawJni<1>>("by-name call, 1 shape / raw JNI call", pairs);
+    // One shape of each other argument kind, where the cost of an argument's kind shows.
+    PairedRatio<ShapesByName<1, 1>, ShapesRawJni<1, 1>>("by-name call, long argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 2>, ShapesRawJni<1, 2>>("by-name call, double argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 3>, ShapesRawJni<1, 3>>("by-name call, boolean argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 4>, ShapesRawJni<1, 4>>("by-name call, text argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<1, 5>, ShapesRawJni<1, 5>>("by-name call, object argument / raw JNI",
+                                                        pairs);
+    PairedRatio<ShapesByName<8>, ShapesRawJni<8>>("by-name call, 8 shapes / raw JNI call", pairs);
+    PairedRatio<ShapesByName<16>, ShapesRawJni<16>>("by-name call, 16 shapes / raw JNI call",
+                                                    pairs);
+    PairedRatio<ShapesByName<32>, ShapesRawJni<32>>("by-name call, 32 shapes / raw JNI call",
+                                                    pairs);
     PairedRatio<EventThroughProxy, EventRegisteredNative>("proxy event / registered native", pairs);
     PairedRatio<EventThroughTypedListener, EventRegisteredNative>(
         "typed listener event / registered native", pairs);

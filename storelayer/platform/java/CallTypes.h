@@ -52,8 +52,9 @@ struct Resolution {
     jmethodID id = nullptr;
     JType returnType = JType::Void;
     std::vector<Param> params;
-    bool boxes = false;  // some primitive argument is boxed for a reference parameter
-    std::string error;   // set for a miss
+    bool boxes = false;     // some primitive argument is boxed for a reference parameter
+    bool ownTypes = false;  // chosen, and every argument passes as it is: no widening, no boxing
+    std::string error;      // set for a miss
 
     Resolution() = default;
     Resolution(const Resolution&) = delete;

@@ -5,7 +5,8 @@
 namespace store::java {
 namespace {
 
-std::atomic<const EnvHook*> installed{nullptr};
+// The hook in use (EnvHook.h), by a short name.
+std::atomic<const EnvHook*>& installed = detail::installedHook;
 
 }  // namespace
 
@@ -14,11 +15,6 @@ void SetEnvHook(const EnvHook* hook) noexcept {
 }
 
 namespace detail {
-
-JNIEnv* HookedEnv(JNIEnv* jvmEnv) {
-    const EnvHook* hook = installed.load(std::memory_order_acquire);
-    return hook == nullptr || jvmEnv == nullptr ? jvmEnv : hook->thread(jvmEnv);
-}
 
 NativeFrame::NativeFrame(JNIEnv* jvmEnv)
     : hook_(installed.load(std::memory_order_acquire)),

@@ -9,6 +9,8 @@
 
 #include <jni.h>
 
+#include <atomic>
+
 namespace store::java {
 
 struct EnvHook {
@@ -22,8 +24,14 @@ void SetEnvHook(const EnvHook* hook) noexcept;
 
 namespace detail {
 
+// The hook in use, read inline by every call that obtains an environment.
+inline std::atomic<const EnvHook*> installedHook{nullptr};
+
 // `jvmEnv` as the bridge uses it on this thread.
-JNIEnv* HookedEnv(JNIEnv* jvmEnv);
+inline JNIEnv* HookedEnv(JNIEnv* jvmEnv) {
+    const EnvHook* hook = installedHook.load(std::memory_order_acquire);
+    return hook == nullptr || jvmEnv == nullptr ? jvmEnv : hook->thread(jvmEnv);
+}
 
 // The scope of a native method that Java called: the environment its code uses.
 class NativeFrame {

@@ -8,115 +8,218 @@
 #include "storelayer/platform/java/JObjectRef.h"
 #include "storelayer/platform/java/JavaCall.h"
 #include "storelayer/platform/java/JavaExceptions.h"
+#include "storelayer/platform/java/JniStrings.h"
 #include "storelayer/platform/java/MethodCache.h"
+#include "storelayer/platform/java/PreparedCall.h"
 
 namespace store::java::detail {
 namespace {
 
 constexpr std::size_t kMaxArguments = 8;
 
-// The call this thread made last, checked before the method cache: a loop repeats one call.
-// Plain data, so that it needs no guarded initialisation; longer names go to the cache alone.
-struct LastCall {
-    const ClassInfo* cls = nullptr;
+// One call shape this thread has made. The name and the argument classes are the shared
+// table's copies, which stay for good.
+struct FrontEntry {
+    const ClassInfo* cls = nullptr;  // null: a free way
+    std::uint64_t letters = 0;       // the argument key's letters, the first argument's highest
+    std::uint64_t shape = 0;         // see ShapeOf
+    const char* name = nullptr;
+    const char* classBytes = nullptr;
     const Resolution* resolution = nullptr;
-    std::uint64_t kinds = 0;  // one letter per argument, packed
-    bool exact = false;       // every parameter has the type of its argument's kind
-    CallType type{};
-    Kind result{};
-    std::uint8_t arity = 0;
-    std::uint8_t nameSize = 0;
-    char name[36];
+    jmethodID id = nullptr;  // null: the call takes the general way (nothing fits, or boxing)
+    bool direct = false;     // primitives passed as they are, and the result taken as it is
 };
 
-constinit thread_local LastCall lastCall{};
+// The front of the method cache: the shapes this thread calls, in sets of two chosen by a
+// hash of the call, so that it scales with the shapes a thread uses (the layer has a few
+// dozen by-name call sites) and answers a repeated call without a lock. Plain data, so that
+// a thread reaches it without a guarded initialisation.
+constexpr std::size_t kSetBits = 7;
+constexpr std::size_t kWays = 2;
 
-inline bool SameName(const LastCall& last, std::string_view name) {
-    if (last.nameSize != name.size()) return false;
+struct Front {
+    FrontEntry sets[std::size_t{1} << kSetBits][kWays];
+};
+
+constinit thread_local Front front{};
+
+// The small parts of a call's key in one word, compared at once.
+inline std::uint64_t ShapeOf(CallType type, Kind result, std::string_view name, std::size_t arity,
+                             std::size_t classCount) {
+    return static_cast<std::uint64_t>(arity) | static_cast<std::uint64_t>(classCount) << 8 |
+           static_cast<std::uint64_t>(type) << 16 | static_cast<std::uint64_t>(result) << 24 |
+           static_cast<std::uint64_t>(name.size()) << 32;
+}
+
+// The set of a call: a hash of the class record's and the name's addresses (a literal name
+// has one per call site), the letters and the argument classes. Text at another address with
+// the same characters lands elsewhere and is found there, or in the shared table.
+inline FrontEntry* SetOf(const ClassInfo* cls, std::string_view name, std::uint64_t letters,
+                         std::uint64_t classMix) {
+    const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(name.data()) ^
+                             reinterpret_cast<std::uintptr_t>(cls) >> 4 ^ letters ^ classMix) *
+                            0x9e3779b97f4a7c15ULL;
+    return front.sets[h >> (64 - kSetBits)];
+}
+
+// Takes the key's parts one by one: gathered in a struct on the stack, they would be stored
+// apart and loaded as one wider word, which stalls the load.
+inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view name,
+                    std::uint64_t letters, std::uint64_t shape, const ClassInfo* const* classes,
+                    std::size_t classCount) {
+    if (e.cls != cls || e.letters != letters || e.shape != shape) return false;
+    // Names are a few characters: a plain loop beats a call to memcmp.
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (last.name[i] != name[i]) return false;
+        if (e.name[i] != name[i]) return false;
+    }
+    for (std::size_t i = 0; i < classCount; ++i) {
+        if (KeyClass(e.classBytes, i) != classes[i]) return false;
     }
     return true;
 }
 
-bool TakesOwnTypes(const Resolution& r, const char* letters, std::size_t n) {
-    if (r.id == nullptr || r.boxes) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (r.params[i].type != OwnType(static_cast<Kind>(letters[i] - 'a'))) return false;
-    }
-    return true;
+// A shape the front has not seen (or has let go): the shared table's answer, kept as the set's
+// newer way; null when the table has none yet. Out of line, so that a hit runs without its
+// stack frame.
+[[gnu::noinline]] const FrontEntry* FrontMiss(FrontEntry* set, const ClassInfo* cls, CallType type,
+                                              Kind result, std::string_view name,
+                                              const ArgumentKey& key, std::uint64_t letters,
+                                              std::uint64_t shape, bool primitivesOnly) {
+    const CachedResolution cached = FindResolution(CallSite{cls, type, result, name}, key);
+    const Resolution* r = cached.resolution;
+    if (r == nullptr) return nullptr;
+    const bool quick = r->id != nullptr && !r->boxes;
+    const bool direct = quick && primitivesOnly && r->ownTypes && type != CallType::Constructor &&
+                        OwnType(result) != JType::Ref && r->returnType == OwnType(result);
+    set[1] = set[0];
+    set[0] = FrontEntry{
+        cls, letters, shape, cached.name, cached.classBytes, r, quick ? r->id : nullptr, direct};
+    return &set[0];
 }
 
-// The quick way: the resolution of a call whose arguments are all primitives, chosen before
-// and needing no boxing, with the arguments converted into `values`; null when the call must
-// take the general way. Inlined into each CallByName, so that a repeated call makes no more
-// calls than the JNI one.
-[[gnu::always_inline]] inline const Resolution* QuickChoice(CallType type, const ClassInfo& info,
-                                                            std::string_view name, JArgView args,
-                                                            Kind result, jvalue* values) {
-    const std::size_t n = args.size();
-    if (n > kMaxArguments) return nullptr;
-    char letters[kMaxArguments];
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+// The quick way's call when some argument needs more than its value (text becomes a String,
+// a primitive is widened) or the result is converted.
+template <class R>
+[[gnu::noinline]] R CallPassing(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
+                                std::string_view name, const JArgView& args, const Resolution& r,
+                                jvalue* values) {
+    constexpr Kind result = KindOf<R>();
+    PreparedLocals<kMaxArguments> locals(env);
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const Kind kind = KindOf(args[i]);
-        if (IsReferenceKind(kind)) return nullptr;
-        letters[i] = static_cast<char>('a' + static_cast<int>(kind));
-        packed = packed << 8 | static_cast<std::uint8_t>(letters[i]);
-        values[i] = PrimitiveValue(args[i], OwnType(kind));
-    }
-    LastCall& last = lastCall;
-    const Resolution* r = nullptr;
-    bool exact = false;
-    if (last.cls == &info && last.kinds == packed && last.arity == n && last.type == type &&
-        last.result == result && SameName(last, name)) [[likely]] {
-        r = last.resolution;
-        exact = last.exact;
-    } else {
-        r = FindResolution(&info, type, name, {letters, n}, result);
-        if (r == nullptr) return nullptr;
-        exact = TakesOwnTypes(*r, letters, n);
-        if (name.size() <= sizeof last.name) {
-            last.cls = &info;
-            last.resolution = r;
-            last.kinds = packed;
-            last.exact = exact;
-            last.type = type;
-            last.result = result;
-            last.arity = static_cast<std::uint8_t>(n);
-            last.nameSize = static_cast<std::uint8_t>(name.size());
-            name.copy(last.name, name.size());
+        if (kind == Kind::Text) {
+            values[i].l = locals.Keep(ToJavaString(env, *std::get_if<std::string>(&args[i].Get())));
+        } else if (!IsReferenceKind(kind) && r.params[i].type != OwnType(kind)) {
+            values[i] = PrimitiveValue(args[i], r.params[i].type);
         }
     }
-    if (!exact) {
-        if (r->id == nullptr || r->boxes) return nullptr;
-        const Param* params = r->params.data();
-        for (std::size_t i = 0; i < n; ++i) values[i] = PrimitiveValue(args[i], params[i].type);
+    if constexpr (kTakenAsIs<R>) {
+        if (type != CallType::Constructor && r.returnType == OwnType(result)) {
+            return CallAsIs<R>(env, type == CallType::Static, info.cls, target, r.id, values);
+        }
     }
-    return r;
+    return CallConverting<R>(env, type, info.cls, target, r.id, r.returnType, values, name);
 }
 
 }  // namespace
 
+// The quick way takes calls of up to kMaxArguments arguments of the kinds it passes itself
+// (primitives, text, objects and classes; proxies and runnables, whose Java objects are made
+// on demand, and int arrays take the general way), looked up in this thread's front.
 template <class R>
 R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-             std::string_view name, JArgView args) {
+             std::string_view name, const JArgView& args) {
     constexpr Kind result = KindOf<R>();
-    jvalue values[kMaxArguments];
-    const Resolution* r = QuickChoice(type, info, name, args, result, values);
-    if (r == nullptr)
-        return TakeResult<R>(env, Invoke(env, type, info, target, name, args, result), name);
-    if constexpr (kTakenAsIs<R>) {
-        if (type != CallType::Constructor && r->returnType == OwnType(result)) [[likely]] {
-            return CallAsIs<R>(env, type == CallType::Static, info.cls, target, r->id, values);
+    const std::size_t n = args.size();
+    if (n <= kMaxArguments) [[likely]] {
+        jvalue values[kMaxArguments];
+        char letters[kMaxArguments];
+        const ClassInfo* classes[kMaxArguments];
+        std::uint64_t packed = 0;
+        std::uint64_t classMix = 0;
+        std::size_t classCount = 0;
+        bool quick = true;
+        bool primitivesOnly = true;
+        for (std::size_t i = 0; i < n && quick; ++i) {
+            const Kind kind = KindOf(args[i]);
+            const auto& v = args[i].Get();
+            bool null = false;
+            switch (kind) {
+                case Kind::Int:
+                    values[i].i = *std::get_if<std::int32_t>(&v);
+                    break;
+                case Kind::Boolean:
+                    values[i].z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
+                    break;
+                case Kind::Long:
+                    values[i].j = *std::get_if<std::int64_t>(&v);
+                    break;
+                case Kind::Float:
+                    values[i].f = *std::get_if<float>(&v);
+                    break;
+                case Kind::Double:
+                    values[i].d = *std::get_if<double>(&v);
+                    break;
+                case Kind::Text:
+                    primitivesOnly = false;
+                    break;
+                case Kind::Object: {
+                    primitivesOnly = false;
+                    const JObjectRef& object = *std::get_if<JObjectRef>(&v);
+                    values[i].l = object.Get();
+                    null = values[i].l == nullptr;
+                    if (!null) {
+                        const ClassInfo* argClass = ClassInfoOf(env, object);
+                        classes[classCount++] = argClass;
+                        classMix = classMix * 31 + reinterpret_cast<std::uintptr_t>(argClass);
+                    }
+                    break;
+                }
+                case Kind::Class:
+                    primitivesOnly = false;
+                    values[i].l = std::get_if<JClassRef>(&v)->Get();
+                    null = values[i].l == nullptr;
+                    break;
+                default:
+                    quick = false;
+                    break;
+            }
+            letters[i] = ArgumentKey::Letter(kind, null);
+            packed = packed << 8 | static_cast<unsigned char>(letters[i]);
+        }
+        if (quick) [[likely]] {
+            const ClassInfo* cls = &info;
+            const std::uint64_t shape = ShapeOf(type, result, name, n, classCount);
+            FrontEntry* set = SetOf(cls, name, packed, classMix);
+            const FrontEntry* e = nullptr;
+            if (Matches(set[0], cls, name, packed, shape, classes, classCount)) [[likely]]
+                e = &set[0];
+            else if (Matches(set[1], cls, name, packed, shape, classes, classCount))
+                e = &set[1];
+            else
+                e = FrontMiss(set, cls, type, result, name, {letters, n, classes, classCount},
+                              packed, shape, primitivesOnly);
+            if (e != nullptr && e->id != nullptr) [[likely]] {
+                if constexpr (kTakenAsIs<R>) {
+                    if (e->direct) [[likely]]
+                        return CallAsIs<R>(env, type == CallType::Static, info.cls, target, e->id,
+                                           values);
+                }
+                return CallPassing<R>(env, type, info, target, name, args, *e->resolution, values);
+            }
+            if (e != nullptr) {
+                // Chosen before, for the general way (boxing, or nothing fits): no second lookup.
+                return TakeResult<R>(
+                    env, Invoke(env, type, info, target, name, args, result, e->resolution), name);
+            }
         }
     }
-    return CallConverting<R>(env, type, info.cls, target, r->id, r->returnType, values, name);
+    return TakeResult<R>(env, Invoke(env, type, info, target, name, args, result), name);
 }
 
 #define STORE_INSTANTIATE_CALL_BY_NAME(R)                                                    \
     template R CallByName<R>(JNIEnv*, CallType, const ClassInfo&, jobject, std::string_view, \
-                             JArgView);
+                             const JArgView&);
 
 STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL_BY_NAME)
 #undef STORE_INSTANTIATE_CALL_BY_NAME

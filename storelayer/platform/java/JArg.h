@@ -11,6 +11,7 @@
 
 #include "storelayer/platform/java/JClassRef.h"
 #include "storelayer/platform/java/JObjectRef.h"
+#include "storelayer/platform/java/JavaVM.h"
 
 namespace store {
 
@@ -35,7 +36,8 @@ class JArg {
     JArg(std::string v) : value_(std::move(v)) {}                // NOLINT
     JArg(std::string_view v) : value_(std::string(v)) {}         // NOLINT
     JArg(const char* v) : value_(std::string(v)) {}              // NOLINT
-    JArg(JObjectRef v) : value_(std::move(v)) {}                 // NOLINT
+    JArg(const JObjectRef& v) : value_(WithClass(v)) {}          // NOLINT
+    JArg(JObjectRef&& v) : value_(std::move(v)) {}               // NOLINT
     JArg(JClassRef v) : value_(std::move(v)) {}                  // NOLINT
     JArg(std::vector<std::int32_t> v) : value_(std::move(v)) {}  // NOLINT
     template <class P>
@@ -46,6 +48,13 @@ class JArg {
     const Value& Get() const { return value_; }
 
   private:
+    // The handle with its class looked up, so that the copy an argument holds takes the class
+    // along: a handle passed again and again is looked up once (a lookup is a few JNI calls).
+    static const JObjectRef& WithClass(const JObjectRef& object) {
+        if (object) java::detail::ClassInfoOf(java::Env(), object);
+        return object;
+    }
+
     Value value_;
 };
 

@@ -1,7 +1,6 @@
 #include "storelayer/platform/java/JavaCall.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -156,34 +155,6 @@ jobject ArgumentRefs::Box(const JArg& arg) {
     return Own(NewBox(env_, kind, PrimitiveValue(arg, OwnType(kind))));
 }
 
-// The key a choice is cached under: one letter per argument, its kind or, for a reference
-// kind passing null, a letter of its own; then the class records of the object and proxy
-// arguments, whose run-time classes decide which overloads fit.
-class ChoiceKey {
-  public:
-    ChoiceKey(JArgView args, ArgumentRefs& refs) {
-        const std::size_t n = args.size();
-        text_.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const Kind kind = KindOf(args[i]);
-            const bool null = IsReferenceKind(kind) && refs[i] == nullptr;
-            text_.push_back(null ? kNullLetter : static_cast<char>('a' + static_cast<int>(kind)));
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            const ClassInfo* cls = refs.ClassAt(i);
-            if (cls == nullptr) continue;
-            char bytes[sizeof cls];
-            std::memcpy(bytes, &cls, sizeof cls);
-            text_.append(bytes, sizeof bytes);
-        }
-    }
-    std::string_view View() const { return text_; }
-
-  private:
-    static constexpr char kNullLetter = '0';
-    std::string text_;
-};
-
 }  // namespace
 
 jobject NewBox(JNIEnv* env, Kind kind, jvalue value) {
@@ -233,18 +204,35 @@ RawResult RawCall(JNIEnv* env, CallType type, jclass cls, jobject target, jmetho
     return raw;
 }
 
+namespace {
+
+// The resolution for the arguments: cached, or made and remembered.
+const Resolution* Choose(JNIEnv* env, CallType type, const ClassInfo& info, std::string_view name,
+                         JArgView args, ArgumentRefs& refs, Kind result) {
+    const std::size_t n = args.size();
+    SmallBuffer<char> letters(n);
+    SmallBuffer<const ClassInfo*> classes(n);
+    ArgumentKey key{letters.data(), n, classes.data(), 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Kind kind = KindOf(args[i]);
+        letters[i] = ArgumentKey::Letter(kind, IsReferenceKind(kind) && refs[i] == nullptr);
+        if (const ClassInfo* argClass = refs.ClassAt(i)) classes[key.classCount++] = argClass;
+    }
+    const CallSite site{&info, type, result, name};
+    if (const Resolution* r = FindResolution(site, key).resolution) return r;
+    // The key holds all that decides the choice, so a miss is remembered too.
+    return StoreResolution(site, key, Resolve(env, type, info.cls, name, args, refs.data(), result))
+        .resolution;
+}
+
+}  // namespace
+
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-                 std::string_view name, JArgView args, Kind result) {
+                 std::string_view name, JArgView args, Kind result, const Resolution* known) {
     const jclass cls = info.cls;
     ArgumentRefs refs(env, args);
-    const ChoiceKey key(args, refs);
-    const std::string_view kinds = key.View();
-    const Resolution* r = FindResolution(&info, type, name, kinds, result);
-    if (r == nullptr) {
-        // The key holds all that decides the choice, so a miss is remembered too.
-        r = StoreResolution(&info, type, name, kinds, result,
-                            Resolve(env, type, cls, name, args, refs.data(), result));
-    }
+    const Resolution* r =
+        known != nullptr ? known : Choose(env, type, info, name, args, refs, result);
     if (r->id == nullptr) throw JavaError(r->error);
 
     SmallBuffer<jvalue> values(args.size());

@@ -51,9 +51,10 @@ jobject NewBox(JNIEnv* env, Kind kind, jvalue value);
 // Calls the method `name` chosen for the arguments: on `target` (an instance call; `cls` is
 // its run-time class), or a static method or constructor of `cls`. Every local reference
 // made for the arguments is freed before it returns; a Java exception is rethrown as
-// JavaException.
+// JavaException. `known` is the resolution for these arguments when the caller has it already.
 RawResult Invoke(JNIEnv* env, CallType type, const ClassInfo& cls, jobject target,
-                 std::string_view name, JArgView args, Kind result);
+                 std::string_view name, JArgView args, Kind result,
+                 const Resolution* known = nullptr);
 
 // Converts a raw result into the native kind R, freeing its local reference. `what` names
 // the call in error messages.

@@ -64,19 +64,24 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }  // namespace
 
 jstring ToJavaString(JNIEnv* env, std::string_view utf8) {
-    std::vector<jchar> units;
-    units.reserve(utf8.size());
+    // UTF-8 never takes fewer bytes than UTF-16 units: short text converts on the stack.
+    constexpr std::size_t kOnStack = 128;
+    jchar stackUnits[kOnStack];
+    std::vector<jchar> heapUnits;
+    if (utf8.size() > kOnStack) heapUnits.resize(utf8.size());
+    jchar* units = heapUnits.empty() ? stackUnits : heapUnits.data();
+    std::size_t count = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t cp = DecodeUtf8(utf8, i);
         if (cp >= 0x10000) {
-            units.push_back(static_cast<jchar>(0xD800 + ((cp - 0x10000) >> 10)));
-            units.push_back(static_cast<jchar>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            units[count++] = static_cast<jchar>(0xD800 + ((cp - 0x10000) >> 10));
+            units[count++] = static_cast<jchar>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            units.push_back(static_cast<jchar>(cp));
+            units[count++] = static_cast<jchar>(cp);
         }
     }
-    jstring result = env->NewString(units.data(), static_cast<jsize>(units.size()));
-    ThrowIfPending(env);
+    jstring result = env->NewString(units, static_cast<jsize>(count));
+    if (result == nullptr) ThrowIfPending(env);  // only a failure leaves an exception
     return result;
 }
 

@@ -93,10 +93,11 @@ class PreparedLocals {
     std::size_t count_ = 0;
 };
 
-// Converts argument `index` of declared kind A into values[index].
+// Converts argument `index` of declared kind A into values[index]; inlined like the call.
 template <class A, std::size_t N>
-void PrepareArgument(JNIEnv* env, const PreparedMethod& method, std::size_t index,
-                     PreparedPass<A> arg, jvalue* values, PreparedLocals<N>& locals) {
+[[gnu::always_inline]] inline void PrepareArgument(JNIEnv* env, const PreparedMethod& method,
+                                                   std::size_t index, PreparedPass<A> arg,
+                                                   jvalue* values, PreparedLocals<N>& locals) {
     const PreparedParam& param = method.params[index];
     constexpr Kind kind = KindOf<A>();
     if constexpr (kind == Kind::Text) {
@@ -132,8 +133,10 @@ R RunPrepared(JNIEnv* env, const PreparedMethod& m, jobject target, const jvalue
     return ConvertedResult<R>(env, m, target, values);
 }
 
+// Inlined into the call operators, so that a call makes no more calls than Env and the JNI one.
 template <class R, class... A>
-R InvokePrepared(const PreparedMethod* m, jobject target, JNIEnv* env, PreparedPass<A>... args) {
+[[gnu::always_inline]] inline R InvokePrepared(const PreparedMethod* m, jobject target, JNIEnv* env,
+                                               PreparedPass<A>... args) {
     constexpr std::size_t n = sizeof...(A);
     jvalue values[n == 0 ? 1 : n];
     PreparedLocals<n> locals(env);
