@@ -46,6 +46,15 @@ void JNICALL NativeEvent(JNIEnv*, jclass, jint value) {
     received += value;
 }
 
+// Handler runs on this thread: each SDK thread of the thread-scaling figures counts its own, so
+// that the handlers share no word between threads and the figure is the dispatch's alone.
+thread_local std::uint64_t handlerRuns = 0;
+
+// The thread-scaling control: a registered native doing what the four handlers do.
+void JNICALL NativeCounted(JNIEnv*, jclass) {
+    handlerRuns += 4;
+}
+
 // Served by a java.lang.reflect.Proxy or, when `typed`, by the generated class of the
 // interface with its typed native methods.
 class CountingListener : public store::JInterfaceProxy {
@@ -543,14 +552,12 @@ void PrintRatios(int pairs) {
 
 // ---- thread scaling ---------------------------------------------------------------------------
 
-// Handler runs on this thread: each SDK thread counts its own, so that the handlers share no
-// word between threads and the figure is the dispatch's alone.
-thread_local std::uint64_t handlerRuns = 0;
-
 // One store listener with four handlers; up to kMaxWidth native threads attached to the JVM
 // send it events through Java (RewardEvents.click, loops of kEventsPerRun, as the SDK's
 // threads do) while the measuring thread subscribes and unsubscribes a fifth handler at a
-// steady pace.
+// steady pace. The control sends the same loops to a registered native that counts as the
+// four handlers do (EventSource.fireNativeCounted), under the same changes: how far threads
+// scale on the machine at all, whatever the dispatch does.
 class ThreadScaling {
   public:
     static constexpr int kMaxWidth = 8;
@@ -584,11 +591,14 @@ class ThreadScaling {
             false;  // every event ran the four handlers, and the fifth at most once
     };
 
+    enum class Sender { Listener, Control };
+
     // Events a second over `length` with `width` threads sending. Counted are the loops that
     // began while the block was timed, so the loops cut by either end balance out.
-    Block Run(int width, std::chrono::milliseconds length) {
+    Block Run(Sender sender, int width, std::chrono::milliseconds length) {
         {
             const std::lock_guard lock(mutex_);
+            sender_ = sender;
             width_ = width;
             started_ = 0;
             finished_ = 0;
@@ -637,14 +647,17 @@ class ThreadScaling {
 
     void Work(int index) {
         const JClassRef source("com.storelayer.bench.RewardEvents");
+        const JClassRef control("com.storelayer.bench.EventSource");
         int seen = 0;
         for (;;) {
+            Sender sender{};
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return generation_ != seen; });
                 seen = generation_;
                 if (quit_) return;
                 if (index >= width_) continue;
+                sender = sender_;
             }
             Worker& worker = workers_[index];
             worker.events = 0;
@@ -653,7 +666,10 @@ class ThreadScaling {
             started_.fetch_add(1);
             while (sending_.load(std::memory_order_relaxed)) {
                 const bool timed = timed_.load(std::memory_order_acquire);
-                source.CallStatic("click", {java_, kEventsPerRun});
+                if (sender == Sender::Listener)
+                    source.CallStatic("click", {java_, kEventsPerRun});
+                else
+                    control.CallStatic("fireNativeCounted", {kEventsPerRun});
                 worker.events += kEventsPerRun;
                 if (timed) worker.timedEvents += kEventsPerRun;
             }
@@ -675,6 +691,7 @@ class ThreadScaling {
     std::condition_variable wake_;
     std::condition_variable done_;
     int generation_ = 0;
+    Sender sender_ = Sender::Listener;
     int width_ = 0;
     int finished_ = 0;
     bool quit_ = false;
@@ -683,46 +700,80 @@ class ThreadScaling {
     std::atomic<bool> timed_{false};
 };
 
-// `rounds` rounds of blocks of widths 1 2 4 8 8 4 2 1: per width the median of its blocks'
-// events a second with their range, and the 8 / 1 ratio as the median over the rounds of each
-// round's two 8-thread blocks over its two 1-thread blocks.
-void PrintThreadScaling(int rounds) {
-    constexpr int kWidths[] = {1, 2, 4, 8};
-    constexpr std::chrono::milliseconds kLength{100};
-    ThreadScaling scaling;
-    for (int width : kWidths) scaling.Run(width, kLength);  // the JVM compiles the Java side
+// Per width the median events a second of a sender's blocks and their range, and its 8 / 1
+// ratio as the median over the rounds of each round's 8-thread blocks over its 1-thread ones.
+struct ScalingFigures {
+    static constexpr int kWidths[] = {1, 2, 4, 8};
     std::vector<double> rates[std::size(kWidths)];
     std::vector<double> changes[std::size(kWidths)];
     std::vector<double> ratios;
+    double sums[std::size(kWidths)] = {};
+
+    void Add(std::size_t index, const ThreadScaling::Block& block) {
+        rates[index].push_back(block.eventsPerSecond);
+        changes[index].push_back(block.changesPerSecond);
+        sums[index] += block.eventsPerSecond;
+    }
+    void EndRound() {
+        ratios.push_back(sums[3] / sums[0]);
+        std::fill(std::begin(sums), std::end(sums), 0.0);
+    }
+    void Print(const char* what) {
+        std::printf("%s\n", what);
+        for (std::size_t i = 0; i < std::size(kWidths); ++i) {
+            std::sort(rates[i].begin(), rates[i].end());
+            std::sort(changes[i].begin(), changes[i].end());
+            std::printf("  %d thread(s): %7.1f M events/s  range %.1f-%.1f  (%.2f M changes/s)\n",
+                        kWidths[i], Quantile(rates[i], 0.5) / 1e6, rates[i].front() / 1e6,
+                        rates[i].back() / 1e6, Quantile(changes[i], 0.5) / 1e6);
+        }
+        std::vector<double> sorted = ratios;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("  8 / 1 threads: %.2fx  range %.2f-%.2f\n", Quantile(sorted, 0.5),
+                    sorted.front(), sorted.back());
+    }
+};
+
+// `rounds` rounds, each the listener's blocks of widths 1 2 4 8, the control's 1 2 4 8 8 4 2 1,
+// then the listener's 8 4 2 1; last, how the listener's 8 / 1 compares with the control's in
+// each round (1.0: the listener scales as far as the machine lets threads scale at all).
+void PrintThreadScaling(int rounds) {
+    using Sender = ThreadScaling::Sender;
+    constexpr auto& kWidths = ScalingFigures::kWidths;
+    constexpr std::chrono::milliseconds kLength{100};
+    ThreadScaling scaling;
+    for (const Sender sender : {Sender::Listener, Sender::Control})
+        for (int width : kWidths) scaling.Run(sender, width, kLength);  // the JVM compiles Java
+    ScalingFigures listener;
+    ScalingFigures control;
+    std::vector<double> relative;
     bool handlersMatch = true;
     for (int round = 0; round < rounds; ++round) {
-        double sums[std::size(kWidths)] = {};
-        for (int step = 0; step < 2 * static_cast<int>(std::size(kWidths)); ++step) {
-            const int index = step < 4 ? step : 7 - step;
-            const ThreadScaling::Block block = scaling.Run(kWidths[index], kLength);
-            rates[index].push_back(block.eventsPerSecond);
-            sums[index] += block.eventsPerSecond;
-            changes[index].push_back(block.changesPerSecond);
+        for (int step = 0; step < 4 * static_cast<int>(std::size(kWidths)); ++step) {
+            const int quarter = step / 4;
+            const std::size_t index = quarter % 2 == 0 ? step % 4 : 3 - step % 4;
+            const bool ofListener = quarter == 0 || quarter == 3;
+            const ThreadScaling::Block block = scaling.Run(
+                ofListener ? Sender::Listener : Sender::Control, kWidths[index], kLength);
+            (ofListener ? listener : control).Add(index, block);
             handlersMatch = handlersMatch && block.handlersMatch;
         }
-        ratios.push_back(sums[3] / sums[0]);
+        listener.EndRound();
+        control.EndRound();
+        relative.push_back(listener.ratios.back() / control.ratios.back());
     }
     std::printf(
-        "\nThread scaling: one store listener with four handlers; SDK threads (native, attached "
-        "to the JVM) call RewardEvents.click through Java while this thread subscribes and "
-        "unsubscribes a fifth every %lld us; %d rounds of %lld ms blocks, widths 1 2 4 8 8 4 2 1\n",
+        "\nThread scaling: SDK threads (native, attached to the JVM) send events through Java "
+        "while this thread subscribes and unsubscribes a fifth handler every %lld us; %d rounds "
+        "of %lld ms blocks\n",
         static_cast<long long>(ThreadScaling::kChangePace.count()), rounds,
         static_cast<long long>(kLength.count()));
-    for (std::size_t i = 0; i < std::size(kWidths); ++i) {
-        std::sort(rates[i].begin(), rates[i].end());
-        std::sort(changes[i].begin(), changes[i].end());
-        std::printf("%d thread(s): %7.1f M events/s  range %.1f-%.1f  (%.2f M changes/s)\n",
-                    kWidths[i], Quantile(rates[i], 0.5) / 1e6, rates[i].front() / 1e6,
-                    rates[i].back() / 1e6, Quantile(changes[i], 0.5) / 1e6);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("8 / 1 threads: %.2fx  range %.2f-%.2f%s\n", Quantile(ratios, 0.5), ratios.front(),
-                ratios.back(), handlersMatch ? "" : "  HANDLER RUNS DO NOT MATCH THE EVENTS");
+    listener.Print("one store listener with four handlers (RewardEvents.click):");
+    control.Print("control, a registered native counting as the handlers do (fireNativeCounted):");
+    std::sort(relative.begin(), relative.end());
+    std::printf("listener's 8 / 1 over the control's: %.2f  range %.2f-%.2f%s\n",
+                Quantile(relative, 0.5), relative.front(), relative.back(),
+                handlersMatch ? "" : "  HANDLER RUNS DO NOT MATCH THE EVENTS");
 }
 
 // --pairs=N and --rounds=N, taken out of the arguments before Google Benchmark reads them.
@@ -755,10 +806,12 @@ int main(int argc, char** argv) {
     {
         JNIEnv* env = store::java::Env();
         const JClassRef source("com.storelayer.bench.EventSource");
-        const JNINativeMethod natives[] = {{const_cast<char*>("nativeEvent"),
-                                            const_cast<char*>("(I)V"),
-                                            reinterpret_cast<void*>(&NativeEvent)}};
-        if (env->RegisterNatives(source.Get(), natives, 1) != JNI_OK) return 1;
+        const JNINativeMethod natives[] = {
+            {const_cast<char*>("nativeEvent"), const_cast<char*>("(I)V"),
+             reinterpret_cast<void*>(&NativeEvent)},
+            {const_cast<char*>("nativeCounted"), const_cast<char*>("()V"),
+             reinterpret_cast<void*>(&NativeCounted)}};
+        if (env->RegisterNatives(source.Get(), natives, 2) != JNI_OK) return 1;
     }
     const Options run = TakeOptions(argc, argv);
     benchmark::Initialize(&argc, argv);

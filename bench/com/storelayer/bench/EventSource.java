@@ -16,5 +16,12 @@ public final class EventSource {
         for (int i = 0; i < count; i++) nativeEvent(i);
     }
 
+    /** The same loop into a native that counts on its own thread: what threads can do at all. */
+    public static void fireNativeCounted(int count) {
+        for (int i = 0; i < count; i++) nativeCounted();
+    }
+
     private static native void nativeEvent(int value);
+
+    private static native void nativeCounted();
 }
