@@ -3,12 +3,14 @@
 // cached jmethodIDs, and an event through a listener proxy and through the generated typed
 // listener class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
-//   build/release/bench/bridge_bench [--pairs=1500] [--rounds=5] [Google Benchmark's options]
+//   build/release/bench/bridge_bench [--pairs=1500] [--rounds=5] [--change-every=US]
+//       [Google Benchmark's options]
 // Google Benchmark's table gives each path's time; the ratios come after it, each the median
 // over short alternating blocks of its two sides (A B B A), with their spread
 // (bench/README.md). --pairs=0 leaves the ratios out. Last, the events a second one store
-// listener delivers from 1, 2, 4 and 8 SDK threads while its handlers change; --rounds=0
-// leaves that out.
+// listener delivers from 1, 2, 4 and 8 SDK threads while its handlers change, a subscribe and
+// an unsubscribe every 10 us and then every 1000 us (--change-every=US: that pace only);
+// --rounds=0 leaves that out.
 
 #include <benchmark/benchmark.h>
 
@@ -561,12 +563,10 @@ void PrintRatios(int pairs) {
 class ThreadScaling {
   public:
     static constexpr int kMaxWidth = 8;
-    // The subscribing thread's pace, the same at every width (a change the subscribing thread
-    // makes as fast as it can slows down as the dispatching threads grow, which would flatter
-    // the wider runs): one subscribe and one unsubscribe every 10 us, 200,000 changes a second.
-    static constexpr std::chrono::microseconds kChangePace{10};
-
-    ThreadScaling() {
+    // The subscribing thread keeps a pace, the same at every width (a change the subscribing
+    // thread makes as fast as it can slows down as the dispatching threads grow, which would
+    // flatter the wider runs): one subscribe and one unsubscribe every `changePace`.
+    explicit ThreadScaling(std::chrono::microseconds changePace) : changePace_(changePace) {
         for (int i = 0; i < 4; ++i)
             listener_->onAdClickCallback += store::Callback<>([] { ++handlerRuns; });
         for (int i = 0; i < kMaxWidth; ++i)
@@ -616,7 +616,7 @@ class ThreadScaling {
             listener_->onAdClickCallback += fifth_;
             listener_->onAdClickCallback -= fifth_;
             changes += 2;
-            next += kChangePace;
+            next += changePace_;
         }
         timed_.store(false, std::memory_order_release);
         const double seconds = std::chrono::duration<double>(now - start).count();
@@ -682,6 +682,7 @@ class ThreadScaling {
         }
     }
 
+    const std::chrono::microseconds changePace_;
     std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> listener_ =
         std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
     const JObjectRef java_ = listener_->JavaObject();
@@ -737,11 +738,11 @@ struct ScalingFigures {
 // `rounds` rounds, each the listener's blocks of widths 1 2 4 8, the control's 1 2 4 8 8 4 2 1,
 // then the listener's 8 4 2 1; last, how the listener's 8 / 1 compares with the control's in
 // each round (1.0: the listener scales as far as the machine lets threads scale at all).
-void PrintThreadScaling(int rounds) {
+void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
     using Sender = ThreadScaling::Sender;
     constexpr auto& kWidths = ScalingFigures::kWidths;
     constexpr std::chrono::milliseconds kLength{100};
-    ThreadScaling scaling;
+    ThreadScaling scaling(changePace);
     for (const Sender sender : {Sender::Listener, Sender::Control})
         for (int width : kWidths) scaling.Run(sender, width, kLength);  // the JVM compiles Java
     ScalingFigures listener;
@@ -766,7 +767,7 @@ void PrintThreadScaling(int rounds) {
         "\nThread scaling: SDK threads (native, attached to the JVM) send events through Java "
         "while this thread subscribes and unsubscribes a fifth handler every %lld us; %d rounds "
         "of %lld ms blocks\n",
-        static_cast<long long>(ThreadScaling::kChangePace.count()), rounds,
+        static_cast<long long>(changePace.count()), rounds,
         static_cast<long long>(kLength.count()));
     listener.Print("one store listener with four handlers (RewardEvents.click):");
     control.Print("control, a registered native counting as the handlers do (fireNativeCounted):");
@@ -780,6 +781,10 @@ void PrintThreadScaling(int rounds) {
 struct Options {
     int pairs = 1500;
     int rounds = 5;
+    // The thread-scaling subscriber's pace: one subscribe and one unsubscribe every so many
+    // microseconds. 10 (200,000 changes a second) is far beyond any game's; 1000 is a change
+    // every half millisecond, still more than a game makes.
+    std::vector<int> changeEvery{10, 1000};
 };
 Options TakeOptions(int& argc, char** argv) {
     Options options;
@@ -789,6 +794,8 @@ Options TakeOptions(int& argc, char** argv) {
             options.pairs = std::max(0, std::atoi(argv[i] + 8));
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             options.rounds = std::max(0, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--change-every=", 15) == 0)
+            options.changeEvery = {std::max(1, std::atoi(argv[i] + 15))};
         else
             argv[kept++] = argv[i];
     }
@@ -820,7 +827,8 @@ int main(int argc, char** argv) {
     std::thread([run] {
         benchmark::RunSpecifiedBenchmarks();
         if (run.pairs > 0) PrintRatios(run.pairs);
-        if (run.rounds > 0) PrintThreadScaling(run.rounds);
+        for (const int micros : run.changeEvery)
+            if (run.rounds > 0) PrintThreadScaling(run.rounds, std::chrono::microseconds(micros));
     }).join();
     benchmark::Shutdown();
     return 0;
