@@ -646,8 +646,19 @@ class ThreadScaling {
     };
 
     void Work(int index) {
+        // Both senders' loops are started by plain JNI calls through ids found once: the
+        // driver's own call (once per loop of kEventsPerRun) must cost the same for both and
+        // share nothing between the threads (a by-name call with an object argument makes a
+        // global reference, which takes a lock of the JVM's).
+        JNIEnv* env = store::java::Env();
         const JClassRef source("com.storelayer.bench.RewardEvents");
         const JClassRef control("com.storelayer.bench.EventSource");
+        const jmethodID click = env->GetStaticMethodID(
+            source.Get(), "click",
+            "(Lcom/vivo/mobilead/unified/reward/UnifiedVivoRewardVideoAdListener;I)V");
+        const jmethodID fireCounted =
+            env->GetStaticMethodID(control.Get(), "fireNativeCounted", "(I)V");
+        if (click == nullptr || fireCounted == nullptr) std::abort();
         int seen = 0;
         for (;;) {
             Sender sender{};
@@ -666,10 +677,17 @@ class ThreadScaling {
             started_.fetch_add(1);
             while (sending_.load(std::memory_order_relaxed)) {
                 const bool timed = timed_.load(std::memory_order_acquire);
-                if (sender == Sender::Listener)
-                    source.CallStatic("click", {java_, kEventsPerRun});
-                else
-                    control.CallStatic("fireNativeCounted", {kEventsPerRun});
+                if (sender == Sender::Listener) {
+                    jvalue args[2];
+                    args[0].l = java_.Get();
+                    args[1].i = kEventsPerRun;
+                    env->CallStaticVoidMethodA(source.Get(), click, args);
+                } else {
+                    jvalue args[1];
+                    args[0].i = kEventsPerRun;
+                    env->CallStaticVoidMethodA(control.Get(), fireCounted, args);
+                }
+                if (env->ExceptionCheck()) std::abort();
                 worker.events += kEventsPerRun;
                 if (timed) worker.timedEvents += kEventsPerRun;
             }
