@@ -82,6 +82,21 @@ namespace java::detail {
 const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object) {
     return object.ClassOf(env);
 }
+
+// Plain stores: the borrowed handle is the argument's own and no other thread sees it. The
+// environment is asked for only when the class is not known yet.
+void BorrowInto(JObjectRef& into, const JObjectRef& from) {
+    const ClassInfo* info = from.class_.load(std::memory_order_acquire);
+    if (info == nullptr) [[unlikely]]
+        info = from.LookUpClass(java::Env());
+    into.object_ = from.object_;
+    into.class_.store(info, std::memory_order_relaxed);
+}
+
+void ForgetBorrowed(JObjectRef& borrowed) noexcept {
+    borrowed.object_ = nullptr;
+    borrowed.class_.store(nullptr, std::memory_order_relaxed);
+}
 }  // namespace java::detail
 
 JObjectRef JObjectRef::New(std::string_view className) {
