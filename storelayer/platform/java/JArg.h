@@ -55,7 +55,8 @@ class JArg {
     JArg(std::shared_ptr<JRunnable> runnable) : value_(std::move(runnable)) {}  // NOLINT
 
     JArg(const JArg& other) : value_(other.value_) {}
-    JArg(JArg&& other) : value_(Owned(std::move(other))) {}
+    // Moves do not throw, so that a growing JArgs moves its arguments rather than copying them.
+    JArg(JArg&& other) noexcept : value_(Owned(std::move(other))) {}
     JArg& operator=(const JArg& other) {
         if (this != &other) {
             Value copy(other.value_);
@@ -64,7 +65,7 @@ class JArg {
         }
         return *this;
     }
-    JArg& operator=(JArg&& other) {
+    JArg& operator=(JArg&& other) noexcept {
         if (this != &other) {
             Value taken(Owned(std::move(other)));
             Forget();
@@ -94,9 +95,13 @@ class JArg {
             borrowed_ = false;
         }
     }
-    // What a copy or a move of `other` holds: its own reference when `other` borrows one.
-    static Value Owned(JArg&& other) {
-        if (other.borrowed_) return other.value_;
+    // What a move of `other` holds: its own reference when `other` borrows one.
+    static Value Owned(JArg&& other) noexcept {
+        static_assert(std::is_nothrow_move_constructible_v<Value>);
+        if (other.borrowed_) {
+            return Value(std::in_place_type<JObjectRef>,
+                         java::detail::OwnedCopy(*std::get_if<JObjectRef>(&other.value_)));
+        }
         return std::move(other.value_);
     }
 

@@ -93,6 +93,16 @@ void BorrowInto(JObjectRef& into, const JObjectRef& from) {
     into.class_.store(info, std::memory_order_relaxed);
 }
 
+JObjectRef OwnedCopy(const JObjectRef& borrowed) noexcept {
+    JObjectRef copy;
+    if (JNIEnv* env = EnvForRelease()) copy.object_ = NewGlobal(env, borrowed.object_);
+    if (copy.object_ != nullptr) {
+        copy.class_.store(borrowed.class_.load(std::memory_order_acquire),
+                          std::memory_order_relaxed);
+    }
+    return copy;
+}
+
 void ForgetBorrowed(JObjectRef& borrowed) noexcept {
     borrowed.object_ = nullptr;
     borrowed.class_.store(nullptr, std::memory_order_relaxed);

@@ -291,6 +291,11 @@ TEST_F(JavaCallTest, ABracedListBorrowsTheCallersHandlesForTheCall) {
         EXPECT_EQ(overloads_.Call<Text>("pick", {plain}), "Object");
     }
     EXPECT_EQ(java::detail::GlobalsMade(), made);
+    JArgs growing;
+    growing.emplace_back(JObjectRef::New("java.lang.Object"));
+    const std::size_t beforeGrowth = java::detail::GlobalsMade();
+    for (std::int32_t i = 0; i < 16; ++i) growing.emplace_back(i);  // moved as it grows
+    EXPECT_EQ(java::detail::GlobalsMade(), beforeGrowth);
     const JArg borrowed = list;
     EXPECT_TRUE(borrowed.Borrows());
     EXPECT_FALSE(JArg(JObjectRef()).Borrows());
