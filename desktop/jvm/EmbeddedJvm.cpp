@@ -102,6 +102,8 @@ void BindBridge(JavaVM* created, JNIEnv* jvmEnv) {
     }
     env->DeleteLocalRef(loader);
     bound = true;
+    // This thread made the JVM (or attached itself to it) and never detaches.
+    store::java::ThreadStaysAttached();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct FrontEntry {
     const char* classBytes = nullptr;
     const Resolution* resolution = nullptr;
     jmethodID id = nullptr;  // null: the call takes the general way (nothing fits, or boxing)
-    bool direct = false;     // primitives passed as they are, and the result taken as it is
+    bool direct = false;     // the values passed as they are, and the result taken as it is
 };
 
 // The front of the method cache: the shapes this thread calls, in sets of two chosen by a
@@ -84,12 +84,12 @@ inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view 
 [[gnu::noinline]] const FrontEntry* FrontMiss(FrontEntry* set, const ClassInfo* cls, CallType type,
                                               Kind result, std::string_view name,
                                               const ArgumentKey& key, std::uint64_t letters,
-                                              std::uint64_t shape, bool primitivesOnly) {
+                                              std::uint64_t shape, bool valuesReady) {
     const CachedResolution cached = FindResolution(CallSite{cls, type, result, name}, key);
     const Resolution* r = cached.resolution;
     if (r == nullptr) return nullptr;
     const bool quick = r->id != nullptr && !r->boxes;
-    const bool direct = quick && primitivesOnly && r->ownTypes && type != CallType::Constructor &&
+    const bool direct = quick && valuesReady && r->ownTypes && type != CallType::Constructor &&
                         OwnType(result) != JType::Ref && r->returnType == OwnType(result);
     set[1] = set[0];
     set[0] = FrontEntry{
@@ -139,7 +139,7 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
         std::uint64_t classMix = 0;
         std::size_t classCount = 0;
         bool quick = true;
-        bool primitivesOnly = true;
+        bool valuesReady = true;  // every value is in `values` as the method takes it: no text
         for (std::size_t i = 0; i < n && quick; ++i) {
             const Kind kind = KindOf(args[i]);
             const auto& v = args[i].Get();
@@ -161,10 +161,9 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                     values[i].d = *std::get_if<double>(&v);
                     break;
                 case Kind::Text:
-                    primitivesOnly = false;
+                    valuesReady = false;
                     break;
                 case Kind::Object: {
-                    primitivesOnly = false;
                     const JObjectRef& object = *std::get_if<JObjectRef>(&v);
                     values[i].l = object.Get();
                     null = values[i].l == nullptr;
@@ -176,7 +175,6 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                     break;
                 }
                 case Kind::Class:
-                    primitivesOnly = false;
                     values[i].l = std::get_if<JClassRef>(&v)->Get();
                     null = values[i].l == nullptr;
                     break;
@@ -198,7 +196,7 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
                 e = &set[1];
             else
                 e = FrontMiss(set, cls, type, result, name, {letters, n, classes, classCount},
-                              packed, shape, primitivesOnly);
+                              packed, shape, valuesReady);
             if (e != nullptr && e->id != nullptr) [[likely]] {
                 if constexpr (kTakenAsIs<R>) {
                     if (e->direct) [[likely]]

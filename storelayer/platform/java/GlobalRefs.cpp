@@ -11,13 +11,19 @@ namespace {
 // Relaxed: the counts are read for leak checks after the work has settled, never to order it.
 std::atomic<std::size_t> globals{0};
 std::atomic<std::size_t> weaks{0};
+// Every global reference ever made, so that a check can tell a path that makes and deletes one
+// (its live count unchanged) from one that makes none.
+std::atomic<std::size_t> globalsMade{0};
 
 }  // namespace
 
 jobject NewGlobal(JNIEnv* env, jobject object) noexcept {
     if (object == nullptr) return nullptr;
     jobject ref = env->NewGlobalRef(object);
-    if (ref != nullptr) globals.fetch_add(1, std::memory_order_relaxed);
+    if (ref != nullptr) {
+        globals.fetch_add(1, std::memory_order_relaxed);
+        globalsMade.fetch_add(1, std::memory_order_relaxed);
+    }
     return ref;
 }
 
@@ -65,6 +71,10 @@ jobject LocalFromWeak(JNIEnv* env, jweak& weak) {
 
 std::size_t GlobalCount() noexcept {
     return globals.load(std::memory_order_relaxed);
+}
+
+std::size_t GlobalsMade() noexcept {
+    return globalsMade.load(std::memory_order_relaxed);
 }
 
 std::size_t WeakCount() noexcept {

@@ -42,6 +42,8 @@ void DeleteWeak(JNIEnv* env, jweak ref) noexcept;
 jobject LocalFromWeak(JNIEnv* env, jweak& weak);
 
 std::size_t GlobalCount() noexcept;
+// Global references made since the process began, deleted or not.
+std::size_t GlobalsMade() noexcept;
 std::size_t WeakCount() noexcept;
 
 }  // namespace store::java::detail

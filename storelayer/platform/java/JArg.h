@@ -22,6 +22,15 @@ class JRunnable;
 // bool -> boolean, int64 -> long, float -> float, double -> double, text -> String,
 // JObjectRef -> its object (none -> null), JClassRef -> its class object, a proxy -> an object
 // implementing its interface, a runnable -> java.lang.Runnable, int32 array -> int[].
+//
+// An argument made from a handle the caller holds (an lvalue JObjectRef) borrows the handle's
+// reference: a braced argument list lives for the call it is written in, and the caller's
+// handle at least as long, so the call needs no reference of its own (a new global reference
+// and its deletion cost more than the call). Every copy or move of an argument, and every
+// assignment to one, owns its reference, so a list kept past the call (a JArgs posted to
+// another thread, an argument captured by a lambda) stays valid when the caller's handle is
+// gone. An argument made in place from a handle borrows too (a JArg variable, or
+// `args.emplace_back(handle)`): keep the handle alive while it is used, or pass a copy.
 class JArg {
   public:
     using Value = std::variant<std::int32_t, bool, std::int64_t, float, double, std::string,
@@ -33,29 +42,71 @@ class JArg {
     JArg(std::int64_t v) : value_(v) {}  // NOLINT
     JArg(float v) : value_(v) {}         // NOLINT
     JArg(double v) : value_(v) {}        // NOLINT
-    JArg(std::string v) : value_(std::move(v)) {}                // NOLINT
-    JArg(std::string_view v) : value_(std::string(v)) {}         // NOLINT
-    JArg(const char* v) : value_(std::string(v)) {}              // NOLINT
-    JArg(const JObjectRef& v) : value_(WithClass(v)) {}          // NOLINT
-    JArg(JObjectRef&& v) : value_(std::move(v)) {}               // NOLINT
-    JArg(JClassRef v) : value_(std::move(v)) {}                  // NOLINT
-    JArg(std::vector<std::int32_t> v) : value_(std::move(v)) {}  // NOLINT
+    JArg(std::string v) : value_(std::move(v)) {}                                      // NOLINT
+    JArg(std::string_view v) : value_(std::string(v)) {}                               // NOLINT
+    JArg(const char* v) : value_(std::string(v)) {}                                    // NOLINT
+    JArg(const JObjectRef& v) : value_(std::in_place_type<JObjectRef>) { Borrow(v); }  // NOLINT
+    JArg(JObjectRef&& v) : value_(std::move(v)) {}                                     // NOLINT
+    JArg(JClassRef v) : value_(std::move(v)) {}                                        // NOLINT
+    JArg(std::vector<std::int32_t> v) : value_(std::move(v)) {}                        // NOLINT
     template <class P>
     requires std::is_base_of_v<JInterfaceProxy, P> JArg(std::shared_ptr<P> proxy)  // NOLINT
         : value_(std::shared_ptr<JInterfaceProxy>(std::move(proxy))) {}
     JArg(std::shared_ptr<JRunnable> runnable) : value_(std::move(runnable)) {}  // NOLINT
 
+    JArg(const JArg& other) : value_(other.value_) {}
+    // Moves do not throw, so that a growing JArgs moves its arguments rather than copying them.
+    JArg(JArg&& other) noexcept : value_(Owned(std::move(other))) {}
+    JArg& operator=(const JArg& other) {
+        if (this != &other) {
+            Value copy(other.value_);
+            Forget();
+            value_ = std::move(copy);
+        }
+        return *this;
+    }
+    JArg& operator=(JArg&& other) noexcept {
+        if (this != &other) {
+            Value taken(Owned(std::move(other)));
+            Forget();
+            value_ = std::move(taken);
+        }
+        return *this;
+    }
+    ~JArg() { Forget(); }
+
     const Value& Get() const { return value_; }
 
+    // Whether the argument uses a handle's reference that the caller keeps (see above).
+    bool Borrows() const noexcept { return borrowed_; }
+
   private:
-    // The handle with its class looked up, so that the copy an argument holds takes the class
-    // along: a handle passed again and again is looked up once (a lookup is a few JNI calls).
-    static const JObjectRef& WithClass(const JObjectRef& object) {
-        if (object) java::detail::ClassInfoOf(java::Env(), object);
-        return object;
+    // Takes the caller's reference and its class record, which the caller's handle keeps once
+    // looked up, so that a handle passed again and again is looked up once (a few JNI calls).
+    void Borrow(const JObjectRef& object) {
+        if (!object) return;
+        java::detail::BorrowInto(std::get<JObjectRef>(value_), object);
+        borrowed_ = true;
+    }
+    // Gives a borrowed reference back without deleting it.
+    void Forget() noexcept {
+        if (borrowed_) {
+            java::detail::ForgetBorrowed(*std::get_if<JObjectRef>(&value_));
+            borrowed_ = false;
+        }
+    }
+    // What a move of `other` holds: its own reference when `other` borrows one.
+    static Value Owned(JArg&& other) noexcept {
+        static_assert(std::is_nothrow_move_constructible_v<Value>);
+        if (other.borrowed_) {
+            return Value(std::in_place_type<JObjectRef>,
+                         java::detail::OwnedCopy(*std::get_if<JObjectRef>(&other.value_)));
+        }
+        return std::move(other.value_);
     }
 
     Value value_;
+    bool borrowed_ = false;
 };
 
 using JArgs = std::vector<JArg>;

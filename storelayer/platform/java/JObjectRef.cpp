@@ -82,6 +82,31 @@ namespace java::detail {
 const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object) {
     return object.ClassOf(env);
 }
+
+// Plain stores: the borrowed handle is the argument's own and no other thread sees it. The
+// environment is asked for only when the class is not known yet.
+void BorrowInto(JObjectRef& into, const JObjectRef& from) {
+    const ClassInfo* info = from.class_.load(std::memory_order_acquire);
+    if (info == nullptr) [[unlikely]]
+        info = from.LookUpClass(java::Env());
+    into.object_ = from.object_;
+    into.class_.store(info, std::memory_order_relaxed);
+}
+
+JObjectRef OwnedCopy(const JObjectRef& borrowed) noexcept {
+    JObjectRef copy;
+    if (JNIEnv* env = EnvForRelease()) copy.object_ = NewGlobal(env, borrowed.object_);
+    if (copy.object_ != nullptr) {
+        copy.class_.store(borrowed.class_.load(std::memory_order_acquire),
+                          std::memory_order_relaxed);
+    }
+    return copy;
+}
+
+void ForgetBorrowed(JObjectRef& borrowed) noexcept {
+    borrowed.object_ = nullptr;
+    borrowed.class_.store(nullptr, std::memory_order_relaxed);
+}
 }  // namespace java::detail
 
 JObjectRef JObjectRef::New(std::string_view className) {

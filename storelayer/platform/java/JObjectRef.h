@@ -15,6 +15,14 @@ namespace store {
 namespace java::detail {
 // The bridge's record of the object's class, kept in the handle after the first lookup.
 const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object);
+// For an argument that uses a handle's reference without owning it (JArg.h): `into`, empty,
+// takes `from`'s reference and class record (looked up for `from` first if it has none);
+// ForgetBorrowed empties it again without deleting the reference.
+void BorrowInto(JObjectRef& into, const JObjectRef& from);
+void ForgetBorrowed(JObjectRef& borrowed) noexcept;
+// A handle of its own to what `borrowed` refers to, for moving a borrowing argument; none when
+// no reference can be made (no JVM bound, or the JVM out of memory).
+JObjectRef OwnedCopy(const JObjectRef& borrowed) noexcept;
 }  // namespace java::detail
 
 // An owned handle to a Java object (a global reference), or none. Copying makes a new,
@@ -69,6 +77,9 @@ class JObjectRef {
 
   private:
     friend const java::detail::ClassInfo* java::detail::ClassInfoOf(JNIEnv*, const JObjectRef&);
+    friend void java::detail::BorrowInto(JObjectRef&, const JObjectRef&);
+    friend void java::detail::ForgetBorrowed(JObjectRef&) noexcept;
+    friend JObjectRef java::detail::OwnedCopy(const JObjectRef&) noexcept;
     const java::detail::ClassInfo* ClassOf(JNIEnv* env) const;
     [[gnu::noinline]] const java::detail::ClassInfo* LookUpClass(JNIEnv* env) const;
 

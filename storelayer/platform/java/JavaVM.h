@@ -34,8 +34,17 @@ void Shutdown();
 bool Available();
 
 // The JNI environment of this thread, attaching a native thread on first use (as a named
-// daemon; it detaches when the thread ends). Throws JavaError when no JVM is bound.
+// daemon; it detaches when the thread ends). Throws JavaError when no JVM is bound. On a thread
+// the bridge attached, or one declared by ThreadStaysAttached, it is one read of what the
+// bridge kept for the thread; on other threads it asks the JVM each time.
 JNIEnv* Env();
+
+// Declares that this thread, attached to the bound JVM by someone other than the bridge (the
+// thread that created the JVM, a native thread the app attached itself), stays attached until
+// it ends, so that the bridge keeps its environment instead of asking the JVM on every call.
+// Never call it on a thread whose owner may detach it while it runs. Throws JavaError when no
+// JVM is bound or the thread is not attached.
+void ThreadStaysAttached();
 
 // Android 10 and later block non-SDK members of platform classes (java.*, javax.*, android.*)
 // for apps that target API 29 or later; HotSpot does not. With this check on, every field and

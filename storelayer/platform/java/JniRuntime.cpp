@@ -38,19 +38,22 @@ std::atomic<bool> exiting{false};
 pthread_key_t detachKey;
 std::once_flag detachKeyOnce;
 
-// The environment of a thread the bridge attached itself: it stays valid until the bridge
-// detaches the thread, so it needs no GetEnv per call. Threads attached by others are asked
-// each time, since their owners may detach them.
-struct AttachedEnv {
-    JavaVM* vm = nullptr;
+// This thread's environment, kept for threads known to stay attached (the bridge attached
+// them itself, or their owner said so: ThreadStaysAttached), so that Env() is one read of it.
+// Threads attached by others are asked each time, since their owners may detach them.
+struct ThreadEnv {
+    JavaVM* attachedTo = nullptr;  // the VM this thread stays attached to, with its environment
+    JNIEnv* jvmEnv = nullptr;
+    JavaVM* keptFor = nullptr;  // `env` is the one to use with this VM and this hook
+    const EnvHook* hook = nullptr;
     JNIEnv* env = nullptr;
 };
-thread_local AttachedEnv attached;
+constinit thread_local ThreadEnv threadEnv{};
 
 // Runs when a thread that the bridge attached ends: detaches it from the VM it was attached
 // to, also when the bridge has been unbound since.
 void DetachThread(void* vm) {
-    attached = AttachedEnv{};
+    threadEnv = ThreadEnv{};
     if (vm != nullptr && !exiting.load()) {
         static_cast<JavaVM*>(vm)->DetachCurrentThread();
     }
@@ -73,12 +76,12 @@ JNIEnv* Attach(JavaVM* vm) {
 #endif
     if (rc != JNI_OK || env == nullptr) throw JavaError("cannot attach this thread to the JVM");
     pthread_setspecific(detachKey, vm);
-    attached = AttachedEnv{vm, env};
+    threadEnv = ThreadEnv{vm, env};
     return env;
 }
 
 JNIEnv* JvmEnvOf(JavaVM* vm) {
-    if (attached.vm == vm) return attached.env;
+    if (threadEnv.attachedTo == vm) return threadEnv.jvmEnv;
     void* env = nullptr;
     const jint rc = vm->GetEnv(&env, JNI_VERSION_1_6);
     if (rc == JNI_OK) return static_cast<JNIEnv*>(env);
@@ -86,9 +89,18 @@ JNIEnv* JvmEnvOf(JavaVM* vm) {
     throw JavaError("the JVM does not offer JNI 1.6");
 }
 
-// This thread's environment as the bridge uses it (through a checking tool's hook, if set).
+// This thread's environment as the bridge uses it (through a checking tool's hook, if set),
+// kept for the next call when the thread stays attached.
 JNIEnv* EnvOf(JavaVM* vm) {
-    return detail::HookedEnv(JvmEnvOf(vm));
+    JNIEnv* jvmEnv = JvmEnvOf(vm);
+    const EnvHook* hook = detail::installedHook.load(std::memory_order_acquire);
+    JNIEnv* env = hook == nullptr ? jvmEnv : hook->thread(jvmEnv);
+    if (threadEnv.attachedTo == vm) {
+        threadEnv.keptFor = vm;
+        threadEnv.hook = hook;
+        threadEnv.env = env;
+    }
+    return env;
 }
 
 // The system class loader, for a binding without an application loader off Android.
@@ -296,8 +308,22 @@ bool Available() {
 
 JNIEnv* Env() {
     JavaVM* vm = boundVm.load(std::memory_order_acquire);
+    const ThreadEnv& kept = threadEnv;
+    if (kept.keptFor == vm && vm != nullptr &&
+        kept.hook == detail::installedHook.load(std::memory_order_acquire)) [[likely]]
+        return kept.env;
     if (vm == nullptr) throw JavaError("no Java environment");
     return EnvOf(vm);
+}
+
+void ThreadStaysAttached() {
+    JavaVM* vm = boundVm.load(std::memory_order_acquire);
+    if (vm == nullptr) throw JavaError("no Java environment");
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) {
+        throw JavaError("this thread is not attached to the JVM");
+    }
+    if (threadEnv.attachedTo != vm) threadEnv = ThreadEnv{vm, static_cast<JNIEnv*>(env)};
 }
 
 namespace detail {

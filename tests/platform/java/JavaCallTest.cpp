@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "desktop/jvm/JvmTestEnvironment.h"
+#include "storelayer/platform/java/GlobalRefs.h"
 #include "storelayer/platform/java/Java.h"
 
 namespace store {
@@ -275,6 +276,66 @@ TEST_F(JavaCallTest, HandlesAreIndependentCopies) {
     overloads_.Reset();
     EXPECT_EQ(copy.ClassName(), "com.storelayer.test.Overloads");
     EXPECT_FALSE(copy.IsSameObject(overloads_));
+}
+
+TEST_F(JavaCallTest, ABracedListBorrowsTheCallersHandlesForTheCall) {
+    const JObjectRef list = JObjectRef::New("java.util.ArrayList");
+    const JObjectRef plain = JObjectRef::New("java.lang.Object");
+    ASSERT_EQ(overloads_.Call<Text>("pick", {list}), "List");  // chosen once
+    ASSERT_EQ(overloads_.Call<Text>("boxed", {plain, 1}), "Object,int");
+    ASSERT_EQ(overloads_.Call<Text>("pick", {plain}), "Object");
+    const std::size_t made = java::detail::GlobalsMade();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(overloads_.Call<Text>("pick", {list}), "List");
+        EXPECT_EQ(overloads_.Call<Text>("boxed", {plain, i}), "Object,int");
+        EXPECT_EQ(overloads_.Call<Text>("pick", {plain}), "Object");
+    }
+    EXPECT_EQ(java::detail::GlobalsMade(), made);
+    JArgs growing;
+    growing.emplace_back(JObjectRef::New("java.lang.Object"));
+    const std::size_t beforeGrowth = java::detail::GlobalsMade();
+    for (std::int32_t i = 0; i < 16; ++i) growing.emplace_back(i);  // moved as it grows
+    EXPECT_EQ(java::detail::GlobalsMade(), beforeGrowth);
+    const JArg borrowed = list;
+    EXPECT_TRUE(borrowed.Borrows());
+    EXPECT_FALSE(JArg(JObjectRef()).Borrows());
+    EXPECT_FALSE(JArg(JObjectRef::New("java.lang.Object")).Borrows());
+}
+
+TEST_F(JavaCallTest, ArgumentsKeptPastTheCallOwnTheirHandles) {
+    JObjectRef copied = JObjectRef::New("java.util.ArrayList");
+    JObjectRef moved = JObjectRef::New("java.util.ArrayList");
+    JObjectRef assigned = JObjectRef::New("java.util.ArrayList");
+    JObjectRef captured = JObjectRef::New("java.util.ArrayList");
+    const JArgs fromList{copied};  // copies the braced list's elements
+    JArgs fromMove;
+    JArg borrowed = moved;
+    fromMove.push_back(std::move(borrowed));
+    JArgs fromAssignment{0};
+    fromAssignment[0] = JArg(assigned);
+    const JArg ownCopy = captured;
+    auto task = [arg = ownCopy, target = overloads_] { return target.Call<Text>("pick", {arg}); };
+    for (const JArgs* args :
+         std::initializer_list<const JArgs*>{&fromList, &fromMove, &fromAssignment}) {
+        EXPECT_FALSE((*args)[0].Borrows());
+    }
+    const std::size_t live = java::CurrentLiveCounts().globalRefs;
+    copied.Reset();
+    moved.Reset();
+    assigned.Reset();
+    captured.Reset();
+    EXPECT_EQ(java::CurrentLiveCounts().globalRefs, live - 4);
+    // Used on another thread after the caller's handles are gone (the JNI checker, on in the
+    // tests, fails a call with a deleted reference).
+    std::optional<Text> results[4];
+    std::thread worker([&] {
+        results[0] = overloads_.Call<Text>("pick", fromList);
+        results[1] = overloads_.Call<Text>("pick", fromMove);
+        results[2] = overloads_.Call<Text>("pick", fromAssignment);
+        results[3] = task();
+    });
+    worker.join();
+    for (const auto& result : results) EXPECT_EQ(result, Text("List"));
 }
 
 TEST_F(JavaCallTest, AClassObjectFromJavaBecomesAClassHandle) {

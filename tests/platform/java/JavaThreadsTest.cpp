@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/jvm/EmbeddedJvm.h"
 #include "desktop/jvm/JvmTestEnvironment.h"
+#include "storelayer/platform/java/EnvHook.h"
 #include "storelayer/platform/java/Java.h"
 
 namespace store {
@@ -74,6 +76,40 @@ TEST_F(JavaThreadsTest, ANativeThreadAttachesUnderItsNameAndDetachesWhenItEnds) 
     EXPECT_EQ(javaName, "bridge-worker");
     EXPECT_TRUE(seenWhileRunning);
     EXPECT_FALSE(events.CallStatic<bool>("threadAlive", {"bridge-worker"}));
+}
+
+// A thread its owner attaches, detaches and attaches again: the bridge asks the JVM each
+// time, so it never uses the environment of the first attachment; once the thread is declared
+// to stay attached, the bridge keeps its environment.
+TEST_F(JavaThreadsTest, AThreadAttachedByItsOwnerIsAskedEachTimeUntilItStaysAttached) {
+    JavaVM* vm = desktop::EmbeddedJvm::Start();
+    const JClassRef events("com.storelayer.test.Events");
+    const auto current = [vm] {
+        void* env = nullptr;
+        EXPECT_EQ(vm->GetEnv(&env, JNI_VERSION_1_6), JNI_OK);
+        return java::detail::HookedEnv(static_cast<JNIEnv*>(env));
+    };
+    std::thread([&] {
+        pthread_setname_np(pthread_self(), "owned-worker");
+        EXPECT_THROW(java::ThreadStaysAttached(), JavaError);  // not attached yet
+        for (int round = 0; round < 3; ++round) {
+            JNIEnv* jvmEnv = nullptr;
+            JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("owned-worker"), nullptr};
+            ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&jvmEnv), &args), JNI_OK);
+            EXPECT_EQ(java::Env(), current());
+            EXPECT_TRUE(events.CallStatic<bool>("threadAlive", {"owned-worker"}));
+            ASSERT_EQ(vm->DetachCurrentThread(), JNI_OK);
+        }
+        JNIEnv* jvmEnv = nullptr;
+        ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&jvmEnv), nullptr), JNI_OK);
+        java::ThreadStaysAttached();
+        JNIEnv* kept = java::Env();
+        EXPECT_EQ(kept, current());
+        EXPECT_EQ(java::Env(), kept);
+        EXPECT_TRUE(JClassRef("java.lang.Thread").CallStatic<JObjectRef>("currentThread"));
+        ASSERT_EQ(vm->DetachCurrentThread(), JNI_OK);  // its owner's call, at its end
+    }).join();
+    EXPECT_FALSE(events.CallStatic<bool>("threadAlive", {"owned-worker"}));
 }
 
 TEST_F(JavaThreadsTest, ManyNativeThreadsCallThroughTheSharedMethodCacheAtOnce) {
