@@ -25,12 +25,6 @@ constexpr std::string_view kScreen = R"({"screen": "Game", "nodes": [
         "FETCH_TIME_OUT": 3000}}]}]})";
 constexpr std::string_view kEmptyScreen = R"({"screen": "Menu", "nodes": []})";
 
-std::string Describe(const java::LiveCounts& c) {
-    return "proxies " + std::to_string(c.proxies) + ", runnables " + std::to_string(c.runnables) +
-           ", Java peers " + std::to_string(c.javaPeers) + ", JNI globals " +
-           std::to_string(c.globalRefs) + ", weak globals " + std::to_string(c.weakGlobalRefs);
-}
-
 // Every load ends, whatever the store or the host does: nothing a load held stays behind once
 // Java has collected. The figures are the bridge's live counts against a baseline taken after
 // one round of the same work (which makes what is kept for the process).

@@ -3,34 +3,24 @@
 #include <string>
 
 #include "desktop/sim/ScenarioParser.h"
+#include "tests/sim/ScenarioMistake.h"
 
 namespace store::desktop::sim {
 namespace {
 
-struct BadInput {
-    const char* text;
-    int line;
-    int column;
-    const char* message;  // the start of the expected message
-};
+using BadInput = ScenarioMistake;
 
 class BadScenario : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadScenario, NamesLineColumnAndWhatWasExpected) {
     const auto& bad = GetParam();
-    try {
-        ParseScenario(bad.text, "test.scn");
-        FAIL() << "no error for: " << bad.text;
-    } catch (const ScenarioError& e) {
+    ExpectRefused(bad, "test.scn", [&](const ScenarioError& e) {
         EXPECT_EQ(e.Pos().file, "test.scn");
-        EXPECT_EQ(e.Pos().line, bad.line) << e.what();
-        EXPECT_EQ(e.Pos().column, bad.column) << e.what();
-        EXPECT_EQ(e.Message().rfind(bad.message, 0), 0u) << e.what();
         EXPECT_EQ(std::string(e.what()).rfind("test.scn:" + std::to_string(bad.line) + ":" +
                                                   std::to_string(bad.column) + ": ",
                                               0),
                   0u);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,29 +6,17 @@
 #include <string>
 
 #include "desktop/sim/ScenarioParser.h"
+#include "tests/sim/ScenarioMistake.h"
 
 namespace store::desktop::sim {
 namespace {
 
-struct TimeMistake {
-    const char* text;
-    int line;
-    int column;
-    const char* message;  // the start of the expected message
-};
+using TimeMistake = ScenarioMistake;
 
 class TimeMistakes : public ::testing::TestWithParam<TimeMistake> {};
 
 TEST_P(TimeMistakes, AreRefusedWithLineAndColumn) {
-    const auto& bad = GetParam();
-    try {
-        ParseScenario(bad.text, "t.scn");
-        FAIL() << "no error for: " << bad.text;
-    } catch (const ScenarioError& e) {
-        EXPECT_EQ(e.Pos().line, bad.line) << e.what();
-        EXPECT_EQ(e.Pos().column, bad.column) << e.what();
-        EXPECT_EQ(e.Message().rfind(bad.message, 0), 0u) << e.what();
-    }
+    ExpectRefused(GetParam(), "t.scn");
 }
 
 INSTANTIATE_TEST_SUITE_P(

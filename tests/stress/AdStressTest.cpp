@@ -140,12 +140,6 @@ struct StressReport {
     double seconds = 0;
 };
 
-std::string Describe(const java::LiveCounts& c) {
-    return "proxies " + std::to_string(c.proxies) + ", runnables " + std::to_string(c.runnables) +
-           ", Java peers " + std::to_string(c.javaPeers) + ", JNI globals " +
-           std::to_string(c.globalRefs) + ", weak globals " + std::to_string(c.weakGlobalRefs);
-}
-
 class AdStressTest : public desktop::JvmTest {
   protected:
     StressReport Run(const StressSize& size, std::uint32_t seed);

@@ -17,4 +17,10 @@ LiveCounts CurrentLiveCounts() noexcept {
     return counts;
 }
 
+std::string Describe(const LiveCounts& c) {
+    return "proxies " + std::to_string(c.proxies) + ", runnables " + std::to_string(c.runnables) +
+           ", Java peers " + std::to_string(c.javaPeers) + ", JNI globals " +
+           std::to_string(c.globalRefs) + ", weak globals " + std::to_string(c.weakGlobalRefs);
+}
+
 }  // namespace store::java

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace store::java {
 
@@ -27,6 +28,9 @@ struct LiveCounts {
 
     friend bool operator==(const LiveCounts&, const LiveCounts&) = default;
 };
+
+// "proxies 1, runnables 0, Java peers 1, JNI globals 12, weak globals 1": for leak messages.
+std::string Describe(const LiveCounts& counts);
 
 // The current figures; cheap (a few atomic loads), callable from any thread, bound or not.
 LiveCounts CurrentLiveCounts() noexcept;
