@@ -4,10 +4,11 @@
 // listener class against a registered native.
 //   cmake --preset release && cmake --build --preset release --target bridge_bench
 //   build/release/bench/bridge_bench [--pairs=1500] [--rounds=5] [--change-every=US]
-//       [Google Benchmark's options]
+//       [--ratios=TEXT] [Google Benchmark's options]
 // Google Benchmark's table gives each path's time; the ratios come after it, each the median
 // over short alternating blocks of its two sides (A B B A), with their spread
-// (bench/README.md). --pairs=0 leaves the ratios out. Last, the events a second one store
+// (bench/README.md). --pairs=0 leaves the ratios out; --ratios=TEXT keeps only the lines
+// holding TEXT. Last, the events a second one store
 // listener delivers from 1, 2, 4 and 8 SDK threads while its handlers change, a subscribe and
 // an unsubscribe every 10 us and then every 1000 us (--change-every=US: that pace only);
 // --rounds=0 leaves that out.
@@ -481,8 +482,12 @@ double Quantile(const std::vector<double>& sorted, double q) {
 // blocks over its two B blocks, so that a drift of the machine's speed within the pair
 // cancels. Prints the median, the inter-quartile range and the range of the pairs' ratios,
 // and the median time per call (or event) of each side.
+// Only the ratio lines whose text holds this (--ratios=TEXT); all when empty.
+std::string ratioFilter;
+
 template <class Over, class Under>
 void PairedRatio(const char* what, int pairs) {
+    if (std::string_view(what).find(ratioFilter) == std::string_view::npos) return;
     Over over;
     Under under;
     if (!Ready(over) || !Ready(under)) {
@@ -795,7 +800,7 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
                 handlersMatch ? "" : "  HANDLER RUNS DO NOT MATCH THE EVENTS");
 }
 
-// --pairs=N and --rounds=N, taken out of the arguments before Google Benchmark reads them.
+// --pairs=N, --rounds=N, --change-every=US and --ratios=TEXT, taken out of the arguments before Google Benchmark reads them.
 struct Options {
     int pairs = 1500;
     int rounds = 5;
@@ -814,6 +819,8 @@ Options TakeOptions(int& argc, char** argv) {
             options.rounds = std::max(0, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--change-every=", 15) == 0)
             options.changeEvery = {std::max(1, std::atoi(argv[i] + 15))};
+        else if (std::strncmp(argv[i], "--ratios=", 9) == 0)
+            ratioFilter = argv[i] + 9;
         else
             argv[kept++] = argv[i];
     }

@@ -1,6 +1,7 @@
 #include "storelayer/platform/java/FastCall.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -121,14 +122,23 @@ template <class R>
     return CallConverting<R>(env, type, info.cls, target, r.id, r.returnType, values, name);
 }
 
-}  // namespace
+// The value of a primitive argument as JNI passes it, or the reference of a handle: the first
+// word of the argument's storage. The alternatives of a variant share their storage, and a
+// handle's reference is its first member, so one copy serves every kind without a branch on
+// it; jvalue's members each read their own width. For text the word means nothing, and is
+// replaced before the call.
+inline void CopyFirstWord(const JArg::Value& value, jvalue& out) {
+    static_assert(sizeof(JArg::Value) >= sizeof(jvalue));
+    std::memcpy(&out, &value, sizeof(jvalue));
+}
 
 // The quick way takes calls of up to kMaxArguments arguments of the kinds it passes itself
 // (primitives, text, objects and classes; proxies and runnables, whose Java objects are made
-// on demand, and int arrays take the general way), looked up in this thread's front.
-template <class R>
-R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-             std::string_view name, const JArgView& args) {
+// on demand, and int arrays take the general way), looked up in this thread's front. Inlined
+// into each kind of call, so that an instance call runs in one frame.
+template <class R, CallType kType>
+[[gnu::always_inline]] inline R CallQuick(JNIEnv* env, const ClassInfo& info, jobject target,
+                                          std::string_view name, const JArgView& args) {
     constexpr Kind result = KindOf<R>();
     const std::size_t n = args.size();
     if (n <= kMaxArguments) [[likely]] {
@@ -140,54 +150,33 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
         std::size_t classCount = 0;
         bool quick = true;
         bool valuesReady = true;  // every value is in `values` as the method takes it: no text
-        for (std::size_t i = 0; i < n && quick; ++i) {
-            const Kind kind = KindOf(args[i]);
-            const auto& v = args[i].Get();
+        for (std::size_t i = 0; i < n; ++i) {
+            const JArg::Value& v = args[i].Get();
+            const auto kind = static_cast<Kind>(v.index());
+            if (kind > Kind::Class) [[unlikely]] {
+                quick = false;
+                break;
+            }
+            CopyFirstWord(v, values[i]);
             bool null = false;
-            switch (kind) {
-                case Kind::Int:
-                    values[i].i = *std::get_if<std::int32_t>(&v);
-                    break;
-                case Kind::Boolean:
-                    values[i].z = *std::get_if<bool>(&v) ? JNI_TRUE : JNI_FALSE;
-                    break;
-                case Kind::Long:
-                    values[i].j = *std::get_if<std::int64_t>(&v);
-                    break;
-                case Kind::Float:
-                    values[i].f = *std::get_if<float>(&v);
-                    break;
-                case Kind::Double:
-                    values[i].d = *std::get_if<double>(&v);
-                    break;
-                case Kind::Text:
+            if (kind >= Kind::Text) {
+                if (kind == Kind::Text) {
                     valuesReady = false;
-                    break;
-                case Kind::Object: {
-                    const JObjectRef& object = *std::get_if<JObjectRef>(&v);
-                    values[i].l = object.Get();
+                } else {
                     null = values[i].l == nullptr;
-                    if (!null) {
-                        const ClassInfo* argClass = ClassInfoOf(env, object);
+                    if (kind == Kind::Object && !null) {
+                        const ClassInfo* argClass = ClassInfoOf(env, *std::get_if<JObjectRef>(&v));
                         classes[classCount++] = argClass;
                         classMix = classMix * 31 + reinterpret_cast<std::uintptr_t>(argClass);
                     }
-                    break;
                 }
-                case Kind::Class:
-                    values[i].l = std::get_if<JClassRef>(&v)->Get();
-                    null = values[i].l == nullptr;
-                    break;
-                default:
-                    quick = false;
-                    break;
             }
             letters[i] = ArgumentKey::Letter(kind, null);
             packed = packed << 8 | static_cast<unsigned char>(letters[i]);
         }
         if (quick) [[likely]] {
             const ClassInfo* cls = &info;
-            const std::uint64_t shape = ShapeOf(type, result, name, n, classCount);
+            const std::uint64_t shape = ShapeOf(kType, result, name, n, classCount);
             FrontEntry* set = SetOf(cls, name, packed, classMix);
             const FrontEntry* e = nullptr;
             if (Matches(set[0], cls, name, packed, shape, classes, classCount)) [[likely]]
@@ -195,24 +184,39 @@ R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
             else if (Matches(set[1], cls, name, packed, shape, classes, classCount))
                 e = &set[1];
             else
-                e = FrontMiss(set, cls, type, result, name, {letters, n, classes, classCount},
+                e = FrontMiss(set, cls, kType, result, name, {letters, n, classes, classCount},
                               packed, shape, valuesReady);
             if (e != nullptr && e->id != nullptr) [[likely]] {
                 if constexpr (kTakenAsIs<R>) {
                     if (e->direct) [[likely]]
-                        return CallAsIs<R>(env, type == CallType::Static, info.cls, target, e->id,
+                        return CallAsIs<R>(env, kType == CallType::Static, info.cls, target, e->id,
                                            values);
                 }
-                return CallPassing<R>(env, type, info, target, name, args, *e->resolution, values);
+                return CallPassing<R>(env, kType, info, target, name, args, *e->resolution, values);
             }
             if (e != nullptr) {
                 // Chosen before, for the general way (boxing, or nothing fits): no second lookup.
                 return TakeResult<R>(
-                    env, Invoke(env, type, info, target, name, args, result, e->resolution), name);
+                    env, Invoke(env, kType, info, target, name, args, result, e->resolution), name);
             }
         }
     }
-    return TakeResult<R>(env, Invoke(env, type, info, target, name, args, result), name);
+    return TakeResult<R>(env, Invoke(env, kType, info, target, name, args, result), name);
+}
+
+}  // namespace
+
+template <class R>
+R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
+             std::string_view name, const JArgView& args) {
+    switch (type) {
+        case CallType::Instance:
+            return CallQuick<R, CallType::Instance>(env, info, target, name, args);
+        case CallType::Static:
+            return CallQuick<R, CallType::Static>(env, info, target, name, args);
+        default:
+            return CallQuick<R, CallType::Constructor>(env, info, target, name, args);
+    }
 }
 
 #define STORE_INSTANTIATE_CALL_BY_NAME(R)                                                    \
@@ -223,3 +227,22 @@ STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL_BY_NAME)
 #undef STORE_INSTANTIATE_CALL_BY_NAME
 
 }  // namespace store::java::detail
+
+namespace store {
+
+// An instance call by name in one frame: the handle's checks, then the quick way.
+template <class R>
+R JObjectRef::Call(std::string_view method, JArgView args) const {
+    if (object_ == nullptr) [[unlikely]]
+        java::detail::NullObject(method);
+    JNIEnv* env = java::Env();
+    return java::detail::CallQuick<R, java::detail::CallType::Instance>(
+        env, *java::detail::ClassInfoOf(env, *this), object_, method, args);
+}
+
+#define STORE_INSTANTIATE_CALL(R) template R JObjectRef::Call<R>(std::string_view, JArgView) const;
+
+STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL)
+#undef STORE_INSTANTIATE_CALL
+
+}  // namespace store

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -73,7 +74,12 @@ class JArg {
         }
         return *this;
     }
-    ~JArg() { Forget(); }
+    // Inline and short: a braced list at a call site is destroyed after every call, and its
+    // plain values and borrowed references own nothing.
+    ~JArg() {
+        if (!borrowed_ && value_.index() > kLastPlain) [[unlikely]]
+            DestroyOwned();
+    }
 
     const Value& Get() const { return value_; }
 
@@ -105,7 +111,17 @@ class JArg {
         return std::move(other.value_);
     }
 
-    Value value_;
+    // The alternatives up to this index (the primitives) own nothing.
+    static constexpr std::size_t kLastPlain = 4;
+    static_assert(std::is_same_v<std::variant_alternative_t<kLastPlain, Value>, double>);
+
+    [[gnu::noinline]] void DestroyOwned() noexcept { value_.~Value(); }
+
+    // In a union, so that the destructor runs the variant's own only when there is something
+    // to release (see ~JArg).
+    union {
+        Value value_;
+    };
     bool borrowed_ = false;
 };
 

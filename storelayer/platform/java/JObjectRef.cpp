@@ -19,13 +19,11 @@ namespace store {
 
 using java::detail::LocalRef;
 
-namespace {
-
-[[noreturn]] void NullHandle(std::string_view what) {
+namespace java::detail {
+void NullObject(std::string_view what) {
     throw JavaError("null Java object: cannot use " + std::string(what));
 }
-
-}  // namespace
+}  // namespace java::detail
 
 JObjectRef::JObjectRef(const JObjectRef& other)
     : object_(java::detail::CopyGlobalAs(other.object_)),
@@ -64,13 +62,6 @@ void JObjectRef::Reset() noexcept {
     class_.store(nullptr, std::memory_order_release);
 }
 
-const java::detail::ClassInfo* JObjectRef::ClassOf(JNIEnv* env) const {
-    const java::detail::ClassInfo* info = class_.load(std::memory_order_acquire);
-    if (info == nullptr) [[unlikely]]
-        info = LookUpClass(env);
-    return info;
-}
-
 const java::detail::ClassInfo* JObjectRef::LookUpClass(JNIEnv* env) const {
     LocalRef<jclass> cls(env, env->GetObjectClass(object_));
     const java::detail::ClassInfo* info = java::detail::InternClass(env, cls.get());
@@ -79,10 +70,6 @@ const java::detail::ClassInfo* JObjectRef::LookUpClass(JNIEnv* env) const {
 }
 
 namespace java::detail {
-const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object) {
-    return object.ClassOf(env);
-}
-
 // Plain stores: the borrowed handle is the argument's own and no other thread sees it. The
 // environment is asked for only when the class is not known yet.
 void BorrowInto(JObjectRef& into, const JObjectRef& from) {
@@ -137,23 +124,14 @@ R JObjectRef::Call(std::string_view method) const {
     return Call<R>(method, JArgView{});
 }
 
-template <class R>
-R JObjectRef::Call(std::string_view method, JArgView args) const {
-    if (object_ == nullptr) NullHandle(method);
-    JNIEnv* env = java::Env();
-    return java::detail::CallByName<R>(env, java::detail::CallType::Instance, *ClassOf(env),
-                                       object_, method, args);
-}
-
-#define STORE_INSTANTIATE_CALL(R)                           \
-    template R JObjectRef::Call<R>(std::string_view) const; \
-    template R JObjectRef::Call<R>(std::string_view, JArgView) const;
+// Calls with arguments are made in FastCall.cpp.
+#define STORE_INSTANTIATE_CALL(R) template R JObjectRef::Call<R>(std::string_view) const;
 
 STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL)
 #undef STORE_INSTANTIATE_CALL
 
 std::optional<std::string> JObjectRef::GetTextField(std::string_view field) const {
-    if (object_ == nullptr) NullHandle(field);
+    if (object_ == nullptr) java::detail::NullObject(field);
     JNIEnv* env = java::Env();
     LocalRef<jclass> cls(env, env->GetObjectClass(object_));
     const std::string name(field);
@@ -177,7 +155,7 @@ bool JObjectRef::IsSameObject(const JObjectRef& other) const {
 }
 
 std::string JObjectRef::ClassName() const {
-    if (object_ == nullptr) NullHandle("its class");
+    if (object_ == nullptr) java::detail::NullObject("its class");
     JNIEnv* env = java::Env();
     LocalRef<jclass> cls(env, env->GetObjectClass(object_));
     return java::detail::ClassNameOf(env, cls.get());

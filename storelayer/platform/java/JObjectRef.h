@@ -14,7 +14,9 @@ namespace store {
 
 namespace java::detail {
 // The bridge's record of the object's class, kept in the handle after the first lookup.
-const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object);
+inline const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object);
+// Throws the error of a call on a handle holding no object.
+[[noreturn]] void NullObject(std::string_view what);
 // For an argument that uses a handle's reference without owning it (JArg.h): `into`, empty,
 // takes `from`'s reference and class record (looked up for `from` first if it has none);
 // ForgetBorrowed empties it again without deleting the reference.
@@ -80,7 +82,6 @@ class JObjectRef {
     friend void java::detail::BorrowInto(JObjectRef&, const JObjectRef&);
     friend void java::detail::ForgetBorrowed(JObjectRef&) noexcept;
     friend JObjectRef java::detail::OwnedCopy(const JObjectRef&) noexcept;
-    const java::detail::ClassInfo* ClassOf(JNIEnv* env) const;
     [[gnu::noinline]] const java::detail::ClassInfo* LookUpClass(JNIEnv* env) const;
 
     jobject object_ = nullptr;
@@ -88,5 +89,14 @@ class JObjectRef {
     // repeated calls need no class lookup.
     mutable std::atomic<const java::detail::ClassInfo*> class_{nullptr};
 };
+
+namespace java::detail {
+inline const ClassInfo* ClassInfoOf(JNIEnv* env, const JObjectRef& object) {
+    const ClassInfo* info = object.class_.load(std::memory_order_acquire);
+    if (info == nullptr) [[unlikely]]
+        info = object.LookUpClass(env);
+    return info;
+}
+}  // namespace java::detail
 
 }  // namespace store
