@@ -18,24 +18,55 @@ namespace {
 
 constexpr std::size_t kMaxArguments = 8;
 
-// One call shape this thread has made. The name and the argument classes are the shared
-// table's copies, which stay for good.
-struct FrontEntry {
+// A name as two words compared at once: for up to 16 characters its first and last 8 (or 4,
+// 2, 1: loads that overlap and stay inside the text), which with the length determine the text;
+// for a longer one its first 8 and the address of the shared table's copy, compared in full.
+struct NameWords {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+};
+
+constexpr std::size_t kWordedName = 16;
+
+template <class T>
+inline std::uint64_t Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline NameWords WordsOf(std::string_view name) {
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    if (n >= 8) return {Load<std::uint64_t>(p), Load<std::uint64_t>(p + n - 8)};
+    if (n >= 4) return {Load<std::uint32_t>(p), Load<std::uint32_t>(p + n - 4)};
+    if (n >= 2) return {Load<std::uint16_t>(p), Load<std::uint16_t>(p + n - 2)};
+    if (n == 1) return {Load<std::uint8_t>(p), 0};
+    return {};
+}
+
+// One call shape this thread has made, on a cache line of its own: a hit reads this line
+// only (and, for an object argument, the shared table's copy of its classes, which stays for
+// good).
+struct alignas(64) FrontEntry {
     const ClassInfo* cls = nullptr;  // null: a free way
     std::uint64_t letters = 0;       // the argument key's letters, the first argument's highest
-    std::uint64_t shape = 0;         // see ShapeOf
-    const char* name = nullptr;
+    std::uint64_t shape = 0;         // see ShapeOf, and kDirect
+    NameWords name;
     const char* classBytes = nullptr;
     const Resolution* resolution = nullptr;
     jmethodID id = nullptr;  // null: the call takes the general way (nothing fits, or boxing)
-    bool direct = false;     // the values passed as they are, and the result taken as it is
 };
+static_assert(sizeof(FrontEntry) == 64);
+
+// In an entry's shape: the values are passed as they are, and the result taken as it is.
+constexpr std::uint64_t kDirect = std::uint64_t{1} << 63;
 
 // The front of the method cache: the shapes this thread calls, in sets of two chosen by a
 // hash of the call, so that it scales with the shapes a thread uses (the layer has a few
 // dozen by-name call sites) and answers a repeated call without a lock. Plain data, so that
 // a thread reaches it without a guarded initialisation.
-constexpr std::size_t kSetBits = 7;
+constexpr std::size_t kSetBits = 8;
 constexpr std::size_t kWays = 2;
 
 struct Front {
@@ -66,12 +97,16 @@ inline FrontEntry* SetOf(const ClassInfo* cls, std::string_view name, std::uint6
 // Takes the key's parts one by one: gathered in a struct on the stack, they would be stored
 // apart and loaded as one wider word, which stalls the load.
 inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view name,
-                    std::uint64_t letters, std::uint64_t shape, const ClassInfo* const* classes,
-                    std::size_t classCount) {
-    if (e.cls != cls || e.letters != letters || e.shape != shape) return false;
-    // Names are a few characters: a plain loop beats a call to memcmp.
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (e.name[i] != name[i]) return false;
+                    const NameWords& words, std::uint64_t letters, std::uint64_t shape,
+                    const ClassInfo* const* classes, std::size_t classCount) {
+    if (e.cls != cls || e.letters != letters || (e.shape & ~kDirect) != shape ||
+        e.name.head != words.head)
+        return false;
+    if (name.size() <= kWordedName) [[likely]] {
+        if (e.name.tail != words.tail) return false;
+    } else {
+        const char* copy = reinterpret_cast<const char*>(e.name.tail);
+        if (std::memcmp(copy, name.data(), name.size()) != 0) return false;
     }
     for (std::size_t i = 0; i < classCount; ++i) {
         if (KeyClass(e.classBytes, i) != classes[i]) return false;
@@ -92,9 +127,11 @@ inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view 
     const bool quick = r->id != nullptr && !r->boxes;
     const bool direct = quick && valuesReady && r->ownTypes && type != CallType::Constructor &&
                         OwnType(result) != JType::Ref && r->returnType == OwnType(result);
+    NameWords words = WordsOf(name);
+    if (name.size() > kWordedName) words.tail = reinterpret_cast<std::uintptr_t>(cached.name);
     set[1] = set[0];
-    set[0] = FrontEntry{
-        cls, letters, shape, cached.name, cached.classBytes, r, quick ? r->id : nullptr, direct};
+    set[0] = FrontEntry{cls,   letters, shape | (direct ? kDirect : 0), words, cached.classBytes,
+                        r,     quick ? r->id : nullptr};
     return &set[0];
 }
 
@@ -122,16 +159,6 @@ template <class R>
     return CallConverting<R>(env, type, info.cls, target, r.id, r.returnType, values, name);
 }
 
-// The value of a primitive argument as JNI passes it, or the reference of a handle: the first
-// word of the argument's storage. The alternatives of a variant share their storage, and a
-// handle's reference is its first member, so one copy serves every kind without a branch on
-// it; jvalue's members each read their own width. For text the word means nothing, and is
-// replaced before the call.
-inline void CopyFirstWord(const JArg::Value& value, jvalue& out) {
-    static_assert(sizeof(JArg::Value) >= sizeof(jvalue));
-    std::memcpy(&out, &value, sizeof(jvalue));
-}
-
 // The quick way takes calls of up to kMaxArguments arguments of the kinds it passes itself
 // (primitives, text, objects and classes; proxies and runnables, whose Java objects are made
 // on demand, and int arrays take the general way), looked up in this thread's front. Inlined
@@ -157,19 +184,23 @@ template <class R, CallType kType>
                 quick = false;
                 break;
             }
-            CopyFirstWord(v, values[i]);
             bool null = false;
-            if (kind >= Kind::Text) {
-                if (kind == Kind::Text) {
-                    valuesReady = false;
-                } else {
-                    null = values[i].l == nullptr;
-                    if (kind == Kind::Object && !null) {
-                        const ClassInfo* argClass = ClassInfoOf(env, *std::get_if<JObjectRef>(&v));
-                        classes[classCount++] = argClass;
-                        classMix = classMix * 31 + reinterpret_cast<std::uintptr_t>(argClass);
-                    }
+            if (kind < Kind::Text) [[likely]] {
+                values[i] = args[i].PrimitiveWord();
+            } else if (kind == Kind::Text) {
+                valuesReady = false;
+            } else if (kind == Kind::Object) {
+                const JObjectRef& object = *std::get_if<JObjectRef>(&v);
+                values[i].l = object.Get();
+                null = values[i].l == nullptr;
+                if (!null) {
+                    const ClassInfo* argClass = ClassInfoOf(env, object);
+                    classes[classCount++] = argClass;
+                    classMix = classMix * 31 + reinterpret_cast<std::uintptr_t>(argClass);
                 }
+            } else {
+                values[i].l = std::get_if<JClassRef>(&v)->Get();
+                null = values[i].l == nullptr;
             }
             letters[i] = ArgumentKey::Letter(kind, null);
             packed = packed << 8 | static_cast<unsigned char>(letters[i]);
@@ -177,18 +208,19 @@ template <class R, CallType kType>
         if (quick) [[likely]] {
             const ClassInfo* cls = &info;
             const std::uint64_t shape = ShapeOf(kType, result, name, n, classCount);
+            const NameWords words = WordsOf(name);
             FrontEntry* set = SetOf(cls, name, packed, classMix);
             const FrontEntry* e = nullptr;
-            if (Matches(set[0], cls, name, packed, shape, classes, classCount)) [[likely]]
+            if (Matches(set[0], cls, name, words, packed, shape, classes, classCount)) [[likely]]
                 e = &set[0];
-            else if (Matches(set[1], cls, name, packed, shape, classes, classCount))
+            else if (Matches(set[1], cls, name, words, packed, shape, classes, classCount))
                 e = &set[1];
             else
                 e = FrontMiss(set, cls, kType, result, name, {letters, n, classes, classCount},
                               packed, shape, valuesReady);
             if (e != nullptr && e->id != nullptr) [[likely]] {
                 if constexpr (kTakenAsIs<R>) {
-                    if (e->direct) [[likely]]
+                    if (e->shape & kDirect) [[likely]]
                         return CallAsIs<R>(env, kType == CallType::Static, info.cls, target, e->id,
                                            values);
                 }

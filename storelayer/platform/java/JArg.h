@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -38,11 +39,12 @@ class JArg {
                                JObjectRef, JClassRef, std::shared_ptr<JInterfaceProxy>,
                                std::shared_ptr<JRunnable>, std::vector<std::int32_t>>;
 
-    JArg(std::int32_t v) : value_(v) {}  // NOLINT: arguments read like values at call sites
-    JArg(bool v) : value_(v) {}          // NOLINT
-    JArg(std::int64_t v) : value_(v) {}  // NOLINT
-    JArg(float v) : value_(v) {}         // NOLINT
-    JArg(double v) : value_(v) {}        // NOLINT
+    // NOLINTNEXTLINE: arguments read like values at call sites
+    JArg(std::int32_t v) : value_(v), word_(WordOf(&jvalue::i, v)) {}
+    JArg(bool v) : value_(v), word_(WordOf<jboolean>(&jvalue::z, v ? JNI_TRUE : JNI_FALSE)) {}  // NOLINT
+    JArg(std::int64_t v) : value_(v), word_(WordOf(&jvalue::j, v)) {}                // NOLINT
+    JArg(float v) : value_(v), word_(WordOf(&jvalue::f, v)) {}                       // NOLINT
+    JArg(double v) : value_(v), word_(WordOf(&jvalue::d, v)) {}                      // NOLINT
     JArg(std::string v) : value_(std::move(v)) {}                                      // NOLINT
     JArg(std::string_view v) : value_(std::string(v)) {}                               // NOLINT
     JArg(const char* v) : value_(std::string(v)) {}                                    // NOLINT
@@ -55,14 +57,15 @@ class JArg {
         : value_(std::shared_ptr<JInterfaceProxy>(std::move(proxy))) {}
     JArg(std::shared_ptr<JRunnable> runnable) : value_(std::move(runnable)) {}  // NOLINT
 
-    JArg(const JArg& other) : value_(other.value_) {}
+    JArg(const JArg& other) : value_(other.value_), word_(other.word_) {}
     // Moves do not throw, so that a growing JArgs moves its arguments rather than copying them.
-    JArg(JArg&& other) noexcept : value_(Owned(std::move(other))) {}
+    JArg(JArg&& other) noexcept : value_(Owned(std::move(other))), word_(other.word_) {}
     JArg& operator=(const JArg& other) {
         if (this != &other) {
             Value copy(other.value_);
             Forget();
             value_ = std::move(copy);
+            word_ = other.word_;
         }
         return *this;
     }
@@ -71,6 +74,7 @@ class JArg {
             Value taken(Owned(std::move(other)));
             Forget();
             value_ = std::move(taken);
+            word_ = other.word_;
         }
         return *this;
     }
@@ -82,6 +86,15 @@ class JArg {
     }
 
     const Value& Get() const { return value_; }
+
+    // A primitive argument as JNI passes it, in the jvalue member of its own type (what the
+    // word holds for other kinds means nothing). Kept as a whole word, so that a call reads it
+    // with one load from the store that made it.
+    jvalue PrimitiveWord() const noexcept {
+        jvalue out;
+        std::memcpy(&out, &word_, sizeof out);
+        return out;
+    }
 
     // Whether the argument uses a handle's reference that the caller keeps (see above).
     bool Borrows() const noexcept { return borrowed_; }
@@ -117,11 +130,22 @@ class JArg {
 
     [[gnu::noinline]] void DestroyOwned() noexcept { value_.~Value(); }
 
+    template <class T>
+    static std::uint64_t WordOf(T jvalue::*member, std::type_identity_t<T> v) noexcept {
+        jvalue word{};  // all of it zero, then the member set: stored as one word
+        word.*member = v;
+        std::uint64_t out;
+        std::memcpy(&out, &word, sizeof out);
+        return out;
+    }
+    static_assert(sizeof(jvalue) == sizeof(std::uint64_t));
+
     // In a union, so that the destructor runs the variant's own only when there is something
     // to release (see ~JArg).
     union {
         Value value_;
     };
+    std::uint64_t word_ = 0;  // see PrimitiveWord
     bool borrowed_ = false;
 };
 
