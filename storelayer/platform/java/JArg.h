@@ -81,8 +81,12 @@ class JArg {
     // Inline and short: a braced list at a call site is destroyed after every call, and its
     // plain values and borrowed references own nothing.
     ~JArg() {
-        if (!borrowed_ && value_.index() > kLastPlain) [[unlikely]]
+        if (borrowed_ || value_.index() <= kLastPlain) return;
+        if (auto* text = std::get_if<std::string>(&value_)) {
+            std::destroy_at(text);  // the union's variant is not destroyed after this
+        } else {
             DestroyOwned();
+        }
     }
 
     const Value& Get() const { return value_; }

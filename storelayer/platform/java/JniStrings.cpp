@@ -70,8 +70,13 @@ jstring ToJavaString(JNIEnv* env, std::string_view utf8) {
     std::vector<jchar> heapUnits;
     if (utf8.size() > kOnStack) heapUnits.resize(utf8.size());
     jchar* units = heapUnits.empty() ? stackUnits : heapUnits.data();
+    // Most of the layer's text is ASCII: a unit per byte, in a loop the compiler widens.
     std::size_t count = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
+    while (count < utf8.size() && static_cast<unsigned char>(utf8[count]) < 0x80) {
+        units[count] = static_cast<jchar>(utf8[count]);
+        ++count;
+    }
+    for (std::size_t i = count; i < utf8.size();) {
         const char32_t cp = DecodeUtf8(utf8, i);
         if (cp >= 0x10000) {
             units[count++] = static_cast<jchar>(0xD800 + ((cp - 0x10000) >> 10));
