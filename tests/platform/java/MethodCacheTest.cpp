@@ -72,6 +72,14 @@ TEST_F(MethodCacheTest, ANameIsComparedByItsTextNotByWhereItIs) {
     EXPECT_EQ(CallShape(6, name), "s1:int");
     name = "s";  // shorter, at the same address: no method of that name
     EXPECT_THROW(CallShape(6, name), JavaError);
+    // Names of every length the front compares in its own way, changed in place in the middle.
+    for (const std::size_t length : {1, 3, 7, 12, 16, 17, 30}) {
+        std::string same(length, 'x');
+        for (const char middle : {'x', 'y', 'x'}) {
+            same[length / 2] = middle;
+            EXPECT_EQ(shapes_.Call<Text>(same), same) << length;
+        }
+    }
     // The same text at a new address each time reaches the same method.
     for (int i = 0; i < 40; ++i) {
         const std::string fresh = "s" + std::to_string(i % 10);

@@ -62,4 +62,20 @@ public class Shapes {
     public String s9(boolean x) { return "s9:boolean"; }
     public String s9(String x) { return "s9:String"; }
     public String s9(Object x) { return "s9:Object"; }
+
+    // Names of several lengths, each pair differing only in its middle character.
+    public String x() { return "x"; }
+    public String y() { return "y"; }
+    public String xxx() { return "xxx"; }
+    public String xyx() { return "xyx"; }
+    public String xxxxxxx() { return "xxxxxxx"; }
+    public String xxxyxxx() { return "xxxyxxx"; }
+    public String xxxxxxxxxxxx() { return "xxxxxxxxxxxx"; }
+    public String xxxxxxyxxxxx() { return "xxxxxxyxxxxx"; }
+    public String xxxxxxxxxxxxxxxx() { return "xxxxxxxxxxxxxxxx"; }
+    public String xxxxxxxxyxxxxxxx() { return "xxxxxxxxyxxxxxxx"; }
+    public String xxxxxxxxxxxxxxxxx() { return "xxxxxxxxxxxxxxxxx"; }
+    public String xxxxxxxxyxxxxxxxx() { return "xxxxxxxxyxxxxxxxx"; }
+    public String xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx() { return "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"; }
+    public String xxxxxxxxxxxxxxxyxxxxxxxxxxxxxx() { return "xxxxxxxxxxxxxxxyxxxxxxxxxxxxxx"; }
 }
