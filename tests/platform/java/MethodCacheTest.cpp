@@ -72,10 +72,11 @@ TEST_F(MethodCacheTest, ANameIsComparedByItsTextNotByWhereItIs) {
     EXPECT_EQ(CallShape(6, name), "s1:int");
     name = "s";  // shorter, at the same address: no method of that name
     EXPECT_THROW(CallShape(6, name), JavaError);
-    // Names of every length the front compares in its own way, changed in place in the middle.
+    // Names of every length the front compares in its own way, changed in place in the middle
+    // (each called twice: a thread's front keeps a shape from its second call on).
     for (const std::size_t length : {1, 3, 7, 12, 16, 17, 30}) {
         std::string same(length, 'x');
-        for (const char middle : {'x', 'y', 'x'}) {
+        for (const char middle : {'x', 'x', 'y', 'y', 'x'}) {
             same[length / 2] = middle;
             EXPECT_EQ(shapes_.Call<Text>(same), same) << length;
         }
