@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,8 +65,10 @@ constexpr std::uint64_t kDirect = std::uint64_t{1} << 63;
 
 // The front of the method cache: the shapes this thread calls, in sets of two chosen by a
 // hash of the call, so that it scales with the shapes a thread uses (the layer has a few
-// dozen by-name call sites) and answers a repeated call without a lock. Plain data, so that
-// a thread reaches it without a guarded initialisation.
+// dozen by-name call sites, and a set met by three shapes in turn would send each to the
+// shared table) and answers a repeated call without a lock. 32 KiB, made on a thread's
+// first call by name: the many threads that never call by name (the JVM's, the SDK's
+// delivering events) carry none of it.
 constexpr std::size_t kSetBits = 8;
 constexpr std::size_t kWays = 2;
 
@@ -73,7 +76,36 @@ struct Front {
     FrontEntry sets[std::size_t{1} << kSetBits][kWays];
 };
 
-constinit thread_local Front front{};
+// This thread's front, read without a guarded initialisation; null before its first call by
+// name, and again once the thread's own have been destroyed at its end.
+constinit thread_local Front* front = nullptr;
+constinit thread_local bool frontEnded = false;
+
+class FrontOwner {
+  public:
+    FrontOwner() : front_(std::make_unique<Front>()) { front = front_.get(); }
+    ~FrontOwner() {
+        front = nullptr;
+        frontEnded = true;
+    }
+    FrontOwner(const FrontOwner&) = delete;
+    FrontOwner& operator=(const FrontOwner&) = delete;
+
+  private:
+    std::unique_ptr<Front> front_;
+};
+
+// The front, made on first use; null on an ending thread, whose calls take the general way.
+[[gnu::noinline]] Front* MakeFront() {
+    if (frontEnded) return nullptr;
+    static thread_local FrontOwner owner;  // destroyed when the thread ends
+    return front;
+}
+
+inline Front* MyFront() {
+    Front* mine = front;
+    return mine != nullptr ? mine : MakeFront();
+}
 
 // The small parts of a call's key in one word, compared at once.
 inline std::uint64_t ShapeOf(CallType type, Kind result, std::string_view name, std::size_t arity,
@@ -86,12 +118,12 @@ inline std::uint64_t ShapeOf(CallType type, Kind result, std::string_view name, 
 // The set of a call: a hash of the class record's and the name's addresses (a literal name
 // has one per call site), the letters and the argument classes. Text at another address with
 // the same characters lands elsewhere and is found there, or in the shared table.
-inline FrontEntry* SetOf(const ClassInfo* cls, std::string_view name, std::uint64_t letters,
-                         std::uint64_t classMix) {
+inline FrontEntry* SetOf(Front& mine, const ClassInfo* cls, std::string_view name,
+                         std::uint64_t letters, std::uint64_t classMix) {
     const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(name.data()) ^
                              reinterpret_cast<std::uintptr_t>(cls) >> 4 ^ letters ^ classMix) *
                             0x9e3779b97f4a7c15ULL;
-    return front.sets[h >> (64 - kSetBits)];
+    return mine.sets[h >> (64 - kSetBits)];
 }
 
 // Takes the key's parts one by one: gathered in a struct on the stack, they would be stored
@@ -205,11 +237,12 @@ template <class R, CallType kType>
             letters[i] = ArgumentKey::Letter(kind, null);
             packed = packed << 8 | static_cast<unsigned char>(letters[i]);
         }
-        if (quick) [[likely]] {
+        Front* mine = quick ? MyFront() : nullptr;
+        if (mine != nullptr) [[likely]] {
             const ClassInfo* cls = &info;
             const std::uint64_t shape = ShapeOf(kType, result, name, n, classCount);
             const NameWords words = WordsOf(name);
-            FrontEntry* set = SetOf(cls, name, packed, classMix);
+            FrontEntry* set = SetOf(*mine, cls, name, packed, classMix);
             const FrontEntry* e = nullptr;
             if (Matches(set[0], cls, name, words, packed, shape, classes, classCount)) [[likely]]
                 e = &set[0];
