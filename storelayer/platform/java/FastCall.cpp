@@ -162,8 +162,13 @@ inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view 
     NameWords words = WordsOf(name);
     if (name.size() > kWordedName) words.tail = reinterpret_cast<std::uintptr_t>(cached.name);
     set[1] = set[0];
-    set[0] = FrontEntry{cls,   letters, shape | (direct ? kDirect : 0), words, cached.classBytes,
-                        r,     quick ? r->id : nullptr};
+    set[0] = FrontEntry{cls,
+                        letters,
+                        shape | (direct ? kDirect : 0),
+                        words,
+                        cached.classBytes,
+                        r,
+                        quick ? r->id : nullptr};
     return &set[0];
 }
 

@@ -41,10 +41,11 @@ class JArg {
 
     // NOLINTNEXTLINE: arguments read like values at call sites
     JArg(std::int32_t v) : value_(v), word_(WordOf(&jvalue::i, v)) {}
-    JArg(bool v) : value_(v), word_(WordOf<jboolean>(&jvalue::z, v ? JNI_TRUE : JNI_FALSE)) {}  // NOLINT
-    JArg(std::int64_t v) : value_(v), word_(WordOf(&jvalue::j, v)) {}                // NOLINT
-    JArg(float v) : value_(v), word_(WordOf(&jvalue::f, v)) {}                       // NOLINT
-    JArg(double v) : value_(v), word_(WordOf(&jvalue::d, v)) {}                      // NOLINT
+    JArg(bool v)
+        : value_(v), word_(WordOf<jboolean>(&jvalue::z, v ? JNI_TRUE : JNI_FALSE)) {}  // NOLINT
+    JArg(std::int64_t v) : value_(v), word_(WordOf(&jvalue::j, v)) {}                  // NOLINT
+    JArg(float v) : value_(v), word_(WordOf(&jvalue::f, v)) {}                         // NOLINT
+    JArg(double v) : value_(v), word_(WordOf(&jvalue::d, v)) {}                        // NOLINT
     JArg(std::string v) : value_(std::move(v)) {}                                      // NOLINT
     JArg(std::string_view v) : value_(std::string(v)) {}                               // NOLINT
     JArg(const char* v) : value_(std::string(v)) {}                                    // NOLINT

@@ -135,6 +135,30 @@ TEST_F(JavaThreadsTest, ManyNativeThreadsCallThroughTheSharedMethodCacheAtOnce) 
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// A thread's front of the method cache goes with the thread's own objects; what the thread
+// calls by name after that (a destructor of an object made earlier) takes the general way.
+struct CallsAtThreadEnd {
+    const JObjectRef* target = nullptr;
+    std::vector<std::int32_t>* sums = nullptr;
+    ~CallsAtThreadEnd() {
+        for (std::int32_t i = 0; i < 3; ++i)
+            sums->push_back(target->Call<std::int32_t>("add", {i, 1}));
+    }
+};
+thread_local CallsAtThreadEnd callsAtThreadEnd;
+
+TEST_F(JavaThreadsTest, CallsByNameStillWorkWhileTheThreadEnds) {
+    const JObjectRef overloads = JObjectRef::New("com.storelayer.test.Overloads", {100});
+    std::vector<std::int32_t> sums;
+    std::thread([&] {
+        callsAtThreadEnd.target = &overloads;  // made first, so destroyed after the front
+        callsAtThreadEnd.sums = &sums;
+        for (std::int32_t i = 0; i < 3; ++i)
+            sums.push_back(overloads.Call<std::int32_t>("add", {i, 1}));
+    }).join();
+    EXPECT_EQ(sums, (std::vector<std::int32_t>{101, 102, 103, 101, 102, 103}));
+}
+
 TEST_F(JavaThreadsTest, HandlesAreReleasedFromThreadsThatNeverUsedJava) {
     JObjectRef list = JObjectRef::New("java.util.ArrayList");
     const JObjectRef other = list;
