@@ -82,12 +82,8 @@ class JArg {
     // Inline and short: a braced list at a call site is destroyed after every call, and its
     // plain values and borrowed references own nothing.
     ~JArg() {
-        if (borrowed_ || value_.index() <= kLastPlain) return;
-        if (auto* text = std::get_if<std::string>(&value_)) {
-            std::destroy_at(text);  // the union's variant is not destroyed after this
-        } else {
+        if (!borrowed_ && value_.index() > kLastPlain) [[unlikely]]
             DestroyOwned();
-        }
     }
 
     const Value& Get() const { return value_; }
@@ -133,7 +129,14 @@ class JArg {
     static constexpr std::size_t kLastPlain = 4;
     static_assert(std::is_same_v<std::variant_alternative_t<kLastPlain, Value>, double>);
 
-    [[gnu::noinline]] void DestroyOwned() noexcept { value_.~Value(); }
+    // Out of line, so that the destructor stays small enough to inline at every call site.
+    [[gnu::noinline]] void DestroyOwned() noexcept {
+        if (auto* text = std::get_if<std::string>(&value_)) {
+            std::destroy_at(text);  // the text needs no visit of the variant's alternatives
+        } else {
+            value_.~Value();
+        }
+    }
 
     template <class T>
     static std::uint64_t WordOf(T jvalue::*member, std::type_identity_t<T> v) noexcept {
