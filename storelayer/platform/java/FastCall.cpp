@@ -63,14 +63,15 @@ static_assert(sizeof(FrontEntry) == 64);
 // In an entry's shape: the values are passed as they are, and the result taken as it is.
 constexpr std::uint64_t kDirect = std::uint64_t{1} << 63;
 
-// The front of the method cache: the shapes this thread calls, in sets of two chosen by a
+// The front of the method cache: the shapes this thread calls, in sets of four chosen by a
 // hash of the call, so that it scales with the shapes a thread uses (the layer has a few
-// dozen by-name call sites, and a set met by three shapes in turn would send each to the
-// shared table) and answers a repeated call without a lock. 32 KiB, made on a thread's
-// first call by name: the many threads that never call by name (the JVM's, the SDK's
-// delivering events) carry none of it.
-constexpr std::size_t kSetBits = 8;
-constexpr std::size_t kWays = 2;
+// dozen by-name call sites; a set met in turn by more shapes than it has ways would send each
+// of them to the shared table every time) and answers a repeated call without a lock. A call
+// finds its shape in the first way unless its set is shared. 32 KiB, made on a thread's first
+// call by name: the many threads that never call by name (the JVM's, the SDK's delivering
+// events) carry none of it.
+constexpr std::size_t kSetBits = 7;
+constexpr std::size_t kWays = 4;
 
 struct Front {
     FrontEntry sets[std::size_t{1} << kSetBits][kWays];
@@ -146,26 +147,35 @@ inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view 
     return true;
 }
 
-// A shape the front has not seen (or has let go): the shared table's answer, kept as the set's
-// newer way; null when the table has none yet. Out of line, so that a hit runs without its
-// stack frame.
-[[gnu::noinline]] const FrontEntry* FrontMiss(FrontEntry* set, const ClassInfo* cls, CallType type,
-                                              Kind result, std::string_view name,
-                                              const ArgumentKey& key, std::uint64_t letters,
-                                              std::uint64_t shape, bool valuesReady) {
-    const CachedResolution cached = FindResolution(CallSite{cls, type, result, name}, key);
+// A shape not in the set's first way: found in another, or the shared table's answer, kept as
+// the set's newest way (the oldest goes); null when the table has none yet. Out of line, so
+// that a hit in the first way runs without its stack frame.
+[[gnu::noinline]] const FrontEntry* FrontBeyondFirst(
+    FrontEntry* set, const ClassInfo* cls, CallType type, Kind result, std::string_view name,
+    const NameWords& words, std::size_t arity, const ClassInfo* const* classes,
+    std::size_t classCount, std::uint64_t letters, std::uint64_t shape, bool valuesReady) {
+    for (std::size_t way = 1; way < kWays; ++way) {
+        if (Matches(set[way], cls, name, words, letters, shape, classes, classCount))
+            return &set[way];
+    }
+    // The letters one by one, the first argument's first: the hit path keeps them packed only.
+    char spelled[kMaxArguments];
+    for (std::size_t i = 0; i < arity; ++i)
+        spelled[i] = static_cast<char>(letters >> (8 * (arity - 1 - i)));
+    const CachedResolution cached =
+        FindResolution(CallSite{cls, type, result, name}, {spelled, arity, classes, classCount});
     const Resolution* r = cached.resolution;
     if (r == nullptr) return nullptr;
     const bool quick = r->id != nullptr && !r->boxes;
     const bool direct = quick && valuesReady && r->ownTypes && type != CallType::Constructor &&
                         OwnType(result) != JType::Ref && r->returnType == OwnType(result);
-    NameWords words = WordsOf(name);
-    if (name.size() > kWordedName) words.tail = reinterpret_cast<std::uintptr_t>(cached.name);
-    set[1] = set[0];
+    NameWords kept = words;
+    if (name.size() > kWordedName) kept.tail = reinterpret_cast<std::uintptr_t>(cached.name);
+    for (std::size_t way = kWays - 1; way > 0; --way) set[way] = set[way - 1];
     set[0] = FrontEntry{cls,
                         letters,
                         shape | (direct ? kDirect : 0),
-                        words,
+                        kept,
                         cached.classBytes,
                         r,
                         quick ? r->id : nullptr};
@@ -207,7 +217,6 @@ template <class R, CallType kType>
     const std::size_t n = args.size();
     if (n <= kMaxArguments) [[likely]] {
         jvalue values[kMaxArguments];
-        char letters[kMaxArguments];
         const ClassInfo* classes[kMaxArguments];
         std::uint64_t packed = 0;
         std::uint64_t classMix = 0;
@@ -239,8 +248,7 @@ template <class R, CallType kType>
                 values[i].l = std::get_if<JClassRef>(&v)->Get();
                 null = values[i].l == nullptr;
             }
-            letters[i] = ArgumentKey::Letter(kind, null);
-            packed = packed << 8 | static_cast<unsigned char>(letters[i]);
+            packed = packed << 8 | static_cast<unsigned char>(ArgumentKey::Letter(kind, null));
         }
         Front* mine = quick ? MyFront() : nullptr;
         if (mine != nullptr) [[likely]] {
@@ -251,11 +259,9 @@ template <class R, CallType kType>
             const FrontEntry* e = nullptr;
             if (Matches(set[0], cls, name, words, packed, shape, classes, classCount)) [[likely]]
                 e = &set[0];
-            else if (Matches(set[1], cls, name, words, packed, shape, classes, classCount))
-                e = &set[1];
             else
-                e = FrontMiss(set, cls, kType, result, name, {letters, n, classes, classCount},
-                              packed, shape, valuesReady);
+                e = FrontBeyondFirst(set, cls, kType, result, name, words, n, classes, classCount,
+                                     packed, shape, valuesReady);
             if (e != nullptr && e->id != nullptr) [[likely]] {
                 if constexpr (kTakenAsIs<R>) {
                     if (e->shape & kDirect) [[likely]]
