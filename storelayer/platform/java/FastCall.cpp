@@ -47,14 +47,16 @@ inline NameWords WordsOf(std::string_view name) {
 }
 
 // One call shape this thread has made, on a cache line of its own: a hit reads this line
-// only (and, for an object argument, the shared table's copy of its classes, which stays for
-// good).
+// only (and, for two or more object arguments, the shared table's copy of their classes, which
+// stays for good).
 struct alignas(64) FrontEntry {
     const ClassInfo* cls = nullptr;  // null: a free way
     std::uint64_t letters = 0;       // the argument key's letters, the first argument's highest
     std::uint64_t shape = 0;         // see ShapeOf, and kDirect
     NameWords name;
-    const char* classBytes = nullptr;
+    // The argument classes: the one class record itself when there is one (most calls with an
+    // object argument), so that it is compared on this line; else the shared table's copy.
+    const void* classes = nullptr;
     const Resolution* resolution = nullptr;
     jmethodID id = nullptr;  // null: the call takes the general way (nothing fits, or boxing)
 };
@@ -141,8 +143,9 @@ inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view 
         const char* copy = reinterpret_cast<const char*>(e.name.tail);
         if (std::memcmp(copy, name.data(), name.size()) != 0) return false;
     }
+    if (classCount == 1) return e.classes == classes[0];
     for (std::size_t i = 0; i < classCount; ++i) {
-        if (KeyClass(e.classBytes, i) != classes[i]) return false;
+        if (KeyClass(static_cast<const char*>(e.classes), i) != classes[i]) return false;
     }
     return true;
 }
@@ -176,7 +179,8 @@ inline bool Matches(const FrontEntry& e, const ClassInfo* cls, std::string_view 
                         letters,
                         shape | (direct ? kDirect : 0),
                         kept,
-                        cached.classBytes,
+                        classCount == 1 ? static_cast<const void*>(classes[0])
+                                        : static_cast<const void*>(cached.classBytes),
                         r,
                         quick ? r->id : nullptr};
     return &set[0];

@@ -102,6 +102,27 @@ TEST_F(MethodCacheTest, RotatingArgumentClassesAtOneCallSiteEachGetTheirOverload
     }
 }
 
+TEST_F(MethodCacheTest, CallsToldApartOnlyByArgumentClassesEachGetTheirOverload) {
+    // More classes than the front has sets: calls at one call site that differ only in their
+    // arguments' classes share sets, where each must still find its own overload.
+    const JClassRef many("com.storelayer.test.ManyClasses");
+    const JObjectRef target = many.New();
+    constexpr std::int32_t kClasses = 160;  // ManyClasses.COUNT
+    std::vector<JObjectRef> objects;
+    for (std::int32_t i = 0; i < kClasses; ++i)
+        objects.push_back(many.CallStatic<JObjectRef>("make", {i}));
+    const auto side = [](std::size_t i) { return i % 2 == 0 ? "A" : "B"; };
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const std::size_t j = (i * 7 + 3) % objects.size();
+            EXPECT_EQ(target.Call<Text>("side", {objects[i]}), side(i)) << i;
+            EXPECT_EQ(target.Call<Text>("sides", {objects[i], objects[j]}),
+                      std::string(side(i)) + side(j))
+                << i;
+        }
+    }
+}
+
 TEST_F(MethodCacheTest, ACallThatBoxesKeepsItsChoiceWhenRepeated) {
     // Chosen once and then answered from the front, which hands the choice to the general way.
     const JObjectRef overloads = JObjectRef::New("com.storelayer.test.Overloads");
