@@ -47,8 +47,9 @@ class JArg {
     JArg(float v) : value_(v), word_(WordOf(&jvalue::f, v)) {}                         // NOLINT
     JArg(double v) : value_(v), word_(WordOf(&jvalue::d, v)) {}                        // NOLINT
     JArg(std::string v) : value_(std::move(v)) {}                                      // NOLINT
-    JArg(std::string_view v) : value_(std::string(v)) {}                               // NOLINT
-    JArg(const char* v) : value_(std::string(v)) {}                                    // NOLINT
+    // Made in place: no second string to move from and destroy.
+    JArg(std::string_view v) : value_(std::in_place_type<std::string>, v) {}           // NOLINT
+    JArg(const char* v) : value_(std::in_place_type<std::string>, v) {}                // NOLINT
     JArg(const JObjectRef& v) : value_(std::in_place_type<JObjectRef>) { Borrow(v); }  // NOLINT
     JArg(JObjectRef&& v) : value_(std::move(v)) {}                                     // NOLINT
     JArg(JClassRef v) : value_(std::move(v)) {}                                        // NOLINT
