@@ -219,7 +219,8 @@ template <class R, CallType kType>
                                           std::string_view name, const JArgView& args) {
     constexpr Kind result = KindOf<R>();
     const std::size_t n = args.size();
-    if (n <= kMaxArguments) [[likely]] {
+    Front* mine = MyFront();  // read first: its address needs no register kept over the loop
+    if (n <= kMaxArguments && mine != nullptr) [[likely]] {
         jvalue values[kMaxArguments];
         const ClassInfo* classes[kMaxArguments];
         std::uint64_t packed = 0;
@@ -254,8 +255,7 @@ template <class R, CallType kType>
             }
             packed = packed << 8 | static_cast<unsigned char>(ArgumentKey::Letter(kind, null));
         }
-        Front* mine = quick ? MyFront() : nullptr;
-        if (mine != nullptr) [[likely]] {
+        if (quick) [[likely]] {
             const ClassInfo* cls = &info;
             const std::uint64_t shape = ShapeOf(kType, result, name, n, classCount);
             const NameWords words = WordsOf(name);
