@@ -130,8 +130,9 @@ class Callback {
 };
 
 // An event field: callers subscribe and unsubscribe, only the owner reads it. Changes are made
-// one at a time (a process-wide lock that dispatch never takes): each installs a new list and
-// shows it to dispatching threads as a detail::HeldList.
+// one at a time (a process-wide lock that dispatch never takes, but for a thread's first
+// dispatch, which registers its slots): each installs a new list and shows it to dispatching
+// threads as a detail::HeldList. See docs/event-fields.md.
 //
 // Dispatch takes no lock and, while the field is unchanged, writes nothing another thread
 // reads: it reads the list the field shows and finds it already held by this thread (see
@@ -193,16 +194,16 @@ class Event {
     // read.
     void Dispatch(Args... args) const {
         const detail::HeldList* list = shown_.load(std::memory_order_acquire);
-        if (list == nullptr) return;
         detail::ThreadSnapshots* mine = detail::ThreadSnapshots::Mine();
         if (mine == nullptr) return RunRead(args...);  // the thread is ending
         detail::ThreadSnapshots::Slot& slot = mine->SlotFor(this);
         if (slot.load(std::memory_order_relaxed) != list) {
             // A nested dispatch leaves the slot to the outer one, which may be running its list.
             if (mine->Dispatching()) return RunRead(args...);
+            // Also when the field is empty: the slot lets go of what it held.
             list = detail::ThreadSnapshots::Hold(slot, shown_);
-            if (list == nullptr) return;
         }
+        if (list == nullptr) return;
         const detail::ThreadSnapshots::Running running(*mine);
         Handlers::Run({static_cast<const Handler*>(list->first), list->count}, args...);
     }
