@@ -559,21 +559,65 @@ void PrintRatios(int pairs) {
 
 // ---- thread scaling ---------------------------------------------------------------------------
 
+// The natives of ShapedRewardListener: they count as the four handlers do and return.
+void JNICALL ShapedDispatch(JNIEnv*, jobject, jlong, jint) {
+    handlerRuns += 4;
+}
+void JNICALL ShapedDispatchObject(JNIEnv*, jobject, jlong, jint, jobject) {
+    handlerRuns += 4;
+}
+
+// A ShapedRewardListener, its natives registered.
+JObjectRef NewShapedListener() {
+    JNIEnv* env = store::java::Env();
+    const JClassRef shaped("com.storelayer.bench.ShapedRewardListener");
+    const JNINativeMethod natives[] = {
+        {const_cast<char*>("dispatch"), const_cast<char*>("(JI)V"),
+         reinterpret_cast<void*>(&ShapedDispatch)},
+        {const_cast<char*>("dispatch"), const_cast<char*>("(JILjava/lang/Object;)V"),
+         reinterpret_cast<void*>(&ShapedDispatchObject)}};
+    if (env->RegisterNatives(shaped.Get(), natives, 2) != JNI_OK) std::abort();
+    const jmethodID make = env->GetMethodID(shaped.Get(), "<init>", "(J)V");
+    if (make == nullptr) std::abort();
+    jobject local = env->NewObject(shaped.Get(), make, jlong{0});
+    if (local == nullptr) std::abort();
+    JObjectRef object = JObjectRef::Share(env, local);
+    env->DeleteLocalRef(local);
+    return object;
+}
+
+// A store listener with four handlers, as the SDK's threads reach it.
+std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> ListenerWithFourHandlers() {
+    auto listener = std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
+    for (int i = 0; i < 4; ++i)
+        listener->onAdClickCallback += store::Callback<>([] { ++handlerRuns; });
+    return listener;
+}
+
 // One store listener with four handlers; up to kMaxWidth native threads attached to the JVM
 // send it events through Java (RewardEvents.click, loops of kEventsPerRun, as the SDK's
 // threads do) while the measuring thread subscribes and unsubscribes a fifth handler at a
-// steady pace. The control sends the same loops to a registered native that counts as the
-// four handlers do (EventSource.fireNativeCounted), under the same changes: how far threads
-// scale on the machine at all, whatever the dispatch does.
+// steady pace. Three controls take the same loops under the same pace of changes:
+// - own listeners: each thread sends to a store listener of its own (four handlers too), the
+//   changes going to them in turn: the layer's whole work with nothing shared between threads;
+// - the listener's shape: a class like the generated one (ShapedRewardListener, an instance
+//   native through the interface, RewardEvents.click as well) whose native only counts as the
+//   four handlers do: the JVM's part of an event, without the layer;
+// - a registered static native counting the same way (EventSource.fireNativeCounted): how far
+//   threads scale on the machine at all.
 class ThreadScaling {
   public:
     static constexpr int kMaxWidth = 8;
+    enum class Sender { Listener, OwnListeners, Shaped, Control };
+
     // The subscribing thread keeps a pace, the same at every width (a change the subscribing
     // thread makes as fast as it can slows down as the dispatching threads grow, which would
     // flatter the wider runs): one subscribe and one unsubscribe every `changePace`.
     explicit ThreadScaling(std::chrono::microseconds changePace) : changePace_(changePace) {
-        for (int i = 0; i < 4; ++i)
-            listener_->onAdClickCallback += store::Callback<>([] { ++handlerRuns; });
+        for (Worker& worker : workers_) {
+            worker.own = ListenerWithFourHandlers();
+            worker.ownJava = worker.own->JavaObject();
+        }
         for (int i = 0; i < kMaxWidth; ++i)
             workers_[i].thread = std::thread([this, i] { Work(i); });
     }
@@ -596,8 +640,6 @@ class ThreadScaling {
             false;  // every event ran the four handlers, and the fifth at most once
     };
 
-    enum class Sender { Listener, Control };
-
     // Events a second over `length` with `width` threads sending. Counted are the loops that
     // began while the block was timed, so the loops cut by either end balance out.
     Block Run(Sender sender, int width, std::chrono::milliseconds length) {
@@ -618,8 +660,12 @@ class ThreadScaling {
         auto now = start;
         for (auto next = start; now - start < length; now = std::chrono::steady_clock::now()) {
             if (now < next) continue;
-            listener_->onAdClickCallback += fifth_;
-            listener_->onAdClickCallback -= fifth_;
+            store::UnifiedVivoRewardVideoAdListener& changed =
+                sender == Sender::OwnListeners
+                    ? *workers_[static_cast<std::size_t>(changes / 2 % width)].own
+                    : *listener_;
+            changed.onAdClickCallback += fifth_;
+            changed.onAdClickCallback -= fifth_;
             changes += 2;
             next += changePace_;
         }
@@ -645,14 +691,16 @@ class ThreadScaling {
   private:
     struct alignas(64) Worker {
         std::thread thread;
+        std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> own;
+        JObjectRef ownJava;
         std::uint64_t events = 0;       // sent in the block
         std::uint64_t timedEvents = 0;  // of those, in loops begun while the block was timed
         std::uint64_t runs = 0;         // handler runs in the block
     };
 
     void Work(int index) {
-        // Both senders' loops are started by plain JNI calls through ids found once: the
-        // driver's own call (once per loop of kEventsPerRun) must cost the same for both and
+        // Every sender's loops are started by plain JNI calls through ids found once: the
+        // driver's own call (once per loop of kEventsPerRun) must cost the same for all and
         // share nothing between the threads (a by-name call with an object argument makes a
         // global reference, which takes a lock of the JVM's).
         JNIEnv* env = store::java::Env();
@@ -664,6 +712,7 @@ class ThreadScaling {
         const jmethodID fireCounted =
             env->GetStaticMethodID(control.Get(), "fireNativeCounted", "(I)V");
         if (click == nullptr || fireCounted == nullptr) std::abort();
+        Worker& worker = workers_[index];
         int seen = 0;
         for (;;) {
             Sender sender{};
@@ -675,16 +724,19 @@ class ThreadScaling {
                 if (index >= width_) continue;
                 sender = sender_;
             }
-            Worker& worker = workers_[index];
+            jobject target = nullptr;
+            if (sender == Sender::Listener) target = java_.Get();
+            if (sender == Sender::OwnListeners) target = worker.ownJava.Get();
+            if (sender == Sender::Shaped) target = shaped_.Get();
             worker.events = 0;
             worker.timedEvents = 0;
             const std::uint64_t runsBefore = handlerRuns;
             started_.fetch_add(1);
             while (sending_.load(std::memory_order_relaxed)) {
                 const bool timed = timed_.load(std::memory_order_acquire);
-                if (sender == Sender::Listener) {
+                if (target != nullptr) {
                     jvalue args[2];
-                    args[0].l = java_.Get();
+                    args[0].l = target;
                     args[1].i = kEventsPerRun;
                     env->CallStaticVoidMethodA(source.Get(), click, args);
                 } else {
@@ -706,9 +758,9 @@ class ThreadScaling {
     }
 
     const std::chrono::microseconds changePace_;
-    std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> listener_ =
-        std::make_shared<store::UnifiedVivoRewardVideoAdListener>();
+    std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> listener_ = ListenerWithFourHandlers();
     const JObjectRef java_ = listener_->JavaObject();
+    const JObjectRef shaped_ = NewShapedListener();
     const store::Callback<> fifth_{[] { ++handlerRuns; }};
     Worker workers_[kMaxWidth];
     std::mutex mutex_;
@@ -753,38 +805,51 @@ struct ScalingFigures {
         }
         std::vector<double> sorted = ratios;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("  8 / 1 threads: %.2fx  range %.2f-%.2f\n", Quantile(sorted, 0.5),
+        std::printf("  8 / 1 threads: %.2fx  range %.2f-%.2f  rounds:", Quantile(sorted, 0.5),
                     sorted.front(), sorted.back());
+        for (const double ratio : ratios) std::printf(" %.2f", ratio);
+        std::printf("\n");
     }
 };
 
-// `rounds` rounds, each the listener's blocks of widths 1 2 4 8, the control's 1 2 4 8 8 4 2 1,
-// then the listener's 8 4 2 1; last, how the listener's 8 / 1 compares with the control's in
-// each round (1.0: the listener scales as far as the machine lets threads scale at all).
+// `rounds` rounds, each every sender's blocks of widths 1 2 4 8, sender after sender, then
+// the same in reverse (8 4 2 1, last sender first); last, how the listener's 8 / 1 compares
+// with each control's in each round (1.0: the listener scales as far as that control).
 void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
     using Sender = ThreadScaling::Sender;
     constexpr auto& kWidths = ScalingFigures::kWidths;
+    constexpr std::size_t kSenders = 4;
+    constexpr Sender kOrder[kSenders] = {Sender::Listener, Sender::OwnListeners, Sender::Shaped,
+                                         Sender::Control};
+    constexpr const char* kNames[kSenders] = {
+        "one store listener with four handlers (RewardEvents.click):",
+        "own listeners, one per thread, four handlers each (RewardEvents.click):",
+        "the listener's shape, a native counting as the handlers do (ShapedRewardListener):",
+        "control, a registered native counting as the handlers do (fireNativeCounted):"};
     constexpr std::chrono::milliseconds kLength{100};
     ThreadScaling scaling(changePace);
-    for (const Sender sender : {Sender::Listener, Sender::Control})
+    for (const Sender sender : kOrder)
         for (int width : kWidths) scaling.Run(sender, width, kLength);  // the JVM compiles Java
-    ScalingFigures listener;
-    ScalingFigures control;
-    std::vector<double> relative;
+    ScalingFigures figures[kSenders];
+    std::vector<double> relative[kSenders];
     bool handlersMatch = true;
+    constexpr std::size_t kSteps = 2 * kSenders * std::size(kWidths);
     for (int round = 0; round < rounds; ++round) {
-        for (int step = 0; step < 4 * static_cast<int>(std::size(kWidths)); ++step) {
-            const int quarter = step / 4;
-            const std::size_t index = quarter % 2 == 0 ? step % 4 : 3 - step % 4;
-            const bool ofListener = quarter == 0 || quarter == 3;
-            const ThreadScaling::Block block = scaling.Run(
-                ofListener ? Sender::Listener : Sender::Control, kWidths[index], kLength);
-            (ofListener ? listener : control).Add(index, block);
+        for (std::size_t step = 0; step < kSteps; ++step) {
+            const std::size_t half = step / (kSteps / 2);
+            const std::size_t within = step % (kSteps / 2);
+            const std::size_t sender = half == 0 ? within / std::size(kWidths)
+                                                 : kSenders - 1 - within / std::size(kWidths);
+            const std::size_t index = half == 0
+                                          ? within % std::size(kWidths)
+                                          : std::size(kWidths) - 1 - within % std::size(kWidths);
+            const ThreadScaling::Block block = scaling.Run(kOrder[sender], kWidths[index], kLength);
+            figures[sender].Add(index, block);
             handlersMatch = handlersMatch && block.handlersMatch;
         }
-        listener.EndRound();
-        control.EndRound();
-        relative.push_back(listener.ratios.back() / control.ratios.back());
+        for (std::size_t s = 0; s < kSenders; ++s) figures[s].EndRound();
+        for (std::size_t s = 1; s < kSenders; ++s)
+            relative[s].push_back(figures[0].ratios.back() / figures[s].ratios.back());
     }
     std::printf(
         "\nThread scaling: SDK threads (native, attached to the JVM) send events through Java "
@@ -792,12 +857,14 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
         "of %lld ms blocks\n",
         static_cast<long long>(changePace.count()), rounds,
         static_cast<long long>(kLength.count()));
-    listener.Print("one store listener with four handlers (RewardEvents.click):");
-    control.Print("control, a registered native counting as the handlers do (fireNativeCounted):");
-    std::sort(relative.begin(), relative.end());
-    std::printf("listener's 8 / 1 over the control's: %.2f  range %.2f-%.2f%s\n",
-                Quantile(relative, 0.5), relative.front(), relative.back(),
-                handlersMatch ? "" : "  HANDLER RUNS DO NOT MATCH THE EVENTS");
+    for (std::size_t s = 0; s < kSenders; ++s) figures[s].Print(kNames[s]);
+    constexpr const char* kControls[kSenders] = {"", "own listeners'", "shape's", "control's"};
+    for (std::size_t s = 1; s < kSenders; ++s) {
+        std::sort(relative[s].begin(), relative[s].end());
+        std::printf("listener's 8 / 1 over the %s: %.2f  range %.2f-%.2f\n", kControls[s],
+                    Quantile(relative[s], 0.5), relative[s].front(), relative[s].back());
+    }
+    if (!handlersMatch) std::printf("HANDLER RUNS DO NOT MATCH THE EVENTS\n");
 }
 
 // --pairs=N, --rounds=N, --change-every=US and --ratios=TEXT, taken out of the arguments before Google Benchmark reads them.

@@ -129,27 +129,41 @@ class Callback {
     std::shared_ptr<const List> handlers_;
 };
 
-// An event field: callers subscribe and unsubscribe, only the owner reads it. Every change
-// installs a new list by compare-and-swap, so a reader always sees a whole list, and then gives
-// the field a new version (detail::FreshVersion).
+// An event field: callers subscribe and unsubscribe, only the owner reads it. Changes are made
+// one at a time (a process-wide lock that dispatch never takes, but for a thread's first
+// dispatch, which registers its slots): each installs a new list and shows it to dispatching
+// threads as a detail::HeldList. See docs/event-fields.md.
 //
-// Dispatch takes no lock and writes nothing another thread touches: it reads the version and,
-// while it is the one this thread last saw for the field, runs the list the thread kept from
-// then (detail::ThreadSnapshots); only after a change does it read the list again. What it
-// guarantees:
+// Dispatch takes no lock and, while the field is unchanged, writes nothing another thread
+// reads: it reads the list the field shows and finds it already held by this thread (see
+// detail::ThreadSnapshots), then runs it in place. After a change it holds the new list in
+// its slot: one store to a line of its own, and no read-modify-write on a shared word. What
+// it guarantees:
 // - A dispatch runs the list of one moment, whole, whatever changes meanwhile.
 // - A dispatch that starts after an Unsubscribe has returned (on that thread, or on one that
 //   the unsubscribing thread has handed over to since: a lock, an atomic release and acquire,
 //   a join, a queue) does not run the handlers removed. A dispatch that had already started
 //   may still run them, as it holds the list it read.
-// - No list is freed while a dispatch runs it: each thread holds what it runs. A thread keeps
-//   the last list it ran of a field, and the handlers in it (not called), until it dispatches
-//   that field again after a change, or another field taking the same of its 16 slots, or it
-//   ends; so a removed handler's captures may outlive the Unsubscribe for that long.
+// - No list is freed while a dispatch runs it: the list stays held in the dispatching
+//   thread's slot. A thread holds the last list it ran of a field until it dispatches that
+//   field again after a change, or another field taking the same of its 16 slots, or it
+//   ends; a list the field has replaced and no thread holds any more is freed by the next
+//   change of any event field (or by the end of the last thread that held it). So a removed
+//   handler's captures may outlive the Unsubscribe for that long.
 template <class Owner, class... Args>
 class Event {
   public:
     using Handlers = Callback<Args...>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    // The owner destroys a field that no thread dispatches any more; threads may still hold
+    // its last list, which then goes as the replaced ones do.
+    ~Event() {
+        detail::ThreadSnapshots::Change change;
+        change.Publish(shown_, nullptr);
+    }
 
     void Subscribe(const Handlers& handlers) {
         Update([&](const Handlers& current) { return current.Combined(handlers); });
@@ -169,33 +183,29 @@ class Event {
   private:
     friend Owner;
     using List = typename Handlers::List;
+    using Handler = typename List::value_type;
 
     // One read of the field; the dispatcher invokes what it got, whatever happens meanwhile.
     Handlers Snapshot() const { return Handlers(field_.Load()); }
 
-    // How an owner raises the event: one snapshot, nothing when it is empty, otherwise its
-    // handlers in order on this thread. A handler that throws stops the rest and the exception
-    // reaches the owner's caller. Arguments are evaluated before the field is read.
+    // How an owner raises the event: one read of the field, nothing when it is empty,
+    // otherwise its handlers in order on this thread. A handler that throws stops the rest and
+    // the exception reaches the owner's caller. Arguments are evaluated before the field is
+    // read.
     void Dispatch(Args... args) const {
-        // Read before the list, so a list read after it is at least as new as the version.
-        const std::uint64_t version = version_.load(std::memory_order_acquire);
+        const detail::HeldList* list = shown_.load(std::memory_order_acquire);
         detail::ThreadSnapshots* mine = detail::ThreadSnapshots::Mine();
         if (mine == nullptr) return RunRead(args...);  // the thread is ending
-        detail::ThreadSnapshots::Entry& entry = mine->EntryFor(this);
-        std::shared_ptr<const void> older;  // dropped after the handlers, once nothing reads
-        if (entry.version != version) {
-            // A nested dispatch leaves the entry to the outer one, which may be running it.
+        detail::ThreadSnapshots::Slot& slot = mine->SlotFor(this);
+        if (slot.load(std::memory_order_relaxed) != list) {
+            // A nested dispatch leaves the slot to the outer one, which may be running its list.
             if (mine->Dispatching()) return RunRead(args...);
-            auto list = field_.Load();
-            entry.first = list ? list->data() : nullptr;
-            entry.count = list ? list->size() : 0;
-            older = std::exchange(entry.list, std::move(list));
-            entry.version = version;
+            // Also when the field is empty: the slot lets go of what it held.
+            list = detail::ThreadSnapshots::Hold(slot, shown_);
         }
-        if (entry.count == 0) return;
+        if (list == nullptr) return;
         const detail::ThreadSnapshots::Running running(*mine);
-        using Handler = std::shared_ptr<const typename Handlers::Function>;
-        Handlers::Run({static_cast<const Handler*>(entry.first), entry.count}, args...);
+        Handlers::Run({static_cast<const Handler*>(list->first), list->count}, args...);
     }
 
     // The list as it is now, held for the dispatch only.
@@ -206,19 +216,27 @@ class Event {
 
     template <class Change>
     void Update(Change change) {
+        detail::ThreadSnapshots::Change changing;
         auto current = field_.Load();
-        for (;;) {
-            Handlers next = change(Handlers(current));
-            if (next.handlers_ == current) return;  // nothing to change
-            if (field_.CompareExchange(current, next.handlers_)) break;
-        }
-        // An exchange, not a store: a dispatch that reads this version (or a later one)
-        // synchronises with every change before it, so it reads the list of them all.
-        version_.exchange(detail::FreshVersion(), std::memory_order_release);
+        Handlers next = change(Handlers(current));
+        if (next.handlers_ == current) return;  // nothing to change
+        field_.Store(next.handlers_);
+        changing.Publish(shown_, Shown(next.handlers_));
     }
 
+    static std::unique_ptr<detail::HeldList> Shown(const std::shared_ptr<const List>& list) {
+        if (!list || list->empty()) return nullptr;
+        auto shown = std::make_unique<detail::HeldList>();
+        shown->first = list->data();
+        shown->count = list->size();
+        shown->list = list;
+        return shown;
+    }
+
+    // What dispatch reads, first: changed by every change, read by every dispatch.
+    std::atomic<const detail::HeldList*> shown_{nullptr};
+    // The list as a whole, for Snapshot and the dispatches that do not hold it in a slot.
     AtomicSharedPtr<const List> field_;
-    std::atomic<std::uint64_t> version_{detail::FreshVersion()};
 };
 
 }  // namespace store

@@ -382,6 +382,39 @@ TEST(Event, AFieldMadeWhereADeadOneWasRunsOnlyItsOwnHandlers) {
     EXPECT_EQ(fresh, 1);
 }
 
+// A list the field has replaced lives while a thread still holds it; once the thread has moved
+// on (here: dispatched the field, now empty, again), the next change of any field frees it.
+TEST(Event, AReplacedListGoesAtTheFirstChangeAfterTheLastThreadMovedOn) {
+    Field f;
+    Field other;
+    std::weak_ptr<int> watched;
+    std::atomic<int> step{0};
+    std::thread sdk;
+    {
+        auto token = std::make_shared<int>(0);
+        watched = token;
+        const Callback<int> holder([token](int) {});
+        f.event += holder;
+        sdk = std::thread([&] {
+            f.Fire(1);
+            step = 1;
+            while (step.load() != 2) std::this_thread::yield();
+            f.Fire(2);
+            step = 3;
+            while (step.load() != 4) std::this_thread::yield();
+        });
+        while (step.load() != 1) std::this_thread::yield();
+        f.event -= holder;
+    }
+    EXPECT_FALSE(watched.expired()) << "freed while the SDK thread holds it";
+    step = 2;
+    while (step.load() != 3) std::this_thread::yield();
+    other.event += Callback<int>([](int) {});
+    EXPECT_TRUE(watched.expired());
+    step = 4;
+    sdk.join();
+}
+
 // A thread that ends lets go of the lists it kept.
 TEST(Event, AThreadThatEndsLetsGoOfItsLists) {
     Field f;

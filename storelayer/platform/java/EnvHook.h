@@ -36,8 +36,13 @@ inline JNIEnv* HookedEnv(JNIEnv* jvmEnv) {
 // The scope of a native method that Java called: the environment its code uses.
 class NativeFrame {
   public:
-    explicit NativeFrame(JNIEnv* jvmEnv);
-    ~NativeFrame();
+    // Inline: every event a listener receives passes through here.
+    explicit NativeFrame(JNIEnv* jvmEnv)
+        : hook_(installedHook.load(std::memory_order_acquire)),
+          env_(hook_ == nullptr ? jvmEnv : hook_->enter(jvmEnv)) {}
+    ~NativeFrame() {
+        if (hook_ != nullptr) hook_->leave(env_);
+    }
     NativeFrame(const NativeFrame&) = delete;
     NativeFrame& operator=(const NativeFrame&) = delete;
 
