@@ -132,7 +132,7 @@ class Callback {
 // An event field: callers subscribe and unsubscribe, only the owner reads it. Changes are made
 // one at a time (a process-wide lock that dispatch never takes, but for a thread's first
 // dispatch, which registers its slots): each installs a new list and shows it to dispatching
-// threads as a detail::HeldList. See docs/event-fields.md.
+// threads by the list's address. See docs/event-fields.md.
 //
 // Dispatch takes no lock and, while the field is unchanged, writes nothing another thread
 // reads: it reads the list the field shows and finds it already held by this thread (see
@@ -162,7 +162,7 @@ class Event {
     // its last list, which then goes as the replaced ones do.
     ~Event() {
         detail::ThreadSnapshots::Change change;
-        change.Publish(shown_, nullptr);
+        change.Publish(shown_, nullptr, field_.Load());
     }
 
     void Subscribe(const Handlers& handlers) {
@@ -183,7 +183,6 @@ class Event {
   private:
     friend Owner;
     using List = typename Handlers::List;
-    using Handler = typename List::value_type;
 
     // One read of the field; the dispatcher invokes what it got, whatever happens meanwhile.
     Handlers Snapshot() const { return Handlers(field_.Load()); }
@@ -193,19 +192,19 @@ class Event {
     // the exception reaches the owner's caller. Arguments are evaluated before the field is
     // read.
     void Dispatch(Args... args) const {
-        const detail::HeldList* list = shown_.load(std::memory_order_acquire);
+        detail::ShownList shown = shown_.load(std::memory_order_acquire);
         detail::ThreadSnapshots* mine = detail::ThreadSnapshots::Mine();
         if (mine == nullptr) return RunRead(args...);  // the thread is ending
         detail::ThreadSnapshots::Slot& slot = mine->SlotFor(this);
-        if (slot.load(std::memory_order_relaxed) != list) {
+        if (slot.load(std::memory_order_relaxed) != shown) {
             // A nested dispatch leaves the slot to the outer one, which may be running its list.
             if (mine->Dispatching()) return RunRead(args...);
             // Also when the field is empty: the slot lets go of what it held.
-            list = detail::ThreadSnapshots::Hold(slot, shown_);
+            shown = detail::ThreadSnapshots::Hold(slot, shown_);
         }
-        if (list == nullptr) return;
+        if (shown == nullptr) return;
         const detail::ThreadSnapshots::Running running(*mine);
-        Handlers::Run({static_cast<const Handler*>(list->first), list->count}, args...);
+        Handlers::Run(*static_cast<const List*>(shown), args...);
     }
 
     // The list as it is now, held for the dispatch only.
@@ -221,20 +220,12 @@ class Event {
         Handlers next = change(Handlers(current));
         if (next.handlers_ == current) return;  // nothing to change
         field_.Store(next.handlers_);
-        changing.Publish(shown_, Shown(next.handlers_));
-    }
-
-    static std::unique_ptr<detail::HeldList> Shown(const std::shared_ptr<const List>& list) {
-        if (!list || list->empty()) return nullptr;
-        auto shown = std::make_unique<detail::HeldList>();
-        shown->first = list->data();
-        shown->count = list->size();
-        shown->list = list;
-        return shown;
+        const List* shown = next.IsEmpty() ? nullptr : next.handlers_.get();
+        changing.Publish(shown_, shown, std::move(current));
     }
 
     // What dispatch reads, first: changed by every change, read by every dispatch.
-    std::atomic<const detail::HeldList*> shown_{nullptr};
+    std::atomic<detail::ShownList> shown_{nullptr};
     // The list as a whole, for Snapshot and the dispatches that do not hold it in a slot.
     AtomicSharedPtr<const List> field_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +12,10 @@
 
 namespace store::detail {
 
-// One list of one event field as dispatching threads run it: its handlers in place and the
-// list that owns them. Made by the change that installs the list and never changed after; on
-// a line of its own, since every dispatching thread reads it. Freed once the field has moved
-// on and no thread holds it.
-struct alignas(64) HeldList {
-    const void* first = nullptr;
-    std::size_t count = 0;
-    std::shared_ptr<const void> list;
-};
+// A field shows dispatching threads its current handler list by the list's address (null for
+// none): a list is immutable once made, and its vector sits on cache lines of its own, so the
+// address names one list, whole, for as long as something owns it.
+using ShownList = const void*;
 
 // What each thread holds of the lists of event fields it dispatched, one slot per field (16
 // slots, by the field's address), and the process-wide bookkeeping of the lists that fields
@@ -37,7 +34,7 @@ struct alignas(64) HeldList {
 // slot names; one still named is freed by a later change, or when the naming thread ends.
 class ThreadSnapshots {
   public:
-    using Slot = std::atomic<const HeldList*>;
+    using Slot = std::atomic<ShownList>;
 
     // This thread's slots; null once they have been destroyed at its end (a handler's
     // destructor may still dispatch then).
@@ -54,14 +51,14 @@ class ThreadSnapshots {
 
     // Holds in `slot` the list `field` shows now and returns it (null, holding nothing, when
     // the field is empty). Once it returns, the list is not freed while the slot names it.
-    static const HeldList* Hold(Slot& slot, const std::atomic<const HeldList*>& field) noexcept {
-        const HeldList* list = field.load(std::memory_order_seq_cst);
+    static ShownList Hold(Slot& slot, const std::atomic<ShownList>& field) noexcept {
+        ShownList list = field.load(std::memory_order_seq_cst);
         for (;;) {
             // Announced before the field is read again: a change that replaces the list after
             // this read finds the announcement when it looks for holders.
             slot.store(list, std::memory_order_seq_cst);
             if (list == nullptr) return nullptr;
-            const HeldList* again = field.load(std::memory_order_seq_cst);
+            const ShownList again = field.load(std::memory_order_seq_cst);
             if (again == list) return list;
             list = again;
         }
@@ -85,30 +82,58 @@ class ThreadSnapshots {
 
     // One change of event fields: holds the process-wide lock of changes while it lasts, and
     // frees the lists it let go of after releasing it (a handler's destructor may change
-    // an event field).
+    // an event field). A change allocates nothing of its own once the registry has grown to
+    // the lists threads hold.
     class Change {
       public:
         Change() : lock_(Shared().mutex) {}
         ~Change() {
             lock_.unlock();
-            freed_.clear();
+            for (std::size_t i = 0; i < freedCount_; ++i) freed_[i].reset();
+            moreFreed_.clear();
         }
         Change(const Change&) = delete;
         Change& operator=(const Change&) = delete;
 
-        // Shows `next` (null for no handlers) in `field`; the list it replaces goes once no
-        // thread holds it.
-        void Publish(std::atomic<const HeldList*>& field, std::unique_ptr<HeldList> next) {
-            const HeldList* replaced = field.exchange(next.release(), std::memory_order_seq_cst);
+        // Shows `next` (null for no handlers) in `field`. `owner` owns what the field showed
+        // until now; it is kept until no thread holds that list.
+        void Publish(std::atomic<ShownList>& field, ShownList next,
+                     std::shared_ptr<const void> owner) {
+            const ShownList replaced = field.exchange(next, std::memory_order_seq_cst);
             Registry& shared = Shared();
-            if (replaced != nullptr) shared.replaced.emplace_back(replaced);
-            FreeUnheld(shared, freed_);
+            // One list may be shown by many fields (a handler list subscribed to each of a
+            // unit's listeners): it is kept once, or the kept ones would grow while a thread
+            // holds it. Another kept reference owns it too, so dropping this one frees nothing.
+            if (replaced != nullptr && owner.get() == replaced &&
+                std::none_of(shared.replaced.begin(), shared.replaced.end(),
+                             [&](const auto& kept) { return kept.get() == replaced; }))
+                shared.replaced.push_back(std::move(owner));
+            FreeUnheld(shared, *this);
         }
 
       private:
+        friend class ThreadSnapshots;
+        void Free(std::shared_ptr<const void> list) {
+            if (freedCount_ < freed_.size()) {
+                freed_[freedCount_++] = std::move(list);
+            } else {
+                moreFreed_.push_back(std::move(list));
+            }
+        }
+
         std::unique_lock<std::mutex> lock_;
-        std::vector<std::unique_ptr<const HeldList>> freed_;
+        // Most changes free one list: held here, without an allocation.
+        std::array<std::shared_ptr<const void>, 4> freed_;
+        std::size_t freedCount_ = 0;
+        std::vector<std::shared_ptr<const void>> moreFreed_;
     };
+
+    // How many replaced lists wait for threads to let go of them (diagnostics and tests).
+    static std::size_t KeptLists() {
+        Registry& shared = Shared();
+        const std::lock_guard lock(shared.mutex);
+        return shared.replaced.size();
+    }
 
     ThreadSnapshots(const ThreadSnapshots&) = delete;
     ThreadSnapshots& operator=(const ThreadSnapshots&) = delete;
@@ -118,29 +143,32 @@ class ThreadSnapshots {
 
     // The threads' slots and the replaced lists, under the lock of changes.
     struct Registry {
+        // Room for the replaced lists a few dozen threads may hold at once, so that a change
+        // does not grow the list of them.
+        Registry() { replaced.reserve(64); }
         std::mutex mutex;
         ThreadSnapshots* threads = nullptr;  // linked through next_
-        std::vector<std::unique_ptr<const HeldList>> replaced;
+        std::vector<std::shared_ptr<const void>> replaced;
     };
     static Registry& Shared() {
         static Registry* const shared = new Registry();  // used by threads ending after exit
         return *shared;
     }
 
-    // Moves the replaced lists that no thread's slot names into `freed`.
-    static void FreeUnheld(Registry& shared, std::vector<std::unique_ptr<const HeldList>>& freed) {
+    // Hands the replaced lists that no thread's slot names to `change`, which frees them.
+    static void FreeUnheld(Registry& shared, Change& change) {
         auto& replaced = shared.replaced;
         for (std::size_t i = 0; i < replaced.size();) {
             if (Held(shared, replaced[i].get())) {
                 ++i;
                 continue;
             }
-            freed.push_back(std::move(replaced[i]));
+            change.Free(std::move(replaced[i]));
             replaced[i] = std::move(replaced.back());
             replaced.pop_back();
         }
     }
-    static bool Held(const Registry& shared, const HeldList* list) {
+    static bool Held(const Registry& shared, ShownList list) {
         for (const ThreadSnapshots* thread = shared.threads; thread != nullptr;
              thread = thread->next_) {
             for (const Slot& slot : thread->slots_) {
@@ -161,15 +189,12 @@ class ThreadSnapshots {
     ~ThreadSnapshots() {
         current = nullptr;
         ended = true;
-        std::vector<std::unique_ptr<const HeldList>> freed;
-        {
-            Registry& shared = Shared();
-            const std::lock_guard lock(shared.mutex);
-            ThreadSnapshots** link = &shared.threads;
-            while (*link != this) link = &(*link)->next_;
-            *link = next_;
-            FreeUnheld(shared, freed);
-        }
+        Change change;  // frees the lists only this thread held once the lock is released
+        Registry& shared = Shared();
+        ThreadSnapshots** link = &shared.threads;
+        while (*link != this) link = &(*link)->next_;
+        *link = next_;
+        FreeUnheld(shared, change);
     }
 
     static ThreadSnapshots* Make() noexcept {

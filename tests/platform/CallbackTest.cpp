@@ -415,6 +415,30 @@ TEST(Event, AReplacedListGoesAtTheFirstChangeAfterTheLastThreadMovedOn) {
     sdk.join();
 }
 
+// One handler list shown by field after field (a unit's handlers on each new listener), while
+// a thread holds it: it is kept once, not once for each field that let it go.
+TEST(Event, AListShownByManyFieldsIsKeptOnceWhileAThreadHoldsIt) {
+    const Callback<int> shared([](int) {});
+    Field held;
+    held.event += shared;
+    std::atomic<int> step{0};
+    std::thread sdk([&] {
+        held.Fire(1);  // this thread's slot now names the shared list
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+    });
+    while (step.load() != 1) std::this_thread::yield();
+    const std::size_t before = detail::ThreadSnapshots::KeptLists();
+    for (int i = 0; i < 200; ++i) {
+        Field passing;
+        passing.event += shared;
+    }
+    held.event -= shared;
+    EXPECT_LE(detail::ThreadSnapshots::KeptLists(), before + 1);
+    step = 2;
+    sdk.join();
+}
+
 // A thread that ends lets go of the lists it kept.
 TEST(Event, AThreadThatEndsLetsGoOfItsLists) {
     Field f;
