@@ -161,6 +161,9 @@ class Event {
     // The owner destroys a field that no thread dispatches any more; threads may still hold
     // its last list, which then goes as the replaced ones do.
     ~Event() {
+        // A field that shows nothing has nothing a thread may hold: no change to make (most of
+        // a listener's fields have no handlers).
+        if (shown_.load(std::memory_order_acquire) == nullptr) return;
         detail::ThreadSnapshots::Change change;
         change.Publish(shown_, nullptr, field_.Load());
     }

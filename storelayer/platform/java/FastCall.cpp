@@ -287,24 +287,20 @@ template <class R, CallType kType>
 }  // namespace
 
 template <class R>
-R CallByName(JNIEnv* env, CallType type, const ClassInfo& info, jobject target,
-             std::string_view name, const JArgView& args) {
-    switch (type) {
-        case CallType::Instance:
-            return CallQuick<R, CallType::Instance>(env, info, target, name, args);
-        case CallType::Static:
-            return CallQuick<R, CallType::Static>(env, info, target, name, args);
-        default:
-            return CallQuick<R, CallType::Constructor>(env, info, target, name, args);
-    }
+R CallStaticByName(JNIEnv* env, const ClassInfo& info, std::string_view name,
+                   const JArgView& args) {
+    return CallQuick<R, CallType::Static>(env, info, nullptr, name, args);
 }
 
-#define STORE_INSTANTIATE_CALL_BY_NAME(R)                                                    \
-    template R CallByName<R>(JNIEnv*, CallType, const ClassInfo&, jobject, std::string_view, \
-                             const JArgView&);
+JObjectRef NewByName(JNIEnv* env, const ClassInfo& info, const JArgView& args) {
+    return CallQuick<JObjectRef, CallType::Constructor>(env, info, nullptr, "<init>", args);
+}
 
-STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL_BY_NAME)
-#undef STORE_INSTANTIATE_CALL_BY_NAME
+#define STORE_INSTANTIATE_CALL_STATIC(R) \
+    template R CallStaticByName<R>(JNIEnv*, const ClassInfo&, std::string_view, const JArgView&);
+
+STORE_FOR_EACH_RESULT_TYPE(STORE_INSTANTIATE_CALL_STATIC)
+#undef STORE_INSTANTIATE_CALL_STATIC
 
 }  // namespace store::java::detail
 

@@ -99,8 +99,7 @@ template <class R>
 R JClassRef::CallStatic(std::string_view method, JArgView args) const {
     if (class_ == nullptr) NoClass(method);
     JNIEnv* env = java::Env();
-    return java::detail::CallByName<R>(env, java::detail::CallType::Static, *info_, nullptr, method,
-                                       args);
+    return java::detail::CallStaticByName<R>(env, *info_, method, args);
 }
 
 #define STORE_INSTANTIATE_CALL(R)                                \
@@ -159,8 +158,7 @@ JObjectRef JClassRef::New() const {
 JObjectRef JClassRef::New(JArgView args) const {
     if (class_ == nullptr) NoClass("<init>");
     JNIEnv* env = java::Env();
-    return java::detail::CallByName<JObjectRef>(env, java::detail::CallType::Constructor, *info_,
-                                                nullptr, "<init>", args);
+    return java::detail::NewByName(env, *info_, args);
 }
 
 }  // namespace store
