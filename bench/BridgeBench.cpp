@@ -608,6 +608,7 @@ std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> ListenerWithFourHandler
 class ThreadScaling {
   public:
     static constexpr int kMaxWidth = 8;
+    static constexpr std::chrono::milliseconds kWarmUp{2};
     enum class Sender { Listener, OwnListeners, Shaped, Control };
 
     // The subscribing thread keeps a pace, the same at every width (a change the subscribing
@@ -640,12 +641,45 @@ class ThreadScaling {
             false;  // every event ran the four handlers, and the fifth at most once
     };
 
-    // Events a second over `length` with `width` threads sending. Counted are the loops that
-    // began while the block was timed, so the loops cut by either end balance out.
+    // Events a second over `length` with `width` threads sending. The threads take turns: the
+    // block is kMaxWidth / `width` equal parts, each sent by the next `width` threads, so every
+    // width runs on all the threads (and the vCPUs they sit on) and compares like for like with
+    // the widest. A vCPU of a shared host can run at about half speed for seconds while its
+    // host core is busy elsewhere: one thread measured alone would stand for one vCPU only.
     Block Run(Sender sender, int width, std::chrono::milliseconds length) {
+        const int parts = kMaxWidth / width;
+        Block whole;
+        whole.handlersMatch = true;
+        double events = 0;
+        double changes = 0;
+        double seconds = 0;
+        for (int part = 0; part < parts; ++part) {
+            const Part timed = RunPart(sender, part * width, width, length / parts);
+            events += timed.events;
+            changes += timed.changes;
+            seconds += timed.seconds;
+            whole.handlersMatch = whole.handlersMatch && timed.handlersMatch;
+        }
+        whole.eventsPerSecond = events / seconds;
+        whole.changesPerSecond = changes / seconds;
+        return whole;
+    }
+
+  private:
+    struct Part {
+        double events = 0;
+        double changes = 0;
+        double seconds = 0;
+        bool handlersMatch = false;
+    };
+
+    // Workers first .. first + width - 1 send for `length`. Counted are the loops that began
+    // while the part was timed, so the loops cut by either end balance out.
+    Part RunPart(Sender sender, int first, int width, std::chrono::microseconds length) {
         {
             const std::lock_guard lock(mutex_);
             sender_ = sender;
+            first_ = first;
             width_ = width;
             started_ = 0;
             finished_ = 0;
@@ -654,15 +688,24 @@ class ThreadScaling {
         }
         wake_.notify_all();
         while (started_.load() < width) std::this_thread::yield();
-        timed_.store(true, std::memory_order_release);
-        const auto start = std::chrono::steady_clock::now();
+        // The threads just woke: the part is timed once they have sent for a while, under the
+        // same pace of changes.
+        const auto woken = std::chrono::steady_clock::now();
+        auto start = woken + kWarmUp;
         std::uint64_t changes = 0;
-        auto now = start;
-        for (auto next = start; now - start < length; now = std::chrono::steady_clock::now()) {
+        bool timed = false;
+        auto now = woken;
+        for (auto next = woken; now - start < length; now = std::chrono::steady_clock::now()) {
+            if (!timed && now >= start) {
+                timed_.store(true, std::memory_order_release);
+                start = now;
+                changes = 0;
+                timed = true;
+            }
             if (now < next) continue;
             store::UnifiedVivoRewardVideoAdListener& changed =
                 sender == Sender::OwnListeners
-                    ? *workers_[static_cast<std::size_t>(changes / 2 % width)].own
+                    ? *workers_[static_cast<std::size_t>(first + changes / 2 % width)].own
                     : *listener_;
             changed.onAdClickCallback += fifth_;
             changed.onAdClickCallback -= fifth_;
@@ -670,25 +713,22 @@ class ThreadScaling {
             next += changePace_;
         }
         timed_.store(false, std::memory_order_release);
-        const double seconds = std::chrono::duration<double>(now - start).count();
         sending_.store(false);
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return finished_ == width; });
-        Block block;
-        block.handlersMatch = true;
-        std::uint64_t timedEvents = 0;
-        for (int i = 0; i < width; ++i) {
+        Part part;
+        part.seconds = std::chrono::duration<double>(now - start).count();
+        part.changes = static_cast<double>(changes);
+        part.handlersMatch = true;
+        for (int i = first; i < first + width; ++i) {
             const Worker& worker = workers_[i];
-            timedEvents += worker.timedEvents;
-            block.handlersMatch = block.handlersMatch && worker.runs >= 4 * worker.events &&
-                                  worker.runs <= 5 * worker.events;
+            part.events += static_cast<double>(worker.timedEvents);
+            part.handlersMatch = part.handlersMatch && worker.runs >= 4 * worker.events &&
+                                 worker.runs <= 5 * worker.events;
         }
-        block.eventsPerSecond = static_cast<double>(timedEvents) / seconds;
-        block.changesPerSecond = static_cast<double>(changes) / seconds;
-        return block;
+        return part;
     }
 
-  private:
     struct alignas(64) Worker {
         std::thread thread;
         std::shared_ptr<store::UnifiedVivoRewardVideoAdListener> own;
@@ -721,7 +761,7 @@ class ThreadScaling {
                 wake_.wait(lock, [&] { return generation_ != seen; });
                 seen = generation_;
                 if (quit_) return;
-                if (index >= width_) continue;
+                if (index < first_ || index >= first_ + width_) continue;
                 sender = sender_;
             }
             jobject target = nullptr;
@@ -768,6 +808,7 @@ class ThreadScaling {
     std::condition_variable done_;
     int generation_ = 0;
     Sender sender_ = Sender::Listener;
+    int first_ = 0;
     int width_ = 0;
     int finished_ = 0;
     bool quit_ = false;
