@@ -31,10 +31,29 @@ struct alignas(64) OwnLines {
     T value;
 };
 template <class T, class... A>
-std::shared_ptr<const T> MakeOnOwnLines(A&&... arguments) {
-    auto block = std::make_shared<const OwnLines<T>>(std::in_place, std::forward<A>(arguments)...);
-    return std::shared_ptr<const T>(block, &block->value);
+std::shared_ptr<T> MakeOnOwnLines(A&&... arguments) {
+    auto block = std::make_shared<OwnLines<T>>(std::in_place, std::forward<A>(arguments)...);
+    return std::shared_ptr<T>(block, &block->value);
 }
+
+// One handler in a list: how to call it and what to call, read side by side by a dispatch
+// (no load of the handler object before the call), and the owner that keeps it alive and is
+// its identity.
+template <class... Args>
+struct HandlerEntry {
+    void (*call)(void* target, Args... args);
+    void* target;
+    std::shared_ptr<void> owner;
+
+    // Called as std::function would: each handler gets its own copies of the arguments.
+    template <class F>
+    static void Call(void* target, Args... args) {
+        std::invoke(*static_cast<F*>(target), std::forward<Args>(args)...);
+    }
+    friend bool operator==(const HandlerEntry& a, const HandlerEntry& b) {
+        return a.target == b.target;
+    }
+};
 
 }  // namespace detail
 
@@ -43,8 +62,6 @@ std::shared_ptr<const T> MakeOnOwnLines(A&&... arguments) {
 template <class... Args>
 class Callback {
   public:
-    using Function = std::function<void(Args...)>;
-
     Callback() = default;
 
     // One handler with an identity of its own. An empty function (a null std::function or
@@ -56,8 +73,11 @@ class Callback {
         if constexpr (std::is_constructible_v<bool, const std::remove_cvref_t<F>&>) {
             if (!static_cast<bool>(handler)) return;
         }
-        handlers_ = detail::MakeOnOwnLines<List>(
-            List{detail::MakeOnOwnLines<Function>(std::forward<F>(handler))});
+        using Target = std::decay_t<F>;
+        auto target = detail::MakeOnOwnLines<Target>(std::forward<F>(handler));
+        Target* const at = target.get();
+        handlers_ = detail::MakeOnOwnLines<const List>(
+            List{Entry{&Entry::template Call<Target>, at, std::move(target)}});
     }
 
     bool IsEmpty() const { return !handlers_ || handlers_->empty(); }
@@ -79,7 +99,7 @@ class Callback {
         if (IsEmpty()) return other;
         List merged(*handlers_);
         merged.insert(merged.end(), other.handlers_->begin(), other.handlers_->end());
-        return Callback(detail::MakeOnOwnLines<List>(std::move(merged)));
+        return Callback(detail::MakeOnOwnLines<const List>(std::move(merged)));
     }
 
     // Removes the last contiguous run equal to `other`'s handlers; absent means unchanged.
@@ -99,7 +119,7 @@ class Callback {
             rest.insert(rest.end(), mine.begin() + static_cast<std::ptrdiff_t>(start + run.size()),
                         mine.end());
             if (rest.empty()) return Callback();
-            return Callback(detail::MakeOnOwnLines<List>(std::move(rest)));
+            return Callback(detail::MakeOnOwnLines<const List>(std::move(rest)));
         }
         return *this;
     }
@@ -119,11 +139,12 @@ class Callback {
     template <class Owner, class... EventArgs>
     friend class Event;
 
-    using List = std::vector<std::shared_ptr<const Function>>;
+    using Entry = detail::HandlerEntry<Args...>;
+    using List = std::vector<Entry>;
     explicit Callback(std::shared_ptr<const List> handlers) : handlers_(std::move(handlers)) {}
 
-    static void Run(std::span<const std::shared_ptr<const Function>> handlers, Args&... args) {
-        for (const auto& handler : handlers) (*handler)(args...);
+    static void Run(std::span<const Entry> handlers, Args&... args) {
+        for (const Entry& handler : handlers) handler.call(handler.target, args...);
     }
 
     std::shared_ptr<const List> handlers_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -97,6 +98,22 @@ TEST(Callback, ArgumentsReachEveryHandler) {
     Callback<std::string, int> h([&](std::string s, int i) { joined += s + std::to_string(i); });
     (h + h)("x", 1);
     EXPECT_EQ(joined, "x1x1");
+
+    // Each handler gets its own copy: one that takes the text over leaves the next its own.
+    std::vector<std::string> taken;
+    Callback<std::string> takes([&](std::string&& s) { taken.push_back(std::move(s)); });
+    (takes + takes)(std::string(40, 'y'));
+    EXPECT_EQ(taken, (std::vector<std::string>{std::string(40, 'y'), std::string(40, 'y')}));
+}
+
+TEST(Callback, AHandlerKeepsItsStateBetweenCalls) {
+    std::vector<int> seen;
+    const std::array<int, 16> big{};  // captures beyond any small-object buffer
+    Callback<> counting([&seen, big, n = 0]() mutable { seen.push_back(n++ + big[0]); });
+    const Callback<> twice = counting + counting;
+    twice();
+    counting();
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
 }
 
 // An owner that dispatches like a proxy does: one read of the field, then invoke.
