@@ -641,20 +641,21 @@ class ThreadScaling {
             false;  // every event ran the four handlers, and the fifth at most once
     };
 
-    // Events a second over `length` with `width` threads sending. The threads take turns: the
-    // block is kMaxWidth / `width` equal parts, each sent by the next `width` threads, so every
-    // width runs on all the threads (and the vCPUs they sit on) and compares like for like with
-    // the widest. A vCPU of a shared host can run at about half speed for seconds while its
-    // host core is busy elsewhere: one thread measured alone would stand for one vCPU only.
-    Block Run(Sender sender, int width, std::chrono::milliseconds length) {
+    // Events a second with `width` threads sending. The threads take turns: the block is
+    // kMaxWidth / `width` parts of `part` each (after a warm-up), each sent by the next `width`
+    // threads, so every width runs on all the threads (and the vCPUs they sit on) in parts of
+    // one length, like for like with the widest. A vCPU of a shared host can run at about half
+    // speed for seconds while its host core is busy elsewhere: one thread measured alone would
+    // stand for one vCPU only.
+    Block Run(Sender sender, int width, std::chrono::milliseconds part) {
         const int parts = kMaxWidth / width;
         Block whole;
         whole.handlersMatch = true;
         double events = 0;
         double changes = 0;
         double seconds = 0;
-        for (int part = 0; part < parts; ++part) {
-            const Part timed = RunPart(sender, part * width, width, length / parts);
+        for (int turn = 0; turn < parts; ++turn) {
+            const Part timed = RunPart(sender, turn * width, width, part);
             events += timed.events;
             changes += timed.changes;
             seconds += timed.seconds;
@@ -856,7 +857,8 @@ struct ScalingFigures {
 // `rounds` rounds, each every sender's blocks of widths 1 2 4 8, sender after sender, then
 // the same in reverse (8 4 2 1, last sender first); last, how the listener's 8 / 1 compares
 // with each control's in each round (1.0: the listener scales as far as that control).
-void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
+void PrintThreadScaling(int rounds, std::chrono::microseconds changePace,
+                        std::chrono::milliseconds part) {
     using Sender = ThreadScaling::Sender;
     constexpr auto& kWidths = ScalingFigures::kWidths;
     constexpr std::size_t kSenders = 4;
@@ -867,10 +869,9 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
         "own listeners, one per thread, four handlers each (RewardEvents.click):",
         "the listener's shape, a native counting as the handlers do (ShapedRewardListener):",
         "control, a registered native counting as the handlers do (fireNativeCounted):"};
-    constexpr std::chrono::milliseconds kLength{100};
     ThreadScaling scaling(changePace);
     for (const Sender sender : kOrder)
-        for (int width : kWidths) scaling.Run(sender, width, kLength);  // the JVM compiles Java
+        for (int width : kWidths) scaling.Run(sender, width, part);  // the JVM compiles Java
     ScalingFigures figures[kSenders];
     std::vector<double> relative[kSenders];
     bool handlersMatch = true;
@@ -884,7 +885,7 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
             const std::size_t index = half == 0
                                           ? within % std::size(kWidths)
                                           : std::size(kWidths) - 1 - within % std::size(kWidths);
-            const ThreadScaling::Block block = scaling.Run(kOrder[sender], kWidths[index], kLength);
+            const ThreadScaling::Block block = scaling.Run(kOrder[sender], kWidths[index], part);
             figures[sender].Add(index, block);
             handlersMatch = handlersMatch && block.handlersMatch;
         }
@@ -894,10 +895,12 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
     }
     std::printf(
         "\nThread scaling: SDK threads (native, attached to the JVM) send events through Java "
-        "while this thread subscribes and unsubscribes a fifth handler every %lld us; %d rounds "
-        "of %lld ms blocks\n",
-        static_cast<long long>(changePace.count()), rounds,
-        static_cast<long long>(kLength.count()));
+        "while this thread subscribes and unsubscribes a fifth handler every %lld us; %d rounds; "
+        "a block of N threads is %d / N parts of %lld ms (after %lld ms unmeasured), the threads "
+        "taking turns\n",
+        static_cast<long long>(changePace.count()), rounds, ThreadScaling::kMaxWidth,
+        static_cast<long long>(part.count()),
+        static_cast<long long>(ThreadScaling::kWarmUp.count()));
     for (std::size_t s = 0; s < kSenders; ++s) figures[s].Print(kNames[s]);
     constexpr const char* kControls[kSenders] = {"", "own listeners'", "shape's", "control's"};
     for (std::size_t s = 1; s < kSenders; ++s) {
@@ -908,7 +911,8 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace) {
     if (!handlersMatch) std::printf("HANDLER RUNS DO NOT MATCH THE EVENTS\n");
 }
 
-// --pairs=N, --rounds=N, --change-every=US and --ratios=TEXT, taken out of the arguments before Google Benchmark reads them.
+// --pairs=N, --rounds=N, --change-every=US, --part-ms=MS and --ratios=TEXT, taken out of the
+// arguments before Google Benchmark reads them.
 struct Options {
     int pairs = 1500;
     int rounds = 5;
@@ -916,6 +920,8 @@ struct Options {
     // microseconds. 10 (200,000 changes a second) is far beyond any game's; 1000 is a change
     // every half millisecond, still more than a game makes.
     std::vector<int> changeEvery{10, 1000};
+    // How long the threads of a thread-scaling block send in each of their turns.
+    int partMillis = 25;
 };
 Options TakeOptions(int& argc, char** argv) {
     Options options;
@@ -927,6 +933,8 @@ Options TakeOptions(int& argc, char** argv) {
             options.rounds = std::max(0, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--change-every=", 15) == 0)
             options.changeEvery = {std::max(1, std::atoi(argv[i] + 15))};
+        else if (std::strncmp(argv[i], "--part-ms=", 10) == 0)
+            options.partMillis = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--ratios=", 9) == 0)
             ratioFilter = argv[i] + 9;
         else
@@ -961,7 +969,9 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         if (run.pairs > 0) PrintRatios(run.pairs);
         for (const int micros : run.changeEvery)
-            if (run.rounds > 0) PrintThreadScaling(run.rounds, std::chrono::microseconds(micros));
+            if (run.rounds > 0)
+                PrintThreadScaling(run.rounds, std::chrono::microseconds(micros),
+                                   std::chrono::milliseconds(run.partMillis));
     }).join();
     benchmark::Shutdown();
     return 0;
