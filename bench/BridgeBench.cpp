@@ -647,15 +647,18 @@ class ThreadScaling {
     // one length, like for like with the widest. A vCPU of a shared host can run at about half
     // speed for seconds while its host core is busy elsewhere: one thread measured alone would
     // stand for one vCPU only.
-    Block Run(Sender sender, int width, std::chrono::milliseconds part) {
-        const int parts = kMaxWidth / width;
+    // With `turns` false, the first `width` threads send for the whole block, in one part.
+    Block Run(Sender sender, int width, std::chrono::milliseconds part, bool turns = true) {
+        const int parts = turns ? kMaxWidth / width : 1;
+        const auto length = turns ? std::chrono::microseconds(part)
+                                  : std::chrono::microseconds(part) * (kMaxWidth / width);
         Block whole;
         whole.handlersMatch = true;
         double events = 0;
         double changes = 0;
         double seconds = 0;
         for (int turn = 0; turn < parts; ++turn) {
-            const Part timed = RunPart(sender, turn * width, width, part);
+            const Part timed = RunPart(sender, turn * width, width, length);
             events += timed.events;
             changes += timed.changes;
             seconds += timed.seconds;
@@ -858,7 +861,7 @@ struct ScalingFigures {
 // the same in reverse (8 4 2 1, last sender first); last, how the listener's 8 / 1 compares
 // with each control's in each round (1.0: the listener scales as far as that control).
 void PrintThreadScaling(int rounds, std::chrono::microseconds changePace,
-                        std::chrono::milliseconds part) {
+                        std::chrono::milliseconds part, bool turns) {
     using Sender = ThreadScaling::Sender;
     constexpr auto& kWidths = ScalingFigures::kWidths;
     constexpr std::size_t kSenders = 4;
@@ -871,7 +874,7 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace,
         "control, a registered native counting as the handlers do (fireNativeCounted):"};
     ThreadScaling scaling(changePace);
     for (const Sender sender : kOrder)
-        for (int width : kWidths) scaling.Run(sender, width, part);  // the JVM compiles Java
+        for (int width : kWidths) scaling.Run(sender, width, part, turns);  // the JVM compiles Java
     ScalingFigures figures[kSenders];
     std::vector<double> relative[kSenders];
     bool handlersMatch = true;
@@ -885,7 +888,8 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace,
             const std::size_t index = half == 0
                                           ? within % std::size(kWidths)
                                           : std::size(kWidths) - 1 - within % std::size(kWidths);
-            const ThreadScaling::Block block = scaling.Run(kOrder[sender], kWidths[index], part);
+            const ThreadScaling::Block block =
+                scaling.Run(kOrder[sender], kWidths[index], part, turns);
             figures[sender].Add(index, block);
             handlersMatch = handlersMatch && block.handlersMatch;
         }
@@ -896,11 +900,11 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace,
     std::printf(
         "\nThread scaling: SDK threads (native, attached to the JVM) send events through Java "
         "while this thread subscribes and unsubscribes a fifth handler every %lld us; %d rounds; "
-        "a block of N threads is %d / N parts of %lld ms (after %lld ms unmeasured), the threads "
-        "taking turns\n",
+        "a block of N threads is %d / N parts of %lld ms (after %lld ms unmeasured), %s\n",
         static_cast<long long>(changePace.count()), rounds, ThreadScaling::kMaxWidth,
         static_cast<long long>(part.count()),
-        static_cast<long long>(ThreadScaling::kWarmUp.count()));
+        static_cast<long long>(ThreadScaling::kWarmUp.count()),
+        turns ? "the threads taking turns" : "in one, sent by the first N threads");
     for (std::size_t s = 0; s < kSenders; ++s) figures[s].Print(kNames[s]);
     constexpr const char* kControls[kSenders] = {"", "own listeners'", "shape's", "control's"};
     for (std::size_t s = 1; s < kSenders; ++s) {
@@ -911,8 +915,8 @@ void PrintThreadScaling(int rounds, std::chrono::microseconds changePace,
     if (!handlersMatch) std::printf("HANDLER RUNS DO NOT MATCH THE EVENTS\n");
 }
 
-// --pairs=N, --rounds=N, --change-every=US, --part-ms=MS and --ratios=TEXT, taken out of the
-// arguments before Google Benchmark reads them.
+// --pairs=N, --rounds=N, --change-every=US, --part-ms=MS, --no-turns and --ratios=TEXT, taken out
+// of the arguments before Google Benchmark reads them.
 struct Options {
     int pairs = 1500;
     int rounds = 5;
@@ -922,6 +926,9 @@ struct Options {
     std::vector<int> changeEvery{10, 1000};
     // How long the threads of a thread-scaling block send in each of their turns.
     int partMillis = 25;
+    // --no-turns: the first N threads send every block of N (one vCPU stands for the 1-thread
+    // figure), the way these figures were taken before.
+    bool turns = true;
 };
 Options TakeOptions(int& argc, char** argv) {
     Options options;
@@ -935,6 +942,8 @@ Options TakeOptions(int& argc, char** argv) {
             options.changeEvery = {std::max(1, std::atoi(argv[i] + 15))};
         else if (std::strncmp(argv[i], "--part-ms=", 10) == 0)
             options.partMillis = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strcmp(argv[i], "--no-turns") == 0)
+            options.turns = false;
         else if (std::strncmp(argv[i], "--ratios=", 9) == 0)
             ratioFilter = argv[i] + 9;
         else
@@ -971,7 +980,7 @@ int main(int argc, char** argv) {
         for (const int micros : run.changeEvery)
             if (run.rounds > 0)
                 PrintThreadScaling(run.rounds, std::chrono::microseconds(micros),
-                                   std::chrono::milliseconds(run.partMillis));
+                                   std::chrono::milliseconds(run.partMillis), run.turns);
     }).join();
     benchmark::Shutdown();
     return 0;
