@@ -39,7 +39,9 @@ struct TypedClass {
 
 struct TypedTable {
     const TypedClass* typed = nullptr;
-    std::vector<int> bindingOfSlot;  // -1: the proxy binds no method for the slot
+    // The bound method of each slot (empty: the proxy binds none), a copy of its binding's:
+    // an event reaches it from the box in three loads, not through the proxy's bindings.
+    std::vector<TypedInvoke> callOfSlot;
 };
 
 namespace {
@@ -58,12 +60,10 @@ void RunTyped(JNIEnv* jvmEnv, jlong handle, jint slot, const jvalue* values) {
     auto* box = BoxOf<TypedBox>(handle);
     NativeEntry<void>(jvmEnv, box, [&](JNIEnv* env) {
         TakeOverFrom(box->proxy.get());
-        const std::vector<int>& bindings = box->table->bindingOfSlot;
-        if (slot < 0 || static_cast<std::size_t>(slot) >= bindings.size()) return;
-        const int binding = bindings[static_cast<std::size_t>(slot)];
-        if (binding < 0) return;
-        JInterfaceProxy& proxy = *box->proxy;
-        proxy.Bindings()[static_cast<std::size_t>(binding)].typed(proxy, env, values);
+        const std::vector<TypedInvoke>& calls = box->table->callOfSlot;
+        if (slot < 0 || static_cast<std::size_t>(slot) >= calls.size()) return;
+        const TypedInvoke& call = calls[static_cast<std::size_t>(slot)];
+        if (call) call(*box->proxy, env, values);
     });
 }
 
@@ -254,7 +254,8 @@ std::shared_ptr<const TypedTable> MatchSlots(const TypedClass& typed,
     for (const TypedClass::Slot& slot : typed.slots) {
         const int chosen = MatchBinding(bindings, slot.name, slot.kinds);
         if (chosen >= 0) used[static_cast<std::size_t>(chosen)] = true;
-        table->bindingOfSlot.push_back(chosen);
+        table->callOfSlot.push_back(chosen < 0 ? TypedInvoke()
+                                               : bindings[static_cast<std::size_t>(chosen)].typed);
     }
     RequireEveryBindingUsed(bindings, used, proxy.InterfaceName());
     return table;
