@@ -36,14 +36,13 @@ std::shared_ptr<T> MakeOnOwnLines(A&&... arguments) {
     return std::shared_ptr<T>(block, &block->value);
 }
 
-// One handler in a list: how to call it and what to call, read side by side by a dispatch
-// (no load of the handler object before the call), and the owner that keeps it alive and is
-// its identity.
+// One handler in a list: how to call it, and the handler itself (its owner, whose pointer is
+// what to call and the handler's identity), read side by side by a dispatch: no load of the
+// handler object before the call.
 template <class... Args>
 struct HandlerEntry {
     void (*call)(void* target, Args... args);
-    void* target;
-    std::shared_ptr<void> owner;
+    std::shared_ptr<void> target;
 
     // Called as std::function would: each handler gets its own copies of the arguments.
     template <class F>
@@ -74,10 +73,9 @@ class Callback {
             if (!static_cast<bool>(handler)) return;
         }
         using Target = std::decay_t<F>;
-        auto target = detail::MakeOnOwnLines<Target>(std::forward<F>(handler));
-        Target* const at = target.get();
         handlers_ = detail::MakeOnOwnLines<const List>(
-            List{Entry{&Entry::template Call<Target>, at, std::move(target)}});
+            List{Entry{&Entry::template Call<Target>,
+                       detail::MakeOnOwnLines<Target>(std::forward<F>(handler))}});
     }
 
     bool IsEmpty() const { return !handlers_ || handlers_->empty(); }
@@ -144,7 +142,7 @@ class Callback {
     explicit Callback(std::shared_ptr<const List> handlers) : handlers_(std::move(handlers)) {}
 
     static void Run(std::span<const Entry> handlers, Args&... args) {
-        for (const Entry& handler : handlers) handler.call(handler.target, args...);
+        for (const Entry& handler : handlers) handler.call(handler.target.get(), args...);
     }
 
     std::shared_ptr<const List> handlers_;
